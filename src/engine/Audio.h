@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kd {
+
+// A sound: mono float samples in −1 … 1.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+    // Seconds.
+    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// What was started on the audio device, in order; tests read it to hear what the game played.
+struct PlayedSound {
+    std::string clip;
+    float volume = 1.0f;
+    bool loop = false;
+    long frame = 0;
+};
+
+// The sound output of a backend. A voice is one playing clip; ids are never reused.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts `clip`; returns the voice id (0 when nothing could be started).
+    virtual std::uint64_t play(const AudioClipPtr& clip, float volume, bool loop) = 0;
+    virtual void stop(std::uint64_t voice) = 0;
+    virtual void setVolume(std::uint64_t voice, float volume) = 0;
+    virtual bool isPlaying(std::uint64_t voice) const = 0;
+    // Seconds into the clip.
+    virtual float position(std::uint64_t voice) const = 0;
+    // Master volume 0 … 1 over every voice.
+    virtual void setListenerVolume(float volume) = 0;
+    // Advances playback clocks where the device keeps its own (headless); `seconds` of real time.
+    virtual void advance(float seconds) { (void)seconds; }
+
+    void record(const AudioClipPtr& clip, float volume, bool loop, long frame) {
+        history_.push_back(PlayedSound{clip ? clip->name : std::string(), volume, loop, frame});
+    }
+    const std::vector<PlayedSound>& history() const { return history_; }
+    void clearHistory() { history_.clear(); }
+
+private:
+    std::vector<PlayedSound> history_;
+};
+
+// Plays a clip from an object. Volume 0 … 1; changing it while playing takes effect at once.
+class AudioSource : public Component {
+public:
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+    void play();
+    void stop();
+    bool isPlaying() const;
+    // Seconds into the clip while playing.
+    float time() const;
+
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    float volume_ = 1.0f;
+    std::uint64_t voice_ = 0;
+};
+
+} // namespace kd

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Render.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kd {
+
+// Reference layout every screen is designed in; backends scale it to the window (letterboxed 16:9).
+inline constexpr int kReferenceWidth = 1280;
+inline constexpr int kReferenceHeight = 720;
+
+// One corner of a screen-space triangle: reference pixels with the origin bottom-left.
+struct ScreenVertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+// Draws the frame the engine has projected. The same implementation serves the window and the
+// off-screen surface, so headless screenshots show exactly what a player sees.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(const Color& clear) = 0;
+    // Triangles (three indices each) with one texture, or untextured when `texture` is null.
+    virtual void drawTriangles(const Texture* texture, std::span<const ScreenVertex> vertices,
+                               std::span<const int> indices) = 0;
+    // Rasterises one line of text in white, `pixelHeight` reference pixels tall, at the output's real
+    // resolution; the texture's size divided by pixelScale() is its size in reference pixels.
+    virtual TexturePtr renderText(const std::string& text, int pixelHeight, bool bold) = 0;
+    // Output pixels per reference pixel.
+    virtual float pixelScale() const = 0;
+    virtual void endFrame() = 0;
+    // Writes the last finished frame as PNG or BMP (by the file's extension).
+    virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+// A platform layer under the engine: device events, frame timing, drawing and sound.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Device events since the last call, positions already in reference pixels.
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    // Unscaled seconds this frame takes: the wall clock in a window, a fixed step headless. Called once
+    // per frame; a windowed backend also waits here to keep the target frame rate.
+    virtual float frameSeconds(int targetFrameRate) = 0;
+    // Null when the backend does not draw (a benchmark without rendering).
+    virtual Renderer* renderer() = 0;
+    virtual AudioDevice& audio() = 0;
+    virtual bool headless() const = 0;
+};
+
+} // namespace kd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Component.h"
+
+namespace kd {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+// Looks along its object's forward axis (+z unrotated); screen right is its right axis, screen up its up
+// axis. Screen points are reference-layout pixels (1280 × 720), origin bottom-left.
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float orthographicSize = 10.0f;  // half the view height in world units
+    float fieldOfView = 60.0f;       // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color backgroundColor{0.1f, 0.12f, 0.15f, 1.0f};
+
+    // Screen point plus a depth (world units in front of the camera) to a world point.
+    Vec3 screenToWorldPoint(const Vec3& screen) const;
+    // World point to (x, y, depth in front of the camera).
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+    Ray screenPointToRay(const Vec2& screen) const;
+
+    // View-space point: (right, up, depth), depth > 0 in front.
+    Vec3 toView(const Vec3& world) const;
+    float aspect() const;
+};
+
+} // namespace kd

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/DeviceServices.h"
+#include "core/Preferences.h"
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kd {
+
+class Button;
+class SceneRenderer;
+
+// Builds one screen's objects (its layout); registered by name in list order.
+using ScreenBuilder = std::function<void(Engine&)>;
+// Builds a named resource (a prefab) and returns its root object.
+using ResourceBuilder = std::function<GameObject*(Engine&)>;
+
+struct EngineDef {
+    Backend* backend = nullptr;          // required
+    Preferences* preferences = nullptr;  // required by any screen that reads settings
+    DeviceServices* device = nullptr;
+    std::uint32_t seed = 1;
+    bool echoLog = true;
+};
+
+// The engine: owns the objects of the current screen and the kept-alive ones, and runs frames.
+class Engine {
+public:
+    explicit Engine(const EngineDef& def);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- screens ---------------------------------------------------------------------------------
+    void registerScreen(const std::string& name, ScreenBuilder builder);
+    // Builds `name` now (before the first frame); false when no such screen.
+    bool startOn(const std::string& name);
+    // Requests a screen change at the end of this frame; an unknown name logs one line and stays.
+    void loadScene(const std::string& name);
+    void loadScene(int index);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const;
+    const std::vector<std::string>& screenNames() const { return screenOrder_; }
+
+    // --- objects ---------------------------------------------------------------------------------
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Destroyed at the end of this frame, or once `delaySeconds` of game time have passed.
+    void destroy(GameObject* object, float delaySeconds = 0.0f);
+    void registerResource(const std::string& name, ResourceBuilder builder);
+    // Builds the named resource now; null (and one log line) when there is none.
+    GameObject* instantiate(const std::string& name);
+
+    // Look-ups over active objects of the screen and the kept-alive ones, in creation order.
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // Including inactive objects.
+    GameObject* findAny(const std::string& name) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* byId(std::uint64_t id) const;
+
+    // --- the frame -------------------------------------------------------------------------------
+    // Runs one frame (see the block comment in Engine.cpp). `render` draws it through the backend.
+    void frame(bool render = true);
+    // Events to add to the next frame, on top of the backend's (input scripts, tests).
+    void queueInput(const InputEvent& e) { queued_.push_back(e); }
+    // The events the last frame ran on, for recording.
+    const std::vector<InputEvent>& lastFrameEvents() const { return frameEvents_; }
+    bool quitRequested() const { return input_.quitRequested(); }
+
+    // --- services --------------------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    void log(const std::string& line) { log_.write(line); }
+    PhysicsWorld& physics() { return *physics_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    AudioDevice& audio() { return backend_->audio(); }
+    Backend& backend() { return *backend_; }
+    Preferences& prefs() const;
+    DeviceServices& device() const;
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);
+
+    // The active camera tagged "MainCamera", or null.
+    Camera* mainCamera() const;
+    // The UI element last pressed, null when the last press hit none.
+    GameObject* currentSelection() const { return selection_.get(); }
+    void setCurrentSelection(GameObject* object) { selection_ = ObjectHandle(object); }
+    // Reference-pixel point of an object: a UI element's rect centre, else its world position seen
+    // through the main camera.
+    std::optional<Vec2> screenPointOf(const GameObject& object) const;
+    // Topmost interactable button under a point, or null.
+    Button* buttonAt(const Vec2& point) const;
+
+    // Called by GameObject and Component; not for game code.
+    void componentAdded(Component& c);
+    void activationChanged(GameObject& object, bool nowActive);
+    void componentEnabledChanged(Component& c);
+
+private:
+    void buildScreen(const std::string& name);
+    void awakeCreatedSince(std::size_t firstIndex);
+    void awakeObject(GameObject& object);
+    void enableObjectTree(GameObject& object);
+    void disableObjectTree(GameObject& object);
+    void runStarts();
+    void runPhysics();
+    void runPointer();
+    void runUpdates(bool late);
+    void endOfFrame();
+    void destroyNow(GameObject& object);
+    void collectGarbage();
+    std::vector<InputEvent> gatherEvents();
+
+    Backend* backend_;
+    Preferences* prefs_;
+    DeviceServices* device_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+
+    std::map<std::string, ScreenBuilder> screens_;
+    std::vector<std::string> screenOrder_;
+    std::map<std::string, ResourceBuilder> resources_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    int deferAwake_ = 0;  // > 0 while a screen or resource is being built
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::map<std::uint64_t, GameObject*> byId_;
+    std::uint64_t nextId_ = 1;
+    bool pendingDestroys_ = false;
+
+    std::vector<InputEvent> queued_;
+    std::vector<InputEvent> frameEvents_;
+    std::vector<std::string> pendingClicks_;  // released on the frame after their press
+    ObjectHandle captured_;                   // object holding the pointer since the press
+    ObjectHandle pressedButton_;
+    ObjectHandle selection_;
+    double physicsAccumulator_ = 0.0;
+    static constexpr int kMaxPhysicsSteps = 50;
+    float listenerVolume_ = 1.0f;
+};
+
+} // namespace kd

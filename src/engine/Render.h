@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kd {
+
+// RGBA8 pixels, row 0 at the top. Textures are made by the game's own art code at start-up.
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    bool smooth = true;              // linear filtering; false for crisp pixel art
+    std::uint64_t id = 0;            // unique per texture, for the backend's cache
+    std::uint64_t version = 1;       // bump after editing pixels so the backend uploads again
+
+    static std::shared_ptr<Texture> make(std::string name, int width, int height, Color fill = colors::kClear);
+    void setPixel(int x, int y, const Color& c);
+    Color pixel(int x, int y) const;
+    void changed() { ++version; }
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A named picture for the UI: a texture and the part of it to show (u0, v0, u1, v1; v down).
+struct Sprite {
+    std::string name;
+    TexturePtr texture;
+    Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;  // v down, as in textures
+};
+
+// Triangles in object space. The built-in shapes are unit sized, centred on the origin, and face the
+// camera (−z) so that a flat piece lies on the pitch plane.
+struct Mesh {
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    // Flat cylinder: radius 0.5, thickness 1 along z; the texture covers the camera-facing cap.
+    static std::shared_ptr<const Mesh> disc(int segments = 48);
+    // Radius 0.5; the texture wraps around z.
+    static std::shared_ptr<const Mesh> sphere(int rings = 14, int segments = 24);
+    // 1 × 1 in the x–y plane.
+    static std::shared_ptr<const Mesh> quad();
+    // Flat annulus of outer radius 0.5 and inner radius `inner`.
+    static std::shared_ptr<const Mesh> ring(float inner = 0.4f, int segments = 48);
+    // Flat arrow from the origin to (1, 0, 0), 1 wide at the head and `shaftWidth` wide behind it.
+    static std::shared_ptr<const Mesh> arrow(float shaftWidth = 0.4f, float headLength = 0.35f);
+};
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+struct Material {
+    Color color = colors::kWhite;
+    TexturePtr mainTexture;
+    bool lit = true;  // shaded by the scene's light; unlit for markings, rings and overlays
+};
+
+// Draws a mesh at the object's transform. Disable it (setEnabled(false)) to hide the mesh.
+// Lower layers draw first; within a layer, farther triangles draw first.
+class MeshRenderer : public Component {
+public:
+    MeshPtr mesh;
+    Material material;
+    int layer = 0;
+};
+
+// A fading ribbon behind a moving object, in the plane facing the camera.
+class TrailRenderer : public Component {
+public:
+    float time = 0.4f;        // seconds a point lives
+    float startWidth = 0.3f;  // world units at the head
+    float endWidth = 0.0f;
+    Color startColor = colors::kWhite;
+    Color endColor = colors::kClear;
+    bool emitting = true;
+    int layer = 0;
+
+    struct Point {
+        Vec3 position;
+        double time;
+    };
+    const std::deque<Point>& points() const { return points_; }
+    void clear() { points_.clear(); }
+
+    void lateUpdate() override;
+    void onDisable() override { clear(); }
+
+private:
+    std::deque<Point> points_;
+};
+
+// Text standing in the 3-D scene, facing the camera.
+class TextMesh : public Component {
+public:
+    enum class Anchor { Center, Left, Right };
+    std::string text;
+    float characterSize = 1.0f;  // world height of one line
+    Color color = colors::kWhite;
+    Anchor anchor = Anchor::Center;
+    bool bold = true;
+    int layer = 0;
+};
+
+} // namespace kd

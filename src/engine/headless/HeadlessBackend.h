@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <memory>
+
+namespace kd {
+
+class Log;
+
+struct HeadlessBackendDef {
+    float frameStep = 1.0f / 60.0f;  // seconds per frame, fixed so runs repeat exactly
+    bool render = true;              // draw into an off-screen surface (for screenshots)
+    int width = 1280;                // off-screen surface size in pixels
+    int height = 720;
+};
+
+// No window and no sound device: a fixed frame step, input only from what the engine is given, the same
+// renderer as the window drawing into memory, and an audio device that keeps a clock per voice.
+std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessBackendDef& def, Log& log);
+
+} // namespace kd

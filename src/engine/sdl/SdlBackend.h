@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace kd {
+
+class Log;
+
+struct SdlBackendDef {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Kickdisc";
+};
+
+// The desktop and phone backend: a resizable window letterboxed to 16:9, an accelerated renderer with
+// the software renderer as fallback, SDL_mixer sound, mouse, touch and keyboard. Null (and one log line)
+// when no window can be opened.
+std::unique_ptr<Backend> makeSdlBackend(const SdlBackendDef& def, Log& log);
+
+} // namespace kd

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/Preferences.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kd {
+
+struct SqlitePreferencesDef {
+    // File of the store, or ":memory:" for a store that lives only as long as the object (tests).
+    std::string path = ":memory:";
+    // Receives the store's tagged log lines ("prefs: …"); standard error when empty.
+    std::function<void(const std::string&)> log;
+};
+
+// The preferences store on SQLite: one table, WAL journal, every write its own committed transaction, reads
+// served from a cache loaded once at open. Only this object writes the file while it is open. Not thread-safe:
+// the game calls it from its main thread.
+class SqlitePreferences final : public Preferences {
+public:
+    // Opens (or creates, mode 0600) the store at `def.path`. A file that will not open or fails its check is
+    // moved aside and a fresh store started; if no store can be kept on disk the result lives in memory.
+    // Never returns null.
+    static std::unique_ptr<SqlitePreferences> open(const SqlitePreferencesDef& def);
+    // "prefs.sqlite3": the store's file name inside the data folder.
+    static std::string defaultFileName();
+    // The store's file inside `dataDir`.
+    static std::string pathIn(std::string_view dataDir);
+
+    ~SqlitePreferences() override;
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    using Preferences::getInt;
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
+    // On a failed commit the key keeps its earlier value (and a line is logged).
+    void setInt(std::string_view key, std::int32_t value) override;
+    bool hasKey(std::string_view key) const override;
+    // On a failed commit the key stays (and a line is logged).
+    void deleteKey(std::string_view key) override;
+
+    // False when writes last only as long as this object (":memory:", or a file that could not be kept).
+    bool persistent() const { return persistent_; }
+    // The file behind the store; ":memory:" when it has none.
+    const std::string& path() const { return path_; }
+
+private:
+    enum class OpenFailure;
+
+    SqlitePreferences(std::string path, std::function<void(const std::string&)> log);
+
+    static OpenFailure classify(int sqliteCode);
+    OpenFailure openAt(const std::string& path, std::string& reason);
+    bool prepareStatements(std::string& reason);
+    bool loadCache(std::string& reason);
+    void openInMemory();
+    void closeDb();
+    void log(const std::string& line) const;
+
+    std::string path_;
+    std::function<void(const std::string&)> log_;
+    bool persistent_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    // Mirrors the table: a key is here exactly when its row is committed.
+    std::map<std::string, std::int32_t, std::less<>> cache_;
+};
+
+} // namespace kd
