@@ -185,8 +185,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const SqlitePreferenc
     }
     std::string freshReason;
     if (store->openAt(path, freshReason) != OpenFailure::None) {
-        store->log(failedCheck + "; moved it to " + *aside + ", but a fresh one could not be started (" +
-                   freshReason + "); " + kNotKept);
+        store->log(failedCheck + "; moved it to " + *aside + ", but a fresh one could not be started (" + freshReason +
+                   "); " + kNotKept);
         store->openInMemory();
         return store;
     }

@@ -115,8 +115,7 @@ int zombieChildren() {
 }
 
 // Waits, without any claim on speed, for something the detached opener does.
-template <typename Condition>
-bool eventually(Condition condition) {
+template <typename Condition> bool eventually(Condition condition) {
     for (int attempt = 0; attempt < 2000; ++attempt) {
         if (condition()) {
             return true;
@@ -131,8 +130,8 @@ class RecordingOpener {
 public:
     RecordingOpener() {
         std::ofstream script(program());
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << record() << ".part'\nmv '" << record()
-               << ".part' '" << record() << "'\n";
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << record() << ".part'\nmv '" << record() << ".part' '"
+               << record() << "'\n";
         script.close();
         ::chmod(program().c_str(), 0700);
     }

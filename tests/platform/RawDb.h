@@ -44,7 +44,8 @@ public:
             for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
                 out += column == 0 ? "" : "|";
-                out.append(text ? text : "NULL", text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 4);
+                out.append(text ? text : "NULL",
+                           text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 4);
             }
             out += '\n';
         }

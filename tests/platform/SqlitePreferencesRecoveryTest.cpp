@@ -9,7 +9,6 @@
 #include <cctype>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,11 +41,32 @@ std::string healthyStoreBytes(const TempDir& dir) {
     return test::readBytes(path);
 }
 
+// "prefs.sqlite3.broken-yyyymmdd-hhmmss", perhaps with "-N" after it (std::regex trips GCC 12's sanitizer build).
+bool isAsideName(const std::string& name) {
+    const std::string prefix = "prefs.sqlite3.broken-";
+    const std::string shape = "dddddddd-dddddd";
+    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + shape.size()) {
+        return false;
+    }
+    const auto matches = [&](std::size_t pos, char pattern) {
+        const char c = name[pos];
+        return pattern == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == pattern;
+    };
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (!matches(prefix.size() + i, shape[i])) {
+            return false;
+        }
+    }
+    const std::string counter = name.substr(prefix.size() + shape.size());
+    return counter.empty() ||
+           (counter.size() >= 2 && counter[0] == '-' &&
+            std::all_of(counter.begin() + 1, counter.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
 std::vector<fs::path> asideFiles(const TempDir& dir) {
-    static const std::regex kAside(R"(prefs\.sqlite3\.broken-\d{8}-\d{6}(-\d+)?)");
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        if (std::regex_match(entry.path().filename().string(), kAside)) {
+        if (isAsideName(entry.path().filename().string())) {
             found.push_back(entry.path());
         }
     }
@@ -70,7 +90,8 @@ const Damage kDamages[] = {
          healthy.replace(middle, page, randomBytes(page, 2));
          return healthy;
      }},
-    {"header damaged", [](std::string healthy) {
+    {"header damaged",
+     [](std::string healthy) {
          healthy.replace(16, 84, randomBytes(84, 3));
          return healthy;
      }},
@@ -94,8 +115,7 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreStarts) {
     ASSERT_EQ(lines.size(), 1u);
     const std::string& line = lines[0];
     EXPECT_EQ(line.rfind("prefs: store at " + path + " failed its check (", 0), 0u) << line;
-    EXPECT_NE(line.find("; moved it to " + aside[0].string() + " and started a fresh one"), std::string::npos)
-        << line;
+    EXPECT_NE(line.find("; moved it to " + aside[0].string() + " and started a fresh one"), std::string::npos) << line;
 
     EXPECT_TRUE(prefs->persistent());
     EXPECT_FALSE(prefs->hasKey("shopItem-with-a-longer-name-0"));
