@@ -1,0 +1,262 @@
+#include "match/GlobalGameManager.h"
+
+#include "core/Check.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "frontend/PrefKeys.h"
+#include "presentation/SoundManager.h"
+#include "teams/OpponentAI.h"
+#include "teams/TeamsManager.h"
+#include "units/playerController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace kd {
+
+std::string GlobalGameManager::player1Name;
+std::string GlobalGameManager::player2Name;
+Vec3 GlobalGameManager::penaltyKickStartPosition;
+Vec3 GlobalGameManager::penaltyKickGKPosition;
+Vec3 GlobalGameManager::penaltyKickBallPosition;
+Vec3 GlobalGameManager::playerDestination;
+Vec3 GlobalGameManager::AIDestination;
+int GlobalGameManager::gameMode;
+bool GlobalGameManager::isPenaltyKick;
+int GlobalGameManager::round;
+float GlobalGameManager::baseShootTime;
+float GlobalGameManager::maxDistance;
+bool GlobalGameManager::playersTurn;
+bool GlobalGameManager::opponentsTurn;
+float GlobalGameManager::timeStepToAdvanceRound;
+bool GlobalGameManager::goalHappened;
+bool GlobalGameManager::shootHappened;
+bool GlobalGameManager::gameIsFinished;
+int GlobalGameManager::goalLimit;
+float GlobalGameManager::gameTimer;
+int GlobalGameManager::playerGoals;
+int GlobalGameManager::opponentGoals;
+int GlobalGameManager::playerPasses;
+int GlobalGameManager::playerShoots;
+int GlobalGameManager::playerShootToGate;
+int GlobalGameManager::opponentPasses;
+int GlobalGameManager::opponentShoots;
+int GlobalGameManager::opponentShootToGate;
+
+namespace {
+
+// Runs once at program start so the fields hold their start values before any screen exists.
+const bool kStaticsReady = (GlobalGameManager::resetStatics(), true);
+
+void setText(GameObject* object, const std::string& text) {
+    if (Text* t = object ? object->getComponent<Text>() : nullptr) t->text = text;
+}
+
+GameObject* mustFindWithTag(Engine& engine, const char* tag) {
+    GameObject* o = engine.findWithTag(tag);
+    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
+    return o;
+}
+
+} // namespace
+
+void GlobalGameManager::resetStatics() {
+    (void)kStaticsReady;
+    player1Name = "Player_1";
+    player2Name = "Player_2";
+    penaltyKickStartPosition = {-5.0f, -1.0f, -0.5f};
+    penaltyKickGKPosition = {12.0f, -1.0f, -0.5f};
+    penaltyKickBallPosition = {5.0f, -1.0f, -0.5f};
+    playerDestination = {0.0f, 0.0f, 0.0f};
+    AIDestination = {0.0f, 0.0f, 0.0f};
+    gameMode = 0;
+    isPenaltyKick = false;
+    round = 0;
+    baseShootTime = 15.0f;
+    maxDistance = 3.0f;
+    playersTurn = false;
+    opponentsTurn = false;
+    timeStepToAdvanceRound = 3.0f;
+    goalHappened = false;
+    shootHappened = false;
+    gameIsFinished = false;
+    goalLimit = 10;
+    gameTimer = 0.0f;
+    playerGoals = opponentGoals = 0;
+    playerPasses = playerShoots = playerShootToGate = 0;
+    opponentPasses = opponentShoots = opponentShootToGate = 0;
+}
+
+void GlobalGameManager::setDestinationForPenaltyMode() {
+    if (round % 2 == 1) {
+        playerDestination = penaltyKickStartPosition;
+        AIDestination = penaltyKickGKPosition;
+    } else {
+        playerDestination = penaltyKickGKPosition;
+        AIDestination = penaltyKickStartPosition;
+    }
+}
+
+void GlobalGameManager::awake() {
+    Preferences& prefs = engine().prefs();
+
+    goalHappened = shootHappened = gameIsFinished = false;
+    playerGoals = opponentGoals = 0;
+    round = 1;
+    seconds = minutes = 0;
+    playerPasses = playerShoots = playerShootToGate = 0;
+    opponentPasses = opponentShoots = opponentShootToGate = 0;
+
+    isPenaltyKick = prefs.getInt(keys::kIsPenalty) == 1;
+    if (engine().activeSceneName() == "Penalty-vx") isPenaltyKick = true;
+
+    setDestinationForPenaltyMode();
+
+    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayerFlag)).y;
+    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayer2Flag)).y;
+
+    if (gameStatusPlane) gameStatusPlane->setActive(false);
+    if (continueTournamentBtn) continueTournamentBtn->setActive(false);
+
+    switch (prefs.getInt(keys::kGameTime)) {
+    case 1: gameTimer = 180.0f; break;
+    case 2: gameTimer = 300.0f; break;
+    case 3: gameTimer = 480.0f; break;
+    default: break; // keeps the previous match's length
+    }
+    if (isPenaltyKick) gameTimer = 180.0f;
+
+    if (!isPenaltyKick) {
+        require(p1TimeBar && p2TimeBar, "the match screen needs both shot-clock bars");
+        p1TimeBarInitScale = p1TimeBarCurrentScale = p1TimeBar->transform().localScale().x;
+        p2TimeBarInitScale = p2TimeBarCurrentScale = p2TimeBar->transform().localScale().x;
+        p1TimeBar->transform().setLocalScale({1, 1, 1});
+        p2TimeBar->transform().setLocalScale({1, 1, 1});
+    }
+
+    gameMode = prefs.getInt(keys::kGameMode);
+
+    playerAIController = mustFindWithTag(engine(), "playerAI");
+    opponentAIController = mustFindWithTag(engine(), "opponentAI");
+    ball = mustFindWithTag(engine(), "ball");
+
+    ballStartingPosition = {0.0f, -0.914f, -0.68f};
+
+    manageGameModes();
+}
+
+void GlobalGameManager::manageGameModes() {
+    if (gameMode == 1) {
+        cpuTeam = engine().findGameObjectsWithTag("Opponent");
+        for (GameObject* unit : cpuTeam) unit->setActive(false);
+        opponentAIController->setActive(false);
+    } else if (gameMode == 0) {
+        player2Team = engine().findGameObjectsWithTag("Player_2");
+        for (GameObject* unit : player2Team) unit->setActive(false);
+    }
+}
+
+void GlobalGameManager::start() {
+    roundTurnManager();
+    if (auto* sound = engine().findObjectOfType<SoundManager>()) sound->OnStartWhistle();
+}
+
+void GlobalGameManager::update() {
+    if (gameIsFinished) return;
+    manageGameStatus();
+    if (!isPenaltyKick) updateTimeBars();
+}
+
+std::string GlobalGameManager::formatClock(int minutes, int seconds) {
+    auto two = [](int v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); };
+    return two(minutes) + " : " + two(seconds);
+}
+
+void GlobalGameManager::manageGameStatus() {
+    const double left = static_cast<double>(gameTimer) - engine().time().timeSinceLevelLoad;
+    const int remaining = static_cast<int>(std::ceil(left));
+    seconds = remaining % 60;
+    minutes = remaining / 60;
+    if (minutes == 0 && seconds == 0) {
+        gameIsFinished = true;
+        manageGameFinishState();
+    }
+    remainingTime = formatClock(minutes, seconds);
+    setText(timeText, remainingTime);
+    setText(playerGoalsText, std::to_string(playerGoals));
+    setText(opponentGoalsText, std::to_string(opponentGoals));
+    if (gameMode == 0 || gameMode == 1) {
+        setText(playerOneName, player1Name);
+        setText(playerTwoName, player2Name);
+    }
+}
+
+void GlobalGameManager::roundTurnManager() {
+    if (gameIsFinished || goalHappened) return;
+    shootHappened = false;
+    if (!isPenaltyKick) {
+        fillTimeBar(1);
+        fillTimeBar(2);
+    }
+    const bool odd = round % 2 == 1;
+    playersTurn = odd;
+    opponentsTurn = !odd;
+    playerController::canShoot = odd;
+    OpponentAI::opponentCanShoot = !odd;
+    if (gameMode == 1) playerController::canShoot = true;
+}
+
+void GlobalGameManager::updateTimeBars() {
+    if (gameIsFinished || goalHappened || shootHappened) return;
+    if (p1TimeBarCurrentScale <= 0.0f) {
+        p1TimeBarCurrentScale = 0.0f;
+        setNewRound(1);
+        return;
+    }
+    if (p2TimeBarCurrentScale <= 0.0f) {
+        p2TimeBarCurrentScale = 0.0f;
+        setNewRound(2);
+        return;
+    }
+    const float dt = engine().time().deltaTime;
+    if (playersTurn) {
+        p1TimeBarCurrentScale -= dt / p1ShootTime;
+        const Vec3 s = p1TimeBar->transform().localScale();
+        p1TimeBar->transform().setLocalScale({p1TimeBarCurrentScale, s.y, s.z});
+        fillTimeBar(2);
+    } else {
+        p2TimeBarCurrentScale -= dt / p2ShootTime;
+        const Vec3 s = p2TimeBar->transform().localScale();
+        p2TimeBar->transform().setLocalScale({p2TimeBarCurrentScale, s.y, s.z});
+        fillTimeBar(1);
+    }
+}
+
+void GlobalGameManager::fillTimeBar(int _ID) {
+    GameObject* bar = nullptr;
+    if (_ID == 1) {
+        p1TimeBarCurrentScale = p1TimeBarInitScale;
+        bar = p1TimeBar;
+    } else {
+        p2TimeBarCurrentScale = p2TimeBarInitScale;
+        bar = p2TimeBar;
+    }
+    if (bar) bar->transform().setLocalScale({1, 1, 1});
+}
+
+void GlobalGameManager::setNewRound(int _ID) {
+    if (_ID == 1)
+        round = 2;
+    else if (_ID == 2)
+        round = 1;
+    roundTurnManager();
+}
+
+void GlobalGameManager::manageGameFinishState() {
+    // The result panel, rewards and summary come with the match-end step; for now the clocks stop here.
+    engine().log(fmt::format("match: finished {} : {} ({} {} - {} {})", playerGoals, opponentGoals, player1Name,
+                             playerGoals, opponentGoals, player2Name));
+}
+
+} // namespace kd

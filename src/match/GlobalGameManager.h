@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Component.h"
+#include "engine/Render.h"
+
+#include <string>
+#include <vector>
+
+namespace kd {
+
+class GameObject;
+class Image;
+
+// The match controller of a match screen: resets and sets up the match from the stored mode and teams,
+// runs the match clock and the shot clock of the side to move, and hands out turns. The match state
+// that other components share lives in the class-wide fields.
+class GlobalGameManager : public Component {
+public:
+    // --- class-wide match state (lives for the whole run) -------------------------------------------
+    static std::string player1Name;
+    static std::string player2Name;
+    static Vec3 penaltyKickStartPosition;
+    static Vec3 penaltyKickGKPosition;
+    static Vec3 penaltyKickBallPosition;
+    static Vec3 playerDestination;
+    static Vec3 AIDestination;
+    static int gameMode;            // 0 = against the CPU, 1 = two players
+    static bool isPenaltyKick;
+    static int round;               // odd: side 1 moves; even: side 2 moves
+    static float baseShootTime;     // seconds
+    static float maxDistance;       // world units of drag that still add power
+    static bool playersTurn;
+    static bool opponentsTurn;
+    static float timeStepToAdvanceRound;  // seconds the pieces roll after a shot
+    static bool goalHappened;
+    static bool shootHappened;
+    static bool gameIsFinished;
+    static int goalLimit;
+    static float gameTimer;         // match length, seconds
+    static int playerGoals;
+    static int opponentGoals;
+    static int playerPasses;
+    static int playerShoots;
+    static int playerShootToGate;
+    static int opponentPasses;
+    static int opponentShoots;
+    static int opponentShootToGate;
+
+    // Restores every class-wide field to its value at application start.
+    static void resetStatics();
+    // Sends the two teams to the kick spots of the side that kicks next.
+    static void setDestinationForPenaltyMode();
+
+    // --- the screen's objects (set by the layout) ---------------------------------------------------
+    std::vector<SpritePtr> AllFlags;
+    GameObject* p1TimeBar = nullptr;
+    GameObject* p2TimeBar = nullptr;
+    GameObject* goalPlane = nullptr;
+    GameObject* gameStatusPlane = nullptr;
+    GameObject* continueTournamentBtn = nullptr;
+    std::vector<GameObject*> statusModes;
+    Image* selfFlag = nullptr;
+    Image* OpponentFlag = nullptr;
+    GameObject* timeText = nullptr;
+    GameObject* playerGoalsText = nullptr;
+    GameObject* opponentGoalsText = nullptr;
+    GameObject* playerOneName = nullptr;
+    GameObject* playerTwoName = nullptr;
+
+    // --- set by the controller ----------------------------------------------------------------------
+    float p1ShootTime = 0.0f;
+    float p2ShootTime = 0.0f;
+    float p1TimeBarInitScale = 0.0f;
+    float p2TimeBarInitScale = 0.0f;
+    float p1TimeBarCurrentScale = 0.0f;
+    float p2TimeBarCurrentScale = 0.0f;
+    std::string remainingTime;
+    int seconds = 0;
+    int minutes = 0;
+    GameObject* playerAIController = nullptr;
+    GameObject* opponentAIController = nullptr;
+    GameObject* ball = nullptr;
+    Vec3 ballStartingPosition{0.0f};
+    std::vector<GameObject*> player2Team;
+    std::vector<GameObject*> cpuTeam;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void manageGameModes();
+    // Match clock, score and names; ends the match when the clock reaches 00 : 00.
+    void manageGameStatus();
+    // Hands out the turn from `round`.
+    void roundTurnManager();
+    void updateTimeBars();
+    // Refills the shot clock of side `_ID` (1, anything else: side 2).
+    void fillTimeBar(int _ID);
+    // Side `_ID`'s clock ran out: the other side moves.
+    void setNewRound(int _ID);
+    void manageGameFinishState();
+
+    // "{0:00} : {1:00}": two digits each, a minus sign before negative values.
+    static std::string formatClock(int minutes, int seconds);
+};
+
+} // namespace kd

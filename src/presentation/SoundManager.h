@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+
+#include <vector>
+
+namespace kd {
+
+class GameObject;
+
+// Plays the music of the chosen ground and every short sound event outside the shop. One manager lives
+// for the whole run: it is kept alive across screens and a copy that comes with a later screen removes
+// itself. "SoundPref" gates the events, "MusicPref" the music volume.
+class SoundManager : public Component {
+public:
+    AudioClipPtr buttonClip;
+    AudioClipPtr ErrorClip;
+    AudioClipPtr BallPipeHitClip;
+    AudioClipPtr StartWhistleClip;
+    AudioClipPtr CrowdWinClip;
+    AudioClipPtr CrowdLoseClip;
+    AudioClipPtr GoalClip;
+    AudioClipPtr GeneralClip;
+    std::vector<AudioClipPtr> musicClip;          // one per ground id, in ground-id order
+    std::vector<AudioClipPtr> ShootClip;          // one picked at random per shot
+    std::vector<AudioClipPtr> BallPlayerHitClip;  // one picked at random per hit
+
+    GameObject* musicObj = nullptr;
+    AudioSource* musicAudio = nullptr;
+    AudioSource* selfAudioSource = nullptr;
+    int selectedFieldIndex = 0;
+
+    // The manager that is alive; null until the first one starts.
+    static SoundManager* SoundInstance;
+    static void resetStatics();
+
+    // Plays one event at `volume` (0 … 1); overlapping events get a temporary source each.
+    void PlayClip(const AudioClipPtr& clip, float volume);
+    // Loads and starts the music of the current ground.
+    void musicSetup();
+
+    void OnButtonTap();
+    void OnError();
+    void OnShoot();
+    void OnBallPlayerHit();
+    void OnBallPipeHit();
+    void OnStartWhistle();
+    void OnCrowdWin();
+    void OnCrowdLose();
+    void OnGoal();
+    void OnGeneralHit();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    static constexpr float kEventVolume = 0.65f;
+    static constexpr float kMusicVolume = 0.6f;
+
+private:
+    void playRandom(const std::vector<AudioClipPtr>& clips);
+    bool removing_ = false;
+};
+
+} // namespace kd

@@ -1,0 +1,9 @@
+#include "units/playerController.h"
+
+namespace kd {
+
+bool playerController::canShoot = false;
+
+void playerController::resetStatics() { canShoot = false; }
+
+} // namespace kd
