@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kd {
 
+class Camera;
 class Engine;
+class GameObject;
+class Image;
+class Text;
 
 // Turns the active objects into screen triangles: the 3-D scene through the main camera (meshes, trails,
 // 3-D text; lit, sorted by layer then back to front), then the UI canvases in hierarchy order.
@@ -22,8 +28,62 @@ public:
     std::size_t lastTriangleCount() const { return lastTriangles_; }
 
 private:
+    // The main camera's pose for one frame, read once and shared by every 3-D piece.
+    struct View;
+    // One projected 3-D triangle waiting for the layer and depth sort.
+    struct Triangle {
+        ScreenVertex corners[3];
+        const Texture* texture = nullptr;
+        int layer = 0;
+        float depth = 0.0f;
+    };
+    // One row of rasterised text; `size` in reference pixels, texture null for an empty row.
+    struct TextLine {
+        TexturePtr texture;
+        Vec2 size{0.0f};
+    };
+    struct CachedText {
+        TexturePtr texture;
+        std::uint64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool>;
+
+    // 3-D pass (SceneRenderer.cpp).
+    void drawScene(Renderer& renderer, const Camera& camera);
+    void addMesh(const View& view, const GameObject& object, const MeshRenderer& mesh);
+    void addTrail(const View& view, const TrailRenderer& trail);
+    void addTextMesh(Renderer& renderer, const View& view, const GameObject& object, const TextMesh& text);
+
+    // UI pass (UiRenderer.cpp).
+    void drawUi(Renderer& renderer);
+    void drawUiTree(Renderer& renderer, const GameObject& object);
+    void drawImage(Renderer& renderer, const GameObject& object, const Image& image);
+    void drawText(Renderer& renderer, const GameObject& object, const Text& text);
+
+    // Text textures are kept while in use so a line is not rasterised again every frame.
+    std::vector<TextLine> textLines(Renderer& renderer, const std::string& text, int pixelHeight, bool bold);
+    TexturePtr cachedText(Renderer& renderer, const std::string& text, int pixelHeight, bool bold);
+    void evictText();
+
+    // Consecutive triangles with one texture go to the renderer in one call.
+    void emit(Renderer& renderer, const Texture* texture, std::span<const ScreenVertex> vertices,
+              std::span<const int> indices);
+    void flush(Renderer& renderer);
+
     Engine& engine_;
     std::size_t lastTriangles_ = 0;
+    std::uint64_t frame_ = 0;
+
+    std::map<TextKey, CachedText> textCache_;
+    const Renderer* textCacheOwner_ = nullptr;
+
+    std::vector<Triangle> triangles_;
+    std::vector<Vec3> worldScratch_;
+    std::vector<Vec3> screenScratch_;
+    std::vector<Color> colorScratch_;
+    const Texture* runTexture_ = nullptr;
+    std::vector<ScreenVertex> runVertices_;
+    std::vector<int> runIndices_;
 };
 
 } // namespace kd
