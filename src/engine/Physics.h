@@ -117,6 +117,8 @@ private:
     Vec3 pendingVelocity_{0.0f};
     float pendingAngular_ = 0.0f;
     Vec3 pendingForce_{0.0f};
+    float pendingTorque_ = 0.0f;
+    float pendingAngularImpulse_ = 0.0f;
     std::uint64_t version_ = 1;
 };
 

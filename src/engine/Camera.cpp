@@ -1,0 +1,64 @@
+#include "engine/Camera.h"
+
+#include "engine/Transform.h"
+
+#include <cmath>
+
+namespace kd {
+
+namespace {
+
+// Screen points are in the reference layout whatever the window's size.
+constexpr float kReferenceWidth = 1280.0f;
+constexpr float kReferenceHeight = 720.0f;
+// Keeps a point on the camera's own plane from dividing by zero.
+constexpr float kMinDepth = 1e-6f;
+
+} // namespace
+
+float Camera::aspect() const { return kReferenceWidth / kReferenceHeight; }
+
+Vec3 Camera::toView(const Vec3& world) const {
+    const Transform& t = transform();
+    const Vec3 d = world - t.position();
+    return Vec3{glm::dot(d, t.right()), glm::dot(d, t.up()), glm::dot(d, t.forward())};
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+    const Vec3 v = toView(world);
+    Vec2 ndc;
+    if (orthographic) {
+        ndc = Vec2{v.x / (orthographicSize * aspect()), v.y / orthographicSize};
+    } else {
+        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float depth = std::abs(v.z) < kMinDepth ? std::copysign(kMinDepth, v.z) : v.z;
+        ndc = Vec2{v.x / (depth * tanHalf * aspect()), v.y / (depth * tanHalf)};
+    }
+    return Vec3{(ndc.x + 1.0f) * 0.5f * kReferenceWidth, (ndc.y + 1.0f) * 0.5f * kReferenceHeight, v.z};
+}
+
+Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
+    const Vec2 ndc{screen.x / kReferenceWidth * 2.0f - 1.0f, screen.y / kReferenceHeight * 2.0f - 1.0f};
+    const float depth = screen.z;
+    Vec2 v;
+    if (orthographic) {
+        v = Vec2{ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize};
+    } else {
+        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        v = Vec2{ndc.x * tanHalf * aspect() * depth, ndc.y * tanHalf * depth};
+    }
+    const Transform& t = transform();
+    return t.position() + t.right() * v.x + t.up() * v.y + t.forward() * depth;
+}
+
+Ray Camera::screenPointToRay(const Vec2& screen) const {
+    const Transform& t = transform();
+    if (orthographic) {
+        // Every pixel looks straight ahead; the ray starts where the view begins.
+        return Ray{screenToWorldPoint(Vec3{screen, nearClip}), glm::normalize(t.forward())};
+    }
+    const Vec3 origin = t.position();
+    return Ray{origin, glm::normalize(screenToWorldPoint(Vec3{screen, 1.0f}) - origin)};
+}
+
+} // namespace kd
