@@ -1,0 +1,40 @@
+#include "teams/FormationManager.h"
+
+namespace kd {
+
+namespace {
+
+// (x, y offset) per slot, before yFixer.
+constexpr float kSlots[FormationManager::formations][5][2] = {
+    {{-15, 0}, {-10, 5}, {-10, -5}, {-4.5f, 2}, {-4.5f, -2}},
+    {{-14, 0}, {-9.5f, 0}, {-7, 3.5f}, {-7, -3.5f}, {-3, 0}},
+    {{-15, 0}, {-11, 3.5f}, {-11, -3.5f}, {-6, 0}, {-3, 0}},
+    {{-14, 0}, {-11, 5.5f}, {-11, 2}, {-11, -2}, {-11, -5.5f}},
+    {{-15, 0}, {-12.5f, 2.5f}, {-9, 4.5f}, {-5, 5.5f}, {-1.5f, 5.5f}},
+};
+
+} // namespace
+
+Vec3 FormationManager::getPositionInFormation(int _formationIndex, int _UnitIndex) {
+    if (_formationIndex < 0 || _formationIndex >= formations || _UnitIndex < 0 || _UnitIndex >= 5) return {0, 0, 0};
+    const float* slot = kSlots[_formationIndex][_UnitIndex];
+    return {slot[0], slot[1] + yFixer, fixedZ};
+}
+
+Vec4 FormationManager::getFormationInfo(int _formationID) {
+    if (_formationID >= 0 && _formationID <= 2) return {100, 1, 0, 0};
+    if (_formationID == 3) return {200, 1, 0, 0};
+    return {300, 1, 0, 0};
+}
+
+std::string FormationManager::getFormationString(int _formationID) {
+    switch (_formationID) {
+    case 1: return "1-3-1";
+    case 2: return "1-2-1-1";
+    case 3: return "1-4-0";
+    case 4: return "1-1-1-1-1";
+    default: return "1-2-2";
+    }
+}
+
+} // namespace kd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Types.h"
+
+#include <string>
+
+namespace kd {
+
+// The five formations: where each of a team's five units stands (slot 0 is the goalkeeper), written for
+// side 1, which defends the goal at negative x. Side 2 mirrors x itself.
+class FormationManager {
+public:
+    static constexpr int formations = 5;
+    static constexpr float fixedZ = -0.5f;
+    static constexpr float yFixer = -0.75f;
+
+    // Slot position on the pitch; (0, 0, 0) for a formation or slot outside 0 … 4.
+    static Vec3 getPositionInFormation(int _formationIndex, int _UnitIndex);
+    // (value, free flag, 0, 0); unknown ids get the last row.
+    static Vec4 getFormationInfo(int _formationID);
+    // "1-2-2", "1-3-1", …; unknown ids get "1-2-2".
+    static std::string getFormationString(int _formationID);
+};
+
+} // namespace kd
