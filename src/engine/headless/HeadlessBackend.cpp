@@ -1,0 +1,71 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include "engine/Log.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kTag = "headless";
+
+// Draws with SDL's software renderer into a surface in memory: no display, no video subsystem.
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(const HeadlessBackendDef& def, Log& log);
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    void pollEvents(std::vector<InputEvent>&) override {}
+    float frameSeconds(int) override { return frameStep_; }
+    Renderer* renderer() override { return renderer_.get(); }
+    AudioDevice& audio() override { return audio_; }
+    bool headless() const override { return true; }
+
+private:
+    float frameStep_;
+    bool ttf_ = false, img_ = false;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    HeadlessAudio audio_;
+};
+
+HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : frameStep_(def.frameStep) {
+    if (!def.render) return;
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) log.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
+    img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(def.width, 1), std::max(def.height, 1), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdlRenderer_) {
+        log.warning(kTag, std::string("no off-screen renderer, frames are not drawn: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_}, log);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (img_) IMG_Quit();
+    if (ttf_) TTF_Quit();
+}
+
+} // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend(const HeadlessBackendDef& def, Log& log) {
+    return std::make_unique<HeadlessBackend>(def, log);
+}
+
+} // namespace kd

@@ -1,0 +1,331 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kTag = "sdl";
+
+Uint8 channel(float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color toSdl(const Color& c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".png";
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
+    : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
+      fontPaths_{def.fontPath, def.boldFontPath} {
+    assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // pixelScale() is asked for before the first frame (text is laid out at screen build).
+    fitOutput();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
+    for (auto& [id, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+}
+
+void SdlRenderer::fitOutput() {
+    int w = 0, h = 0;
+    // A minimised window has no size; keep the last fit until it comes back.
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    box_ = Letterbox::fit(w, h);
+    outputWidth_ = w;
+    outputHeight_ = h;
+}
+
+bool SdlRenderer::prepareFrameTexture(int width, int height) {
+    if (frameTexture_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(frameTexture_, nullptr, nullptr, &w, &h);
+        if (w == width && h == height) return true;
+        SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = nullptr;
+    }
+    if (frameTextureFailed_) return false;
+    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frameTexture_) {
+        // Drawing straight to the window still works; only screenshots of the window are lost.
+        frameTextureFailed_ = true;
+        log_.warning(kTag, std::string("no frame texture (") + SDL_GetError() + "), window screenshots are off");
+        return false;
+    }
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void SdlRenderer::beginFrame(const Color& clear) {
+    ++frame_;
+    if (presentsToWindow_) SDL_SetRenderTarget(renderer_, nullptr);
+    fitOutput();
+    drawingToTexture_ = presentsToWindow_ && prepareFrameTexture(outputWidth_, outputHeight_);
+    if (drawingToTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const SDL_Rect boxRect{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY), box_.width, box_.height};
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &boxRect);
+    // The scene may reach past the 16:9 box (a wide pitch); the bars stay black.
+    SDL_RenderSetClipRect(renderer_, &boxRect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVertex> vertices,
+                                std::span<const int> indices) {
+    const std::size_t count = indices.size() / 3 * 3;
+    if (vertices.empty() || count == 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = textureFor(*texture);
+        if (!sdlTexture) return;
+    }
+    scratch_.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const ScreenVertex& v = vertices[i];
+        const Vec2 p = box_.toOutput(v.position);
+        scratch_[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    int result = 0;
+    if (software_ && sdlTexture) {
+        result = splitForSoftware(*texture, indices.first(count));
+        if (result == 0 && !pieces_.empty())
+            result = SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()),
+                                        nullptr, 0);
+    } else {
+        result = SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
+                                    indices.data(), static_cast<int>(count));
+    }
+    if (result != 0 && !drawWarned_) {
+        // A bad batch (an index out of range) is a bug upstream; say so once rather than every frame.
+        drawWarned_ = true;
+        log_.warning(kTag, std::string("drawing triangles failed: ") + SDL_GetError());
+    }
+}
+
+// SDL 2.26's software rasteriser steps texture coordinates in 32-bit fixed point, which overflows once a
+// textured triangle's output area times its texel span passes about 2^29 (a full-screen pitch with a
+// 1024-texel texture) and then reads outside the texture. Headless screenshots draw with it, so such
+// triangles are cut at their edge midpoints until each piece is well inside the limit. Position, colour
+// and texture coordinates are all interpolated linearly, so the picture is the same; pieces wholly outside
+// the box are dropped, which keeps a huge triangle (a plane seen at a grazing angle) cheap.
+int SdlRenderer::splitForSoftware(const Texture& texture, std::span<const int> indices) {
+    pieces_.clear();
+    const int vertexCount = static_cast<int>(scratch_.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= vertexCount)
+            return SDL_SetError("Values of 'indices' out of bounds");
+        addPieces(scratch_[a], scratch_[b], scratch_[c], static_cast<float>(texture.width),
+                  static_cast<float>(texture.height), 0);
+    }
+    return 0;
+}
+
+void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU,
+                            float texelsV, int depth) {
+    constexpr double kSpanLimit = 268435456.0;  // 2^28: half of where the rasteriser breaks
+    constexpr int kMaxDepth = 16;
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    if (maxX < box_.offsetX || minX > box_.offsetX + box_.width || maxY < box_.offsetY ||
+        minY > box_.offsetY + box_.height)
+        return;
+    float texels = 1.0f;
+    for (const SDL_Vertex* v : {&a, &b, &c})
+        texels = std::max({texels, std::abs(v->tex_coord.x) * texelsU + 1.0f,
+                           std::abs(v->tex_coord.y) * texelsV + 1.0f});
+    const double area = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+    if (depth >= kMaxDepth || area * texels <= kSpanLimit) {
+        pieces_.insert(pieces_.end(), {a, b, c});
+        return;
+    }
+    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        auto half = [](float x, float y) { return (x + y) * 0.5f; };
+        auto halfByte = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+        return SDL_Vertex{{half(p.position.x, q.position.x), half(p.position.y, q.position.y)},
+                          {halfByte(p.color.r, q.color.r), halfByte(p.color.g, q.color.g),
+                           halfByte(p.color.b, q.color.b), halfByte(p.color.a, q.color.a)},
+                          {half(p.tex_coord.x, q.tex_coord.x), half(p.tex_coord.y, q.tex_coord.y)}};
+    };
+    const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    addPieces(a, ab, ca, texelsU, texelsV, depth + 1);
+    addPieces(ab, b, bc, texelsU, texelsV, depth + 1);
+    addPieces(ca, bc, c, texelsU, texelsV, depth + 1);
+    addPieces(ab, bc, ca, texelsU, texelsV, depth + 1);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
+        return nullptr;
+    if (texture.id == 0) {
+        // Not from Texture::make, so nothing to key a cache on: upload it for this frame only.
+        CachedTexture once;
+        SDL_Texture* t = upload(texture, once);
+        if (t) oneFrameTextures_.push_back(t);
+        return t;
+    }
+    CachedTexture& entry = textures_[texture.id];
+    entry.lastUsed = frame_;
+    if (!entry.uploaded || entry.version != texture.version) upload(texture, entry);
+    if (entry.texture && entry.smooth != texture.smooth) {
+        entry.smooth = texture.smooth;
+        SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return entry.texture;
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
+    entry.uploaded = true;
+    entry.version = texture.version;
+    if (entry.texture && (entry.width != texture.width || entry.height != texture.height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them.
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
+                                          texture.height);
+        if (!entry.texture) {
+            log_.warning(kTag, "cannot upload texture '" + texture.name + "' (" + std::to_string(texture.width) + "x" +
+                                   std::to_string(texture.height) + "): " + SDL_GetError());
+            return nullptr;
+        }
+        entry.width = texture.width;
+        entry.height = texture.height;
+        entry.smooth = texture.smooth;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+    return entry.texture;
+}
+
+TTF_Font* SdlRenderer::fontFor(int pixelSize, bool bold) {
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = fontPaths_[bold ? 1 : 0];
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !fontWarned_[bold ? 1 : 0]) {
+        fontWarned_[bold ? 1 : 0] = true;
+        log_.warning(kTag, "cannot open font " + path + " (" + TTF_GetError() + "), its text is not drawn");
+    }
+    // A failed open is remembered too, so a missing font costs one try per size, not one per frame.
+    fonts_[key] = font;
+    return font;
+}
+
+TexturePtr SdlRenderer::renderText(const std::string& text, int pixelHeight, bool bold) {
+    if (text.empty() || pixelHeight <= 0) return nullptr;
+    const int size = std::max(1, static_cast<int>(std::lround(pixelHeight * box_.scale)));
+    const auto key = std::make_tuple(text, size, bold);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    CachedText& cached = texts_[key];
+    cached.lastUsed = frame_;
+    TTF_Font* font = fontFor(size, bold);
+    if (!font) return nullptr;
+
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return nullptr;  // nothing visible to draw (only spaces, or no glyphs)
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+
+    TexturePtr texture = Texture::make("text:" + text, rgba->w, rgba->h);
+    texture->smooth = true;
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    texture->rgba.resize(rowBytes * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(texture->rgba.data() + rowBytes * y, static_cast<const Uint8*>(rgba->pixels) + rgba->pitch * y,
+                    rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    cached.texture = texture;
+    return texture;
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (drawingToTexture_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    }
+    // Also flushes the software renderer's queued commands into its surface.
+    SDL_RenderPresent(renderer_);
+    for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
+    oneFrameTextures_.clear();
+    ++finishedFrames_;
+    if (frame_ % 60 == 0) evictUnused();
+}
+
+void SdlRenderer::dropDeviceTextures() {
+    for (auto& [id, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+}
+
+void SdlRenderer::evictUnused() {
+    std::erase_if(textures_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    if (finishedFrames_ == 0) return false;
+    if (presentsToWindow_ && !frameTexture_) return false;  // the shown frame is gone once presented
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Three channels: a screenshot is what the player sees, whatever alpha the clear colour had.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (frameTexture_) SDL_SetRenderTarget(renderer_, previous);
+    if (ok) ok = (endsWithPng(path) ? IMG_SavePNG(shot, path.c_str()) : SDL_SaveBMP(shot, path.c_str())) == 0;
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+} // namespace kd

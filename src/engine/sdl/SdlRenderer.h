@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/sdl/Letterbox.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace kd {
+
+class Log;
+
+struct SdlRendererDef {
+    SDL_Renderer* renderer = nullptr;  // not owned; must outlive the SdlRenderer
+    // Set for a window: frames are drawn into a texture and copied to the screen, because a presented
+    // back buffer cannot be read back reliably and screenshots must show the finished frame.
+    bool presentsToWindow = false;
+    std::string fontPath = KD_FONT_PATH;
+    std::string boldFontPath = KD_FONT_BOLD_PATH;
+};
+
+// The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
+// of engine textures and rasterised text, and drops those unused for kEvictAfterFrames frames.
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer(const SdlRendererDef& def, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Color& clear) override;
+    void drawTriangles(const Texture* texture, std::span<const ScreenVertex> vertices,
+                       std::span<const int> indices) override;
+    TexturePtr renderText(const std::string& text, int pixelHeight, bool bold) override;
+    float pixelScale() const override { return box_.scale; }
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    const Letterbox& letterbox() const { return box_; }
+    // The GPU lost every texture (a phone app coming back from the background): upload again as used.
+    void dropDeviceTextures();
+
+    static constexpr long kEvictAfterFrames = 300;
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;  // null when the upload failed; retried only on a new version
+        std::uint64_t version = 0;
+        bool uploaded = false;
+        bool smooth = true;
+        int width = 0;
+        int height = 0;
+        long lastUsed = 0;
+    };
+    struct CachedText {
+        TexturePtr texture;
+        long lastUsed = 0;
+    };
+
+    void fitOutput();
+    bool prepareFrameTexture(int width, int height);
+    int splitForSoftware(const Texture& texture, std::span<const int> indices);
+    void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
+                   int depth);
+    SDL_Texture* textureFor(const Texture& texture);
+    SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
+    TTF_Font* fontFor(int pixelSize, bool bold);
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    bool presentsToWindow_;
+    bool software_ = false;  // SDL's software rasteriser, which needs big textured triangles cut up
+    std::string fontPaths_[2];  // regular, bold
+    bool fontWarned_[2] = {false, false};
+
+    Letterbox box_;
+    SDL_Texture* frameTexture_ = nullptr;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    bool frameTextureFailed_ = false;
+    bool drawingToTexture_ = false;
+    bool drawWarned_ = false;
+    long frame_ = 0;           // frames begun
+    long finishedFrames_ = 0;  // frames ended
+
+    std::map<std::uint64_t, CachedTexture> textures_;
+    std::vector<SDL_Texture*> oneFrameTextures_;  // textures without an id: uploaded per draw
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> pieces_;  // unindexed triangles for the software rasteriser
+};
+
+} // namespace kd
