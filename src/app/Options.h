@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/InputScript.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kd {
+
+// Which simulated ad network serves the desktop build.
+enum class AdsMode { NetOne, NetTwo, Off };
+
+// An output written after one frame: `--screenshot FRAME:FILE`, `--dump FRAME:FILE`.
+struct FrameOutput {
+    long frame = 0; // 0 = the first frame run
+    std::string path;
+};
+
+// Everything the command line asks for, checked: a value here is one the program can use as it is.
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;    // stop after this many frames (≥ 1)
+    std::optional<double> seconds; // stop once this much game time has passed (> 0)
+    std::optional<std::string> dataDir;
+    std::optional<std::uint32_t> seed; // empty: 1 headless (repeatable), a fresh one in a window
+    std::optional<std::string> screen; // empty: the loading screen
+    std::optional<std::string> inputPath;
+    InputScript script; // read from inputPath
+    std::optional<std::string> recordPath;
+    std::vector<FrameOutput> screenshots; // .png or .bmp
+    std::vector<FrameOutput> dumps;
+    std::optional<std::string> logPath;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool offline = false;
+    std::optional<std::int64_t> clockUtcSeconds; // `--clock`: the device clock always reads this
+    AdsMode ads = AdsMode::NetOne;
+    float step = 1.0f / 60.0f; // seconds per headless frame
+    bool listScreens = false;
+};
+
+// Why the command line cannot run, in one line; exit status 0 with the text on standard output for --help.
+struct UsageError {
+    std::string message;
+    int exitCode = 2;
+};
+
+// Parses the arguments after the program's name, reading the input script too. Touches nothing else: the
+// screen name is checked against the registry by the caller.
+std::variant<Options, UsageError> parseOptions(const std::vector<std::string>& args);
+
+} // namespace kd

@@ -1,0 +1,348 @@
+#include "app/Program.h"
+
+#include "app/ScreenDump.h"
+#include "engine/Engine.h"
+#include "engine/Paths.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
+#include "platform/LocalDeviceServices.h"
+#include "platform/SqlitePreferences.h"
+#include "screens/Screens.h"
+
+#include <fmt/format.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kTag = "kickdisc";
+// A headless run with no other limit stops here (frame time), so a script that never quits cannot hang a
+// test machine; 36 000 frames at the default step.
+constexpr double kSafetyCapSeconds = 600.0;
+
+void printError(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kTag, message.c_str()); }
+
+// Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about "'" + std::string(...).
+std::string inQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append(1, '\'').append(text).append(1, '\'');
+    return out;
+}
+
+// Lines written before the engine exists (the backend's, the store's) wait here and then go into the
+// engine's log, so the log file holds every line of the run; after the engine is gone they go to stdout.
+class LogRelay {
+public:
+    void write(const std::string& line) {
+        if (target_)
+            target_->write(line);
+        else if (closed_)
+            std::printf("%s\n", line.c_str());
+        else
+            pending_.push_back(line);
+    }
+    void attach(Log& target) {
+        target_ = &target;
+        for (const std::string& line : pending_) target.write(line);
+        pending_.clear();
+    }
+    void detach() {
+        target_ = nullptr;
+        closed_ = true;
+    }
+    const std::vector<std::string>& pending() const { return pending_; }
+
+private:
+    Log* target_ = nullptr;
+    bool closed_ = false;
+    std::vector<std::string> pending_;
+};
+
+// Creates `dir` for the owner only when it is missing; "" when it is there now, else why not.
+std::string ensureFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::path(dir).lexically_normal();
+    if (path.filename().empty()) path = path.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return {};
+    if (fs::exists(path, ec)) return "it is not a folder";
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) return ec.message();
+    }
+    // The player's coin balance lives here: nobody else on the machine needs to read it.
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+    return {};
+}
+
+// One run of the program, holding what it opened in the order it must be closed (the engine first).
+class Session {
+public:
+    Session(const Options& options, const std::function<void(Engine&)>& onFinished)
+        : o_(options), onFinished_(onFinished) {
+        backendLog_.setEcho(false);
+        backendLog_.addSink([this](const std::string& line) { relay_.write(line); });
+    }
+    ~Session() {
+        // The screen's objects may still write settings while they are destroyed.
+        engine_.reset();
+        relay_.detach();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    ProgramResult run();
+
+private:
+    std::string prepareFiles();
+    bool openBackend();
+    void openStore();
+    void startEngine();
+    void loop();
+    bool shouldStop();
+    void afterFrame(long frame);
+    void record(long frame);
+    void finish();
+
+    const Options& o_;
+    const std::function<void(Engine&)>& onFinished_;
+    LogRelay relay_;
+    Log backendLog_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<SqlitePreferences> store_;
+    std::unique_ptr<LocalDeviceServices> device_;
+    std::unique_ptr<Engine> engine_;
+    std::ofstream record_;
+    std::uint32_t seed_ = 1;
+    long frames_ = 0;
+};
+
+ProgramResult Session::run() {
+    seed_ = o_.seed ? *o_.seed : o_.headless ? 1u : std::random_device{}();
+    if (std::string error = prepareFiles(); !error.empty()) {
+        printError(error);
+        return {2};
+    }
+    if (!openBackend()) {
+        std::string reason;
+        for (const std::string& line : relay_.pending()) reason += (reason.empty() ? "" : "; ") + line;
+        printError("cannot open a window" + (reason.empty() ? std::string() : " (" + reason + ")") +
+                   "; use --headless to run without one");
+        return {1};
+    }
+    openStore();
+    startEngine();
+    loop();
+    finish();
+    return {0, frames_, engine_->time().time};
+}
+
+// Everything the command line names for writing is checked (and the data folder made) before a window
+// opens or anything is stored.
+std::string Session::prepareFiles() {
+    if (o_.logPath) {
+        std::FILE* file = std::fopen(o_.logPath->c_str(), "a");
+        if (!file) return "--log " + inQuotes(*o_.logPath) + ": cannot write (" + std::strerror(errno) + ")";
+        std::fclose(file);
+    }
+    if (o_.recordPath) {
+        record_.open(*o_.recordPath, std::ios::binary | std::ios::trunc);
+        if (!record_) return "--record " + inQuotes(*o_.recordPath) + ": cannot write (" + std::strerror(errno) + ")";
+    }
+    if (o_.dataDir)
+        if (std::string error = ensureFolder(*o_.dataDir); !error.empty())
+            return "--data-dir " + inQuotes(*o_.dataDir) + ": cannot create the folder (" + error + ")";
+    return {};
+}
+
+bool Session::openBackend() {
+    if (o_.headless) {
+        // Drawing costs time, so the off-screen surface exists only when a screenshot needs it.
+        backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step, .render = !o_.screenshots.empty()},
+                                       backendLog_);
+    } else {
+        backend_ = makeSdlBackend(
+            SdlBackendDef{.width = o_.windowWidth, .height = o_.windowHeight, .fullscreen = o_.fullscreen},
+            backendLog_);
+    }
+    return backend_ != nullptr;
+}
+
+void Session::openStore() {
+    std::string path;
+    if (o_.dataDir) {
+        path = SqlitePreferences::pathIn(*o_.dataDir);
+    } else if (const std::string folder = userDataFolder(); !folder.empty()) {
+        path = SqlitePreferences::pathIn(folder);
+    } else {
+        relay_.write(std::string(kTag) + ": warning: no per-user data folder; settings last only this run");
+        path = ":memory:";
+    }
+    store_ = SqlitePreferences::open(SqlitePreferencesDef{path, [this](const std::string& l) { relay_.write(l); }});
+}
+
+void Session::startEngine() {
+    device_ = std::make_unique<LocalDeviceServices>(DeviceServicesDef{
+        .offline = o_.offline,
+        .fixedUtcSeconds = o_.clockUtcSeconds,
+        .log = [this](const std::string& line) { relay_.write(line); },
+    });
+    engine_ = std::make_unique<Engine>(
+        EngineDef{.backend = backend_.get(), .preferences = store_.get(), .device = device_.get(), .seed = seed_});
+    Log& log = engine_->log();
+    if (o_.logPath && !log.openFile(*o_.logPath)) log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath));
+    relay_.attach(log);
+
+    registerGame(*engine_);
+    const std::string screen = o_.screen.value_or(screens::kLoading);
+    const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";
+    log.write(fmt::format("{}: starting on '{}' ({}), seed {}, preferences in {}", kTag, screen, mode, seed_,
+                          store_->path()));
+    if (record_.is_open()) {
+        record_ << "# kickdisc input recording; replay with --input FILE --seed " << seed_;
+        if (o_.headless) record_ << " --step " << fmt::format("{}", o_.step);
+        record_ << (o_.headless ? "" : " (recorded in a window, where frame lengths follow the wall clock)") << '\n';
+    }
+    if (!engine_->startOn(screen)) log.warning(kTag, "no screen named " + inQuotes(screen));
+}
+
+// The program's frame loop.
+//   in:        each frame's input-script events, queued just before the frame; the window's own events
+//   keeps:     the frame number (0 = the first frame run)
+//   hands out: screenshots and dumps after their frames, and a recording line for each event a frame ran on
+//   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, or,
+//              headless with neither limit, at the safety cap
+void Session::loop() {
+    Engine& engine = *engine_;
+    while (!shouldStop()) {
+        for (const InputEvent& e : o_.script.eventsAt(frames_)) engine.queueInput(e);
+        const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
+                                            [&](const FrameOutput& s) { return s.frame == frames_; });
+        // A window shows every frame; headless draws only the frames a screenshot needs.
+        engine.frame(!o_.headless || screenshot);
+        record(frames_);
+        afterFrame(frames_);
+        ++frames_;
+    }
+}
+
+bool Session::shouldStop() {
+    const Engine& engine = *engine_;
+    if (engine.quitRequested()) return true;
+    if (o_.frames && frames_ >= *o_.frames) return true;
+    if (o_.seconds && engine.time().time >= *o_.seconds) return true;
+    if (o_.headless && !o_.frames && !o_.seconds && engine.time().unscaledTime >= kSafetyCapSeconds) {
+        engine_->log(fmt::format("{}: stopping at the safety limit of {:.0f} s of frame time (no --frames, "
+                                 "--seconds or quit)",
+                                 kTag, kSafetyCapSeconds));
+        return true;
+    }
+    return false;
+}
+
+void Session::afterFrame(long frame) {
+    Engine& engine = *engine_;
+    for (const FrameOutput& shot : o_.screenshots) {
+        if (shot.frame != frame) continue;
+        Renderer* renderer = engine.backend().renderer();
+        if (!renderer || !renderer->saveScreenshot(shot.path))
+            engine.log().warning(kTag, "cannot write the screenshot of frame " + std::to_string(frame) + " to " +
+                                           inQuotes(shot.path));
+    }
+    for (const FrameOutput& dump : o_.dumps)
+        if (dump.frame == frame && !writeScreenDump(engine, frame, dump.path))
+            engine.log().warning(kTag, "cannot write the dump of frame " + std::to_string(frame) + " to " +
+                                           inQuotes(dump.path));
+}
+
+void Session::record(long frame) {
+    if (!record_.is_open()) return;
+    bool wrote = false;
+    for (const InputEvent& e : engine_->lastFrameEvents()) {
+        if (auto line = InputScript::formatLine(frame, e)) {
+            record_ << *line << '\n';
+        } else {
+            // Kept as a comment so the recording shows that something happened here.
+            record_ << "# " << frame << ": left out an event a script cannot hold\n";
+        }
+        wrote = true;
+    }
+    // Flushed per frame, so a run that crashes still leaves the input that led there.
+    if (wrote) record_.flush();
+}
+
+void Session::finish() {
+    Engine& engine = *engine_;
+    for (const auto* list : {&o_.screenshots, &o_.dumps})
+        for (const FrameOutput& out : *list)
+            if (out.frame >= frames_)
+                engine.log().warning(kTag, "frame " + std::to_string(out.frame) + " never ran; nothing written to " +
+                                               inQuotes(out.path));
+    if (record_.is_open()) {
+        record_.close();
+        if (!record_) engine.log().warning(kTag, "the recording " + inQuotes(*o_.recordPath) + " is incomplete");
+    }
+    engine.log(fmt::format("{}: ran {} frames, {:.2f} s of game time", kTag, frames_, engine.time().time));
+    if (onFinished_) onFinished_(engine);
+}
+
+} // namespace
+
+std::vector<std::string> Program::screenNames() {
+    // A registry needs an engine; this one draws nothing and has no store, so asking opens nothing.
+    Log quiet;
+    quiet.setEcho(false);
+    auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, quiet);
+    Engine engine(EngineDef{.backend = backend.get(), .echoLog = false});
+    registerGame(engine);
+    return engine.screenNames();
+}
+
+std::variant<Options, UsageError> Program::parse(const std::vector<std::string>& args) {
+    auto parsed = parseOptions(args);
+    const auto* options = std::get_if<Options>(&parsed);
+    if (!options || !options->screen) return parsed;
+    const std::vector<std::string> names = screenNames();
+    if (std::find(names.begin(), names.end(), *options->screen) != names.end()) return parsed;
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    return UsageError{"--screen " + inQuotes(*options->screen) + ": no such screen (the screens are " + known + ")"};
+}
+
+ProgramResult Program::run() {
+    if (options_.listScreens) {
+        for (const std::string& name : screenNames()) std::printf("%s\n", name.c_str());
+        return {0};
+    }
+    Session session(options_, onFinished);
+    return session.run();
+}
+
+int Program::main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    auto parsed = parse(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        if (error->exitCode == 0) {
+            std::fputs(error->message.c_str(), stdout);
+            return 0;
+        }
+        printError(error->message);
+        return error->exitCode;
+    }
+    return Program(std::move(std::get<Options>(parsed))).run().exitCode;
+}
+
+} // namespace kd
