@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Component.h"
+
+namespace kd {
+
+// Keeps a shadow on the ground under its parent piece: at the parent's x–y plus a fixed offset away from
+// the light, at a fixed height, never turning. A plain child would swing its offset round as the piece
+// spins.
+class GroundShadow : public Component {
+public:
+    Vec2 offset{0.0f};     // world units, away from the light
+    float height = -0.01f; // world z, just in front of the pitch
+
+    void onEnable() override { follow(); }
+    void lateUpdate() override { follow(); }
+
+private:
+    void follow();
+};
+
+} // namespace kd
