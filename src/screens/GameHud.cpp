@@ -1,0 +1,173 @@
+// The match screen's HUD (names, flags, score, clock, shot clocks), the goal label and the end-of-match
+// panel, wired into the match controller.
+
+#include "core/Sides.h"
+#include "frontend/PrefKeys.h"
+#include "match/GlobalGameManager.h"
+#include "screens/GameScreen.h"
+#include "screens/UiBuild.h"
+
+namespace kd {
+
+namespace {
+
+using ui::at;
+using ui::element;
+
+const Color kInk{1.0f, 1.0f, 1.0f, 0.96f};
+const Color kDim{1.0f, 1.0f, 1.0f, 0.7f};
+const Color kSide1{0.30f, 0.62f, 1.0f, 1.0f};
+const Color kSide2{1.0f, 0.42f, 0.36f, 1.0f};
+const Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
+
+constexpr float kBarWidth = 300.0f;
+constexpr float kBarHeight = 10.0f;
+
+struct SideBlock {
+    GameObject* flag;
+    GameObject* name;
+    GameObject* goals;
+    GameObject* bar;
+};
+
+// One side's corner of the top strip; `right` mirrors it for side 2.
+SideBlock addSide(Engine& engine, GameObject* strip, bool right, const SpritePtr& flag, Color accent) {
+    const float dir = right ? -1.0f : 1.0f;
+    const Vec2 anchor{right ? 1.0f : 0.0f, 0.5f};
+    const std::string who = right ? "Player2" : "Player1";
+    const Text::Align away = right ? Text::Align::Right : Text::Align::Left;
+
+    SideBlock s{};
+    GameObject* frame = element(engine, who + "FlagFrame", strip, at(anchor, {dir * 52.0f, 4.0f}, {70, 48}));
+    ui::image(frame, ui::panel(who + "FlagFrame", {70, 48}, 6, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.87f, 0.9f, 0.9f}));
+    s.flag = element(engine, who + "Flag", frame, ui::fill(3.0f));
+    ui::image(s.flag, flag);
+
+    s.name = element(engine, who + "Name", strip,
+                     at(anchor, {dir * 100.0f, 14.0f}, {300, 30}, {right ? 1.0f : 0.0f, 0.5f}));
+    ui::text(s.name, "", 24, kInk, away);
+
+    GameObject* track = element(engine, who + "TimeTrack", strip,
+                                at(anchor, {dir * 100.0f, -14.0f}, {kBarWidth, kBarHeight}, {right ? 1.0f : 0.0f, 0.5f}));
+    ui::image(track, ui::panel(who + "Track", {kBarWidth, kBarHeight}, 5, Color{0, 0, 0, 0.45f}, Color{0, 0, 0, 0.35f}));
+    // The bar shrinks towards its own corner as the shot clock drains: its pivot is that end.
+    s.bar = element(engine, who + "TimeBar", track,
+                    ui::Box{{right ? 1.0f : 0.0f, 0.0f}, {right ? 1.0f : 0.0f, 1.0f}, {right ? 1.0f : 0.0f, 0.5f},
+                            {0, 0}, {kBarWidth, 0}});
+    ui::image(s.bar, ui::panel(who + "Bar", {kBarWidth, kBarHeight}, 5, accent, accent * Color{0.8f, 0.8f, 0.8f, 1}));
+
+    GameObject* score = element(engine, who + "Score", strip, at({0.5f, 0.5f}, {dir * -122.0f, 2.0f}, {72, 58}));
+    ui::image(score, ui::panel(who + "ScoreBox", {72, 58}, 10, accent * Color{0.55f, 0.55f, 0.55f, 0.95f},
+                               accent * Color{0.4f, 0.4f, 0.4f, 0.95f}, 2.0f, Color{1, 1, 1, 0.25f}));
+    s.goals = element(engine, who + "Goals", score, ui::fill());
+    ui::text(s.goals, "0", 40, kInk);
+    return s;
+}
+
+GameObject* addButton(Engine& engine, const std::string& name, GameObject* parent, const ui::Box& box,
+                      const std::string& label, Color color, std::function<void()> onClick) {
+    GameObject* o = element(engine, name, parent, box);
+    ui::image(o, ui::panel(name, box.size, box.size.y * 0.5f, color, color * Color{0.78f, 0.78f, 0.78f, 1}, 2.0f,
+                           Color{1, 1, 1, 0.35f}));
+    o->addComponent<Button>()->addListener(std::move(onClick));
+    GameObject* caption = element(engine, name + "Label", o, ui::fill());
+    ui::text(caption, label, 26, kInk);
+    caption->getComponent<RectTransform>()->anchoredPosition = {0, 1};
+    return o;
+}
+
+// Result banners, the statistics table (filled when the panel first shows) and the way on.
+void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, const SpritePtr& flag1,
+                    const SpritePtr& flag2) {
+    GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
+    ui::image(panel, ui::panel("dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
+    gm.gameStatusPlane = panel;
+
+    const Vec2 cardSize{720, 520};
+    GameObject* card = element(engine, "ResultCard", panel, at({0.5f, 0.5f}, {0, 0}, cardSize));
+    ui::image(card, ui::panel("resultCard", cardSize, 28, Color{0.10f, 0.16f, 0.22f, 0.97f},
+                              Color{0.05f, 0.08f, 0.12f, 0.97f}, 3.0f, Color{1, 1, 1, 0.18f}));
+
+    const char* banners[3][2] = {{"BannerWin", "VICTORY!"}, {"BannerLose", "DEFEAT"}, {"BannerDraw", "DRAW"}};
+    const Color bannerColors[3] = {kGold, kSide2, kDim};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = element(engine, banners[i][0], card, at({0.5f, 1.0f}, {0, -58}, {640, 70}));
+        ui::text(b, banners[i][1], 56, bannerColors[i]);
+        gm.statusModes.push_back(b);
+    }
+
+    // Flags over the two columns, then one row a figure.
+    GameObject* table = element(engine, "SummaryTable", card, at({0.5f, 0.5f}, {0, 10}, {600, 280}));
+    const float colX = 170.0f;
+    GameObject* f1 = element(engine, "SummaryP1Flag", table, at({0.5f, 1.0f}, {-colX, -24}, {66, 44}));
+    ui::image(f1, flag1);
+    GameObject* f2 = element(engine, "SummaryP2Flag", table, at({0.5f, 1.0f}, {colX, -24}, {66, 44}));
+    ui::image(f2, flag2);
+    const char* rows[4][2] = {{"Goals", "Goals"}, {"Shoots", "Shots"}, {"Pass", "Passes"}, {"ShootsToGate", "Shots on goal"}};
+    for (int r = 0; r < 4; ++r) {
+        const float y = -86.0f - 50.0f * static_cast<float>(r);
+        GameObject* stripe = element(engine, std::string("SummaryRow") + rows[r][0], table, at({0.5f, 1.0f}, {0, y}, {600, 44}));
+        ui::image(stripe, ui::panel("summaryRow", {600, 44}, 10, Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
+                                    Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}));
+        ui::text(element(engine, std::string("SummaryLabel") + rows[r][0], stripe, ui::fill()), rows[r][1], 24, kDim);
+        ui::text(element(engine, std::string("SummaryP1") + rows[r][0], stripe, at({0.5f, 0.5f}, {-colX, 0}, {120, 40})),
+                 "0", 28, kInk);
+        ui::text(element(engine, std::string("SummaryP2") + rows[r][0], stripe, at({0.5f, 0.5f}, {colX, 0}, {120, 40})),
+                 "0", 28, kInk);
+    }
+
+    addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {-170, 56}, {220, 64}), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
+              [&engine] { engine.loadScene("_Menu"); });
+    addButton(engine, "BtnRestart", card, at({0.5f, 0.0f}, {170, 56}, {220, 64}), "Play again",
+              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(screens::kGame); });
+    gm.continueTournamentBtn =
+        addButton(engine, "BtnContinueTournament", card, at({0.5f, 0.0f}, {0, 56}, {220, 64}), "Continue",
+                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene("Tournament-vx"); });
+}
+
+} // namespace
+
+void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm) {
+    Preferences& prefs = engine.prefs();
+    const int p1 = prefs.getInt(keys::kPlayerFlag);
+    const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
+    const int p2 = twoPlayers ? (prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1)
+                              : prefs.getInt(keys::kOpponentFlag);
+    const SpritePtr& flag1 = entryOrFirst(art.flags, p1);
+    const SpritePtr& flag2 = entryOrFirst(art.flags, p2);
+
+    GameObject* canvas = engine.createObject("HUD");
+    canvas->addComponent<Canvas>();
+
+    GameObject* strip = element(engine, "TopBar", canvas, ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 84}});
+    ui::image(strip, ui::panel("topBar", {1280, 84}, 0, Color{0.03f, 0.06f, 0.09f, 0.92f},
+                               Color{0.05f, 0.09f, 0.13f, 0.80f}));
+
+    const SideBlock s1 = addSide(engine, strip, false, flag1, kSide1);
+    const SideBlock s2 = addSide(engine, strip, true, flag2, kSide2);
+    gm.selfFlag = s1.flag->getComponent<Image>();
+    gm.OpponentFlag = s2.flag->getComponent<Image>();
+    gm.playerOneName = s1.name;
+    gm.playerTwoName = s2.name;
+    gm.playerGoalsText = s1.goals;
+    gm.opponentGoalsText = s2.goals;
+    gm.p1TimeBar = s1.bar;
+    gm.p2TimeBar = s2.bar;
+
+    GameObject* clock = element(engine, "ClockPill", strip, at({0.5f, 0.5f}, {0, 2}, {150, 50}));
+    ui::image(clock, ui::panel("clockPill", {150, 50}, 25, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.06f}, 1.5f,
+                               Color{1, 1, 1, 0.25f}));
+    gm.timeText = element(engine, "MatchTime", clock, ui::fill());
+    ui::text(gm.timeText, "00 : 00", 32, kInk);
+
+    GameObject* goal = element(engine, "GoalLabel", canvas, at({0.5f, 0.5f}, {0, 40}, {520, 150}));
+    ui::image(goal, ui::panel("goalLabel", {520, 150}, 36, Color{1.0f, 0.86f, 0.25f, 0.95f},
+                              Color{0.95f, 0.62f, 0.10f, 0.95f}, 4.0f, Color{1, 1, 1, 0.6f}));
+    ui::text(element(engine, "GoalText", goal, ui::fill()), "GOAL!", 96, Color{0.15f, 0.08f, 0.02f, 1.0f});
+    goal->setActive(false);
+    gm.goalPlane = goal;
+
+    addResultPanel(engine, canvas, gm, flag1, flag2);
+}
+
+} // namespace kd

@@ -1,0 +1,213 @@
+#include "screens/GameScreen.h"
+
+#include "art/PieceArt.h"
+#include "art/TeamFlags.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "frontend/PrefKeys.h"
+#include "match/GlobalGameManager.h"
+#include "screens/GroundShadow.h"
+#include "screens/SoundLayout.h"
+#include "teams/FormationManager.h"
+#include "teams/OpponentAI.h"
+#include "units/playerController.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace kd {
+
+namespace {
+
+using namespace demo;
+
+// A unit's object stands on the pieces' plane turned so that its forward axis is world −y and its right
+// axis world +x: the aiming code reads drag angles against those two axes. Its disc lies on the grass
+// behind the object, facing the camera.
+const Quat kUnitTurn = eulerDegrees({90.0f, 0.0f, 0.0f});
+constexpr float kUnitLift = -kPieceZ - kDiscThickness * 0.5f;
+const Color kRingPlayer{1.0f, 0.92f, 0.45f, 0.95f};
+const Color kRingOpponent{1.0f, 0.45f, 0.40f, 0.95f};
+const Vec2 kShadowOffset{0.16f, -0.22f};
+
+// The disc mesh baked for a unit's turned object: diameter and thickness applied, lifted onto the
+// grass, and turned back so it faces the camera.
+MeshPtr makeUnitMesh() {
+    auto mesh = std::make_shared<Mesh>(*Mesh::disc(48));
+    mesh->name = "unitDisc";
+    const float diameter = 2.0f * kDiscRadius;
+    const glm::mat3 scale{diameter, 0, 0, 0, diameter, 0, 0, 0, kDiscThickness};
+    const glm::mat3 normalScale = glm::inverseTranspose(scale);
+    const Quat back = glm::inverse(kUnitTurn);
+    for (MeshVertex& v : mesh->vertices) {
+        v.position = back * (scale * v.position + Vec3{0.0f, 0.0f, kUnitLift});
+        v.normal = glm::normalize(back * (normalScale * v.normal));
+    }
+    return mesh;
+}
+
+GameObject* addGroundMark(Engine& engine, GameObject* unit, const std::string& name, const GameArt& art,
+                          TexturePtr texture, Color color, float size, Vec2 offset, float z) {
+    GameObject* o = engine.createObject(name, unit);
+    o->transform().setLocalScale(Vec3{size, size, 1.0f});
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = art.pitch.quad;
+    r->material = Material{color, std::move(texture), false};
+    r->layer = kLayerShadow;
+    auto* follow = o->addComponent<GroundShadow>();
+    follow->offset = offset;
+    follow->height = z;
+    const Vec3 at = unit->transform().position();
+    o->transform().setPosition(Vec3{at.x + offset.x, at.y + offset.y, z});
+    o->transform().setRotation(Quat{1, 0, 0, 0});
+    return o;
+}
+
+struct UnitDef {
+    std::string name;
+    const char* tag;
+    Vec2 at;
+    TexturePtr texture;
+    Color ring;
+    bool human;
+};
+
+GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
+    GameObject* unit = engine.createObject(def.name);
+    unit->setTag(def.tag);
+    unit->transform().setPosition(Vec3{def.at, kPieceZ});
+    unit->transform().setRotation(kUnitTurn);
+
+    auto* body = unit->addComponent<Rigidbody>();
+    body->setMass(kDiscMass);
+    body->setDrag(kDiscDrag);
+    body->setAngularDrag(kDiscAngularDrag);
+    // The flag stays upright and the aiming axes stay put: a flicked disc slides, it does not spin.
+    body->setFreezeRotation(true);
+    auto* circle = unit->addComponent<CircleCollider>();
+    circle->setRadius(kDiscRadius);
+    circle->setDepth(1.0f);
+    circle->setRestitution(kDiscRestitution);
+    circle->setFriction(kFriction);
+
+    auto* look = unit->addComponent<MeshRenderer>();
+    look->mesh = art.unitMesh;
+    look->material = Material{colors::kWhite, def.texture, true};
+    look->layer = kLayerPieces;
+
+    const float diameter = 2.0f * kDiscRadius;
+    addGroundMark(engine, unit, "Shadow", art, art.pitch.shadow, colors::kWhite, diameter * 1.5f, kShadowOffset,
+                  -0.01f);
+    GameObject* ring =
+        addGroundMark(engine, unit, "SelectionCircle", art, art.pitch.ring, def.ring, diameter * 1.5f, Vec2{0.0f}, -0.02f);
+    ring->getComponent<MeshRenderer>()->setEnabled(false);
+
+    if (def.human) unit->addComponent<playerController>();
+    return unit;
+}
+
+void addTeam(Engine& engine, const GameArt& art, const char* tag, const std::string& prefix, float mirror,
+             const TexturePtr& texture, Color ring, bool human) {
+    for (int slot = 0; slot < 5; ++slot) {
+        const Vec3 spot = FormationManager::getPositionInFormation(0, slot);
+        addUnit(engine, art,
+                UnitDef{prefix + std::to_string(slot + 1), tag, Vec2{spot.x * mirror, spot.y}, texture, ring, human});
+    }
+}
+
+// A goal's trigger fills its net; its position is also where "near the goal" is measured from.
+GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char* tag, float side) {
+    GameObject* o = engine.createObject(side < 0 ? "PlayerGoal" : "OpponentGoal");
+    o->setTag(tag);
+    const float lineX = side < 0 ? f.minX : f.maxX;
+    // The ball has crossed the line once its centre is a radius behind it.
+    const float depth = kGoalDepth - kBallRadius;
+    o->transform().setPosition(Vec3{lineX + side * (kBallRadius + depth * 0.5f), f.goalCenterY(), kPieceZ});
+    auto* box = o->addComponent<BoxCollider>();
+    box->setSize(Vec3{depth, f.goalMaxY - f.goalMinY, 1.0f});
+    box->setTrigger(true);
+    return o;
+}
+
+// The camera sees the pitch below a strip at the top of the screen that the HUD covers.
+void makeRoomForHud(GameObject* camera) {
+    constexpr float kHudPixels = 84.0f;
+    auto* cam = camera->getComponent<Camera>();
+    const float distance = -kCameraZ + kPieceZ;
+    const float halfHeight = distance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    const float grown = halfHeight * 720.0f / (720.0f - kHudPixels);
+    cam->fieldOfView = glm::degrees(2.0f * std::atan(grown / distance));
+    const Vec3 at = camera->transform().position();
+    camera->transform().setPosition(at + Vec3{0.0f, kHudPixels * 0.5f * (2.0f * grown / 720.0f), 0.0f});
+}
+
+} // namespace
+
+GameArt makeGameArt() {
+    GameArt art;
+    art.pitch = makeDemoArt();
+    art.flags = art::makeAllFlagSprites();
+    art.unitTextures = art::makeAllUnitTextures(128);
+    art.unitMesh = makeUnitMesh();
+    return art;
+}
+
+void buildGameScreen(Engine& engine, const GameArt& art) {
+    Preferences& prefs = engine.prefs();
+    engine.time().timeScale = 1.0f;
+    engine.time().fixedDeltaTime = 0.02f;
+    engine.instantiate(resources::kSoundManager);
+
+    const art::PitchFrame& f = art.pitch.frame;
+    makeRoomForHud(addCamera(engine, art.pitch));
+    addPitch(engine, art.pitch);
+    addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
+    addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    GameObject* basket = engine.createObject("PlayerBasketCenter");
+    basket->setTag("PlayerBasketCenter");
+    basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
+
+    GameObject* ball = addBall(engine, art.pitch, Vec2{0.0f, -0.914f});
+    // The match spins the ball itself after a hit; the demo's rolling look would fight it.
+    if (GameObject* body = ball->findChild("Body"))
+        for (Component* c : body->getComponents<Component>())
+            if (c->typeName() == "BallRoll") c->setEnabled(false);
+
+    // Until the line-up dresses them, units wear the teams stored for this match. A second human's
+    // team defaults to 1 when none was ever stored, as in the two-player line-up.
+    const int p1 = prefs.getInt(keys::kPlayerFlag);
+    const int p2 = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
+    const int cpu = prefs.getInt(keys::kOpponentFlag);
+    addTeam(engine, art, tags::kPlayer, "PlayerUnit-", 1.0f, entryOrFirst(art.unitTextures, p1), kRingPlayer, true);
+    addTeam(engine, art, tags::kPlayer2, "Player2Unit-", -1.0f, entryOrFirst(art.unitTextures, p2), kRingOpponent,
+            true);
+    addTeam(engine, art, tags::kOpponent, "OpponentUnit-", -1.0f, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
+            false);
+
+    GameObject* playerAI = engine.createObject("PlayerAI");
+    playerAI->setTag("playerAI");
+    GameObject* opponentAI = engine.createObject("OpponentAI");
+    opponentAI->setTag("opponentAI");
+    opponentAI->addComponent<OpponentAI>();
+
+    GameObject* controllerObject = engine.createObject("GameController");
+    controllerObject->setTag("GameController");
+    auto* controller = controllerObject->addComponent<GlobalGameManager>();
+    controller->AllFlags = art.flags;
+    buildGameHud(engine, art, *controller);
+}
+
+void registerGameScreen(Engine& engine) {
+    // Thirty-two flags and disc tops plus the pitch: made on the first visit, shared by later ones.
+    auto art = std::make_shared<std::optional<GameArt>>();
+    engine.registerScreen(screens::kGame, [art](Engine& e) {
+        if (!*art) *art = makeGameArt();
+        buildGameScreen(e, **art);
+    });
+}
+
+} // namespace kd

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Render.h"
+#include "screens/DemoScreen.h"
+
+#include <vector>
+
+namespace kd {
+
+class Engine;
+class GameObject;
+class GlobalGameManager;
+
+namespace screens {
+inline constexpr const char* kGame = "Game-vx";
+} // namespace screens
+
+// Everything drawn on the match screen, made once per run: the pitch art plus every team's flag (a UI
+// sprite) and unit texture (a disc top), both in team-id order.
+struct GameArt {
+    demo::DemoArt pitch;
+    std::vector<SpritePtr> flags;
+    std::vector<TexturePtr> unitTextures;
+    MeshPtr unitMesh;
+};
+GameArt makeGameArt();
+
+// The list entry for `id`, or the first one when a stored id lies outside the list.
+template <class T>
+const T& entryOrFirst(const std::vector<T>& list, int id) {
+    return id >= 0 && id < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(id)] : list.front();
+}
+
+// The match screen "Game-vx": pitch, goals with their triggers, ball, the three teams' units, the
+// controller objects and the HUD.
+void buildGameScreen(Engine& engine, const GameArt& art);
+
+// The HUD and the end-of-match panel, wired into the match controller's fields.
+void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& controller);
+
+// Registers "Game-vx"; its art is made when the screen is first built.
+void registerGameScreen(Engine& engine);
+
+} // namespace kd

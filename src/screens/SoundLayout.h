@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kd {
+
+class Engine;
+
+namespace resources {
+// The kept-alive sound manager with every clip of the game; a screen that may be the first to need
+// sound instantiates it, and later copies remove themselves.
+inline constexpr const char* kSoundManager = "SoundManager";
+} // namespace resources
+
+// Registers the "SoundManager" resource. Its clips are synthesised once, when it is first built.
+void registerSoundManager(Engine& engine);
+
+} // namespace kd
