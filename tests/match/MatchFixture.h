@@ -1,0 +1,66 @@
+#pragma once
+
+// The real match screen "Game-vx" on the headless engine, with a fresh run's class-wide state.
+
+#include "engine/UI.h"
+#include "frontend/ConfigController.h"
+#include "frontend/PrefKeys.h"
+#include "match/GlobalGameManager.h"
+#include "presentation/SoundManager.h"
+#include "screens/GameScreen.h"
+#include "screens/Screens.h"
+#include "support/EngineFixture.h"
+#include "teams/OpponentAI.h"
+#include "units/playerController.h"
+
+#include <map>
+#include <string>
+
+namespace kd::test {
+
+inline void resetRun() {
+    GlobalGameManager::resetStatics();
+    playerController::resetStatics();
+    OpponentAI::resetStatics();
+    SoundManager::resetStatics();
+    ConfigController::resetStatics();
+}
+
+class MatchFixture : public EngineFixture {
+protected:
+    using GGM = GlobalGameManager;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resetRun();
+        registerGame(*engine);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        resetRun();
+    }
+
+    void store(const std::map<std::string, int>& values) {
+        for (const auto& [key, value] : values) prefs->setInt(key, value);
+    }
+    // Builds the match screen now, as loading it would.
+    GlobalGameManager& startMatch(const std::string& screen = screens::kGame) {
+        EXPECT_TRUE(engine->startOn(screen));
+        return controller();
+    }
+    // Loads the match screen again at the end of a frame, as the restart button does.
+    GlobalGameManager& restartMatch() {
+        engine->loadScene(screens::kGame);
+        frames(1);
+        return controller();
+    }
+    GlobalGameManager& controller() {
+        GameObject* o = engine->findWithTag("GameController");
+        EXPECT_NE(o, nullptr);
+        return *o->getComponent<GlobalGameManager>();
+    }
+    std::string textOf(GameObject* o) { return o->getComponent<Text>()->text; }
+    int activeWithTag(const char* tag) { return static_cast<int>(engine->findGameObjectsWithTag(tag).size()); }
+};
+
+} // namespace kd::test

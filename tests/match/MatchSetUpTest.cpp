@@ -1,0 +1,124 @@
+// Setting up a match from the stored mode, teams and length.
+
+#include "match/MatchFixture.h"
+#include "engine/UI.h"
+
+namespace kd::test {
+namespace {
+
+class MatchSetUp : public MatchFixture {};
+
+TEST_F(MatchSetUp, SinglePlayerHidesTheSecondHumanAndTwoPlayersHideTheCpu) {
+    store({{keys::kGameMode, 0}, {keys::kGameTime, 1}});
+    startMatch();
+    EXPECT_EQ(activeWithTag("Player"), 5);
+    EXPECT_EQ(activeWithTag("Player_2"), 0);
+    EXPECT_EQ(activeWithTag("Opponent"), 5);
+    EXPECT_NE(engine->findWithTag("opponentAI"), nullptr);
+
+    store({{keys::kGameMode, 1}});
+    restartMatch();
+    EXPECT_EQ(activeWithTag("Player_2"), 5);
+    EXPECT_EQ(activeWithTag("Opponent"), 0);
+    EXPECT_EQ(engine->findWithTag("opponentAI"), nullptr) << "no CPU logic runs in a two-player match";
+}
+
+TEST_F(MatchSetUp, ShotClocksAddEachSidesTeamTimeToTheBase) {
+    // Team 0 has time value 5, team 5 has 10; side 2 always uses "Player2Flag", even against the CPU.
+    store({{keys::kPlayerFlag, 0}, {keys::kPlayer2Flag, 5}, {keys::kOpponentFlag, 8}, {keys::kGameTime, 1}});
+    GlobalGameManager& gm = startMatch();
+    EXPECT_FLOAT_EQ(gm.p1ShootTime, 20.0f);
+    EXPECT_FLOAT_EQ(gm.p2ShootTime, 25.0f);
+    EXPECT_FLOAT_EQ(gm.p1TimeBarInitScale, 1.0f) << "bars are laid out full";
+    EXPECT_EQ(gm.p1TimeBar->transform().localScale(), Vec3(1.0f));
+}
+
+struct LengthCase {
+    int stored;
+    float expected;
+};
+
+TEST_F(MatchSetUp, GameTimeChoosesTheLengthAndOtherValuesKeepThePreviousOne) {
+    const LengthCase cases[] = {{1, 180}, {2, 300}, {0, 300}, {3, 480}, {4, 480}, {-1, 480}, {1, 180}, {7, 180}};
+    for (const LengthCase& c : cases) {
+        store({{keys::kGameTime, c.stored}});
+        restartMatch();
+        EXPECT_FLOAT_EQ(GGM::gameTimer, c.expected) << "GameTime " << c.stored;
+    }
+}
+
+TEST_F(MatchSetUp, TheFirstMatchOfARunWithoutALengthEndsAtOnce) {
+    GlobalGameManager& gm = startMatch();
+    frames(1);
+    EXPECT_TRUE(GGM::gameIsFinished);
+    EXPECT_EQ(textOf(gm.timeText), "00 : 00");
+    EXPECT_TRUE(engine->log().contains("match: finished"));
+}
+
+TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
+    store({{keys::kIsPenalty, 1}, {keys::kGameTime, 3}});
+    GlobalGameManager& gm = startMatch();
+    EXPECT_TRUE(GGM::isPenaltyKick);
+    EXPECT_FLOAT_EQ(GGM::gameTimer, 180.0f);
+    EXPECT_EQ(gm.p1TimeBarInitScale, 0.0f);
+    frames(30);
+    EXPECT_EQ(gm.p1TimeBar->transform().localScale(), Vec3(1.0f)) << "no shot clock runs in a shoot-out";
+
+    // The penalty screen is a shoot-out whatever the key says.
+    store({{keys::kIsPenalty, 0}});
+    engine->registerScreen("Penalty-vx", [](Engine& e) { buildGameScreen(e, makeGameArt()); });
+    engine->loadScene("Penalty-vx");
+    frames(1);
+    EXPECT_TRUE(GGM::isPenaltyKick);
+    EXPECT_EQ(GGM::playerDestination, GGM::penaltyKickStartPosition);
+    EXPECT_EQ(GGM::AIDestination, GGM::penaltyKickGKPosition);
+}
+
+TEST_F(MatchSetUp, ASecondMatchResetsTheScoreAndKeepsTheTuning) {
+    store({{keys::kGameTime, 1}});
+    startMatch();
+    frames(2);
+    GGM::playerGoals = 4;
+    GGM::opponentShoots = 3;
+    GGM::round = 2;
+    GGM::gameIsFinished = true;
+    GGM::player1Name = "Brazil";
+    GGM::baseShootTime = 12.0f;
+
+    restartMatch();
+    EXPECT_EQ(GGM::playerGoals, 0);
+    EXPECT_EQ(GGM::opponentShoots, 0);
+    EXPECT_FALSE(GGM::gameIsFinished);
+    EXPECT_EQ(GGM::player1Name, "Brazil");
+    EXPECT_FLOAT_EQ(GGM::baseShootTime, 12.0f);
+    EXPECT_FLOAT_EQ(GGM::maxDistance, 3.0f);
+    EXPECT_EQ(GGM::goalLimit, 10);
+    frames(1);
+    EXPECT_EQ(GGM::round, 1);
+    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_FALSE(GGM::opponentsTurn);
+    EXPECT_TRUE(playerController::canShoot);
+    EXPECT_FALSE(OpponentAI::opponentCanShoot);
+}
+
+TEST_F(MatchSetUp, TheMatchStartsWithAWhistle) {
+    store({{keys::kGameTime, 1}, {keys::kSoundPref, 1}});
+    startMatch();
+    frames(2);
+    bool whistled = false;
+    for (const auto& p : engine->audio().history()) whistled |= p.clip == "whistle";
+    EXPECT_TRUE(whistled);
+}
+
+TEST_F(MatchSetUp, StoredTeamsOutsideTheListFallBackToTheFirstFlag) {
+    store({{keys::kGameTime, 1}, {keys::kPlayerFlag, 77}, {keys::kOpponentFlag, -4}});
+    GlobalGameManager& gm = startMatch();
+    frames(2);
+    ASSERT_NE(gm.selfFlag->sprite, nullptr);
+    EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags.front());
+    EXPECT_EQ(gm.OpponentFlag->sprite, gm.AllFlags.front());
+    EXPECT_FLOAT_EQ(gm.p1ShootTime, 18.0f) << "an unknown team gets the default record's time value of 3";
+}
+
+} // namespace
+} // namespace kd::test
