@@ -13,7 +13,7 @@ class Image;
 class LoadingBar : public Component {
 public:
     Image* fill = nullptr;    // a filled Image; required
-    float fillSeconds = 1.5f; // game time from empty to full
+    float fillSeconds = 0.6f; // game time from empty to full; short, since nothing is loaded yet
     float holdSeconds = 0.2f; // full bar shown before the change
     std::string nextScreen;
 

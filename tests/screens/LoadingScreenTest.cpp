@@ -26,7 +26,7 @@ TEST_F(LoadingScreen, BarFillsSteadilyThenTheDemoScreenFollows) {
     ASSERT_NE(engine->find("Title"), nullptr);
     float last = -1.0f;
     // Half way through the fill the bar is partly full and the screen has not changed.
-    while (engine->time().time < 0.75) {
+    while (engine->time().time < 0.3) {
         engine->frame(false);
         ASSERT_EQ(engine->activeSceneName(), screens::kLoading);
         ASSERT_GE(fill()->fillAmount, last);
