@@ -2,10 +2,13 @@
 
 #include "core/Check.h"
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
+#include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
+#include "teams/PlayerAI.h"
 #include "teams/TeamsManager.h"
 #include "units/playerController.h"
 
@@ -52,6 +55,8 @@ const bool kStaticsReady = (GlobalGameManager::resetStatics(), true);
 void setText(GameObject* object, const std::string& text) {
     if (Text* t = object ? object->getComponent<Text>() : nullptr) t->text = text;
 }
+
+SoundManager* soundOf(Engine& engine) { return engine.findObjectOfType<SoundManager>(); }
 
 GameObject* mustFindWithTag(Engine& engine, const char* tag) {
     GameObject* o = engine.findWithTag(tag);
@@ -159,7 +164,7 @@ void GlobalGameManager::manageGameModes() {
 
 void GlobalGameManager::start() {
     roundTurnManager();
-    if (auto* sound = engine().findObjectOfType<SoundManager>()) sound->OnStartWhistle();
+    if (SoundManager* sound = soundOf(engine())) sound->OnStartWhistle();
 }
 
 void GlobalGameManager::update() {
@@ -254,9 +259,159 @@ void GlobalGameManager::setNewRound(int _ID) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
-    // The result panel, rewards and summary come with the match-end step; for now the clocks stop here.
-    engine().log(fmt::format("match: finished {} : {} ({} {} - {} {})", playerGoals, opponentGoals, player1Name,
-                             playerGoals, opponentGoals, player2Name));
+    SoundManager* sound = soundOf(engine());
+    if (sound) sound->OnStartWhistle();
+    engine().log("GAME IS FINISHED.");
+    if (gameStatusPlane) gameStatusPlane->setActive(true);
+
+    const int p = playerGoals;
+    const int o = opponentGoals;
+    if (gameMode == 0) {
+        int result = 0;
+        if (p > goalLimit || p > o) {
+            engine().log("Player 1 is the winner!!");
+            if (sound) sound->OnCrowdWin();
+            showBanner(0);
+            Preferences& prefs = engine().prefs();
+            prefs.setInt(keys::kPlayerWins, prefs.getInt(keys::kPlayerWins) + 1);
+            prefs.setInt(keys::kPlayerMoney, prefs.getInt(keys::kPlayerMoney) + 100);
+            result = 1;
+        } else if (o > goalLimit || o > p) {
+            if (sound) sound->OnCrowdLose();
+            showBanner(1);
+        } else {
+            if (sound) sound->OnCrowdLose();
+            showBanner(2);
+        }
+        recordTournamentMatch(result);
+    } else if (gameMode == 1) {
+        if (p > o) {
+            if (sound) sound->OnCrowdWin();
+            showBanner(0);
+        } else if (p == o) {
+            if (sound) sound->OnCrowdLose();
+            showBanner(2);
+        } else {
+            if (sound) sound->OnCrowdLose();
+            showBanner(1);
+        }
+    }
+}
+
+void GlobalGameManager::showBanner(int shown) {
+    for (std::size_t i = 0; i < statusModes.size(); ++i)
+        if (statusModes[i]) statusModes[i]->setActive(static_cast<int>(i) == shown);
+}
+
+void GlobalGameManager::recordTournamentMatch(int result) {
+    Preferences& prefs = engine().prefs();
+    if (prefs.getInt(keys::kIsTournament) != 1) return;
+    prefs.setInt(keys::kTorunamentMatchResult, result);
+    prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel, 0) + 1);
+    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
+}
+
+namespace {
+
+// Stops the ball dead on `spot` with its trail off.
+void resetBall(GameObject* ball, const Vec3& spot) {
+    if (auto* trail = ball->getComponent<TrailRenderer>()) trail->setEnabled(false);
+    if (auto* body = ball->getComponent<Rigidbody>()) {
+        body->setVelocity(Vec3{0.0f});
+        body->setAngularVelocity(Vec3{0.0f});
+    }
+    ball->transform().setLocalPosition(spot);
+}
+
+void setTrail(GameObject* ball, bool on) {
+    if (auto* trail = ball->getComponent<TrailRenderer>()) trail->setEnabled(on);
+}
+
+} // namespace
+
+Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
+    shootHappened = true;
+    float t = 0.0f;
+    while (t < timeStepToAdvanceRound) {
+        t += engine().time().deltaTime;
+        // A goal during the roll: the goal sequence decides the next turn.
+        if (goalHappened) co_return;
+        co_await nextFrame();
+    }
+    if (_shootBy == "Player")
+        round = 2;
+    else if (_shootBy == "Player_2" || _shootBy == "Opponent")
+        round = 1;
+
+    PlayerAI* players = playerAIController->getComponent<PlayerAI>();
+    OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
+    if (isPenaltyKick) {
+        // The kick missed. (The shoot-out's tally of kicks comes with the penalty screen.)
+        setDestinationForPenaltyMode();
+        if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+        if (gameMode != 1 && cpu) startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+        resetBall(ball, penaltyKickBallPosition);
+    }
+    co_await waitSeconds(0.5f);
+    if (isPenaltyKick) setTrail(ball, true);
+    roundTurnManager();
+}
+
+Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
+    if (goalHappened) co_return;
+    goalHappened = true;
+    shootHappened = false;
+    if (_goalBy == "Player") {
+        ++playerGoals;
+        round = 2;
+    } else if (_goalBy == "Opponent") {
+        ++opponentGoals;
+        round = 1;
+    }
+
+    if (SoundManager* sound = soundOf(engine())) sound->OnGoal();
+    if (goalPlane) goalPlane->setActive(true);
+    invoke([this] { DisableGoalLable(); }, 2.0f);
+    // (The shoot-out records the scored kick here once the penalty screen exists.)
+    if (isPenaltyKick) setDestinationForPenaltyMode();
+
+    Preferences& prefs = engine().prefs();
+    PlayerAI* players = playerAIController->getComponent<PlayerAI>();
+    OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
+    if (players) {
+        if (!isPenaltyKick)
+            startRoutine(players->changeFormation(PlayerAI::playerTeam, prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
+        else
+            startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+    }
+    if (gameMode == 1) {
+        if (players)
+            startRoutine(
+                players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+    } else if (cpu) {
+        if (!isPenaltyKick)
+            startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
+        else
+            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+    }
+
+    resetBall(ball, isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);
+    co_await waitSeconds(1.0f);
+    setTrail(ball, true);
+    co_await waitSeconds(2.0f);
+    if (gameIsFinished) co_return;
+    if (playerGoals > goalLimit || opponentGoals > goalLimit) {
+        gameIsFinished = true;
+        manageGameFinishState();
+    } else {
+        goalHappened = false;
+        roundTurnManager();
+        if (SoundManager* sound = soundOf(engine())) sound->OnStartWhistle();
+    }
+}
+
+void GlobalGameManager::DisableGoalLable() {
+    if (goalPlane) goalPlane->setActive(false);
 }
 
 } // namespace kd

@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/Render.h"
 
 #include <string>
@@ -101,8 +102,23 @@ public:
     void setNewRound(int _ID);
     void manageGameFinishState();
 
+    // The shot sequence after a shot by side `_shootBy` ("Player", "Player_2", "Opponent"): the pieces
+    // roll for timeStepToAdvanceRound seconds, then the other side moves. The shooter runs it.
+    Routine managePostShoot(std::string _shootBy);
+    // The goal sequence after side `_goalBy` ("Player", "Opponent") scored: count, reset, kick-off by
+    // the side that conceded. The ball runs it.
+    Routine managePostGoal(std::string _goalBy);
+    // Hides the "goal" label.
+    void DisableGoalLable();
+
     // "{0:00} : {1:00}": two digits each, a minus sign before negative values.
     static std::string formatClock(int minutes, int seconds);
+
+private:
+    // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
+    void showBanner(int shown);
+    // In a tournament: stores the result (1 won, 0 not) and the next level, and offers the way on.
+    void recordTournamentMatch(int result);
 };
 
 } // namespace kd

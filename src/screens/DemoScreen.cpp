@@ -186,7 +186,7 @@ GameObject* addDisc(Engine& engine, const DemoArt& art, const DiscDef& def) {
     return disc;
 }
 
-GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at) {
+GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at, bool rolls) {
     GameObject* ball = engine.createObject("Ball");
     ball->setTag(tags::kBall);
     ball->transform().setPosition(Vec3{at, kPieceZ});
@@ -213,7 +213,7 @@ GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at) {
     const float diameter = 2.0f * kBallRadius;
     GameObject* look = addChildMesh(engine, ball, "Body", art.sphere, Material{colors::kWhite, art.ball, true},
                                     kLayerPieces, Vec3{diameter});
-    look->addComponent<BallRoll>()->radius = kBallRadius;
+    if (rolls) look->addComponent<BallRoll>()->radius = kBallRadius;
     addGroundMark(engine, ball, "Shadow", art, art.shadow, colors::kWhite, diameter * 1.6f, kShadowOffset * 0.8f,
                   kShadowZ);
     return ball;

@@ -82,7 +82,8 @@ void addPitch(Engine& engine, const DemoArt& art);
 // The camera tagged "MainCamera" at (pitch centre x, y, kCameraZ) framing the pitch and goals.
 GameObject* addCamera(Engine& engine, const DemoArt& art);
 GameObject* addDisc(Engine& engine, const DemoArt& art, const DiscDef& def);
-GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at);
+// `rolls` turns the ball's picture as it moves; a screen that spins the ball by its own rules says no.
+GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at, bool rolls = true);
 
 // Where the five discs of a side start: side 1 defends the goal at minX, side 2 the one at maxX.
 std::array<Vec2, 5> formation(const art::PitchFrame& frame, int side);

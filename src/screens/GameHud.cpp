@@ -3,6 +3,7 @@
 
 #include "core/Sides.h"
 #include "frontend/PrefKeys.h"
+#include "match/GameSummaryManager.h"
 #include "match/GlobalGameManager.h"
 #include "screens/GameScreen.h"
 #include "screens/UiBuild.h"
@@ -82,6 +83,9 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
     ui::image(panel, ui::panel("dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
     gm.gameStatusPlane = panel;
+    // On the panel, which set-up hides, so it starts (and fills the table) when the match is over.
+    auto* summary = panel->addComponent<GameSummaryManager>();
+    summary->availableFlags = gm.AllFlags;
 
     const Vec2 cardSize{720, 520};
     GameObject* card = element(engine, "ResultCard", panel, at({0.5f, 0.5f}, {0, 0}, cardSize));
@@ -99,10 +103,14 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
     // Flags over the two columns, then one row a figure.
     GameObject* table = element(engine, "SummaryTable", card, at({0.5f, 0.5f}, {0, 10}, {600, 280}));
     const float colX = 170.0f;
-    GameObject* f1 = element(engine, "SummaryP1Flag", table, at({0.5f, 1.0f}, {-colX, -24}, {66, 44}));
-    ui::image(f1, flag1);
-    GameObject* f2 = element(engine, "SummaryP2Flag", table, at({0.5f, 1.0f}, {colX, -24}, {66, 44}));
-    ui::image(f2, flag2);
+    summary->uiP1Flag = element(engine, "SummaryP1Flag", table, at({0.5f, 1.0f}, {-colX, -24}, {66, 44}));
+    ui::image(summary->uiP1Flag, flag1);
+    summary->uiP2Flag = element(engine, "SummaryP2Flag", table, at({0.5f, 1.0f}, {colX, -24}, {66, 44}));
+    ui::image(summary->uiP2Flag, flag2);
+    GameObject** cells[4][2] = {{&summary->uiP1Goals, &summary->uiP2Goals},
+                                {&summary->uiP1Shoots, &summary->uiP2Shoots},
+                                {&summary->uiP1Pass, &summary->uiP2Pass},
+                                {&summary->uiP1ShootsToGate, &summary->uiP2ShootsToGate}};
     const char* rows[4][2] = {{"Goals", "Goals"}, {"Shoots", "Shots"}, {"Pass", "Passes"}, {"ShootsToGate", "Shots on goal"}};
     for (int r = 0; r < 4; ++r) {
         const float y = -86.0f - 50.0f * static_cast<float>(r);
@@ -110,10 +118,12 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
         ui::image(stripe, ui::panel("summaryRow", {600, 44}, 10, Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
                                     Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}));
         ui::text(element(engine, std::string("SummaryLabel") + rows[r][0], stripe, ui::fill()), rows[r][1], 24, kDim);
-        ui::text(element(engine, std::string("SummaryP1") + rows[r][0], stripe, at({0.5f, 0.5f}, {-colX, 0}, {120, 40})),
-                 "0", 28, kInk);
-        ui::text(element(engine, std::string("SummaryP2") + rows[r][0], stripe, at({0.5f, 0.5f}, {colX, 0}, {120, 40})),
-                 "0", 28, kInk);
+        for (int side = 0; side < 2; ++side) {
+            GameObject* cell = element(engine, std::string(side ? "SummaryP2" : "SummaryP1") + rows[r][0], stripe,
+                                       at({0.5f, 0.5f}, {side ? colX : -colX, 0}, {120, 40}));
+            ui::text(cell, "0", 28, kInk);
+            *cells[r][side] = cell;
+        }
     }
 
     addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {-170, 56}, {220, 64}), "Menu", Color{0.25f, 0.32f, 0.42f, 1},

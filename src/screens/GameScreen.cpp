@@ -7,10 +7,15 @@
 #include "engine/Physics.h"
 #include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
+#include "screens/AimLayout.h"
 #include "screens/GroundShadow.h"
 #include "screens/SoundLayout.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
+#include "teams/PlayerAI.h"
+#include "units/BallManager.h"
+#include "units/OpponentUnitController.h"
+#include "units/playerColliderManager.h"
 #include "units/playerController.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -33,6 +38,14 @@ constexpr float kUnitLift = -kPieceZ - kDiscThickness * 0.5f;
 const Color kRingPlayer{1.0f, 0.92f, 0.45f, 0.95f};
 const Color kRingOpponent{1.0f, 0.45f, 0.40f, 0.95f};
 const Vec2 kShadowOffset{0.16f, -0.22f};
+
+// Feel of a match, chosen against the shot strengths of the aiming rules (an impulse of about 23 to 27
+// for a full drag on a disc of mass 1): drag 1.5 lets a full flick from the centre circle run about
+// 16 units, deep into the other half, and brings it down to a crawl (under 0.3 units/s) by the end of
+// the 3 s the pieces are given to roll. Mass, restitution and size are the demo's: the ball, a third
+// of a disc's weight, leaves a hit faster than the disc and is a bullet so it never slips through a
+// post or a board.
+constexpr float kUnitDrag = 1.5f;
 
 // The disc mesh baked for a unit's turned object: diameter and thickness applied, lifted onto the
 // grass, and turned back so it faces the camera.
@@ -84,7 +97,7 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
 
     auto* body = unit->addComponent<Rigidbody>();
     body->setMass(kDiscMass);
-    body->setDrag(kDiscDrag);
+    body->setDrag(kUnitDrag);
     body->setAngularDrag(kDiscAngularDrag);
     // The flag stays upright and the aiming axes stay put: a flicked disc slides, it does not spin.
     body->setFreezeRotation(true);
@@ -106,7 +119,12 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
         addGroundMark(engine, unit, "SelectionCircle", art, art.pitch.ring, def.ring, diameter * 1.5f, Vec2{0.0f}, -0.02f);
     ring->getComponent<MeshRenderer>()->setEnabled(false);
 
-    if (def.human) unit->addComponent<playerController>();
+    if (def.human) {
+        unit->addComponent<playerController>()->selectionCircle = ring;
+        unit->addComponent<playerColliderManager>();
+    } else {
+        unit->addComponent<OpponentUnitController>()->selectionCircle = ring;
+    }
     return unit;
 }
 
@@ -171,11 +189,9 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     basket->setTag("PlayerBasketCenter");
     basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
 
-    GameObject* ball = addBall(engine, art.pitch, Vec2{0.0f, -0.914f});
-    // The match spins the ball itself after a hit; the demo's rolling look would fight it.
-    if (GameObject* body = ball->findChild("Body"))
-        for (Component* c : body->getComponents<Component>())
-            if (c->typeName() == "BallRoll") c->setEnabled(false);
+    // The match spins the ball itself after a hit, so it has no rolling look of its own.
+    GameObject* ball = addBall(engine, art.pitch, Vec2{0.0f, -0.914f}, false);
+    ball->addComponent<BallManager>();
 
     // Until the line-up dresses them, units wear the teams stored for this match. A second human's
     // team defaults to 1 when none was ever stored, as in the two-player line-up.
@@ -188,11 +204,16 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     addTeam(engine, art, tags::kOpponent, "OpponentUnit-", -1.0f, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
             false);
 
+    addAimingObjects(engine, art);
+
     GameObject* playerAI = engine.createObject("PlayerAI");
     playerAI->setTag("playerAI");
+    playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
+    // Made before the controller, so the CPU's set-up names side 2 even in a two-player match, where
+    // the controller then switches it off.
     GameObject* opponentAI = engine.createObject("OpponentAI");
     opponentAI->setTag("opponentAI");
-    opponentAI->addComponent<OpponentAI>();
+    opponentAI->addComponent<OpponentAI>()->availableFlags = art.unitTextures;
 
     GameObject* controllerObject = engine.createObject("GameController");
     controllerObject->setTag("GameController");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Render.h"
 #include "screens/DemoScreen.h"
 
@@ -24,12 +25,6 @@ struct GameArt {
     MeshPtr unitMesh;
 };
 GameArt makeGameArt();
-
-// The list entry for `id`, or the first one when a stored id lies outside the list.
-template <class T>
-const T& entryOrFirst(const std::vector<T>& list, int id) {
-    return id >= 0 && id < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(id)] : list.front();
-}
 
 // The match screen "Game-vx": pitch, goals with their triggers, ball, the three teams' units, the
 // controller objects and the HUD.

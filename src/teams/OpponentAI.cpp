@@ -1,9 +1,167 @@
 #include "teams/OpponentAI.h"
 
+#include "core/Check.h"
+#include "core/Lists.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "frontend/PrefKeys.h"
+#include "match/GlobalGameManager.h"
+#include "teams/TeamMoves.h"
+#include "teams/TeamsManager.h"
+#include "units/OpponentUnitController.h"
+
+#include <fmt/format.h>
+
+#include <glm/gtx/vector_angle.hpp>
+
 namespace kd {
 
+std::vector<GameObject*> OpponentAI::myTeam;
 bool OpponentAI::opponentCanShoot = false;
 
-void OpponentAI::resetStatics() { opponentCanShoot = false; }
+void OpponentAI::resetStatics() {
+    myTeam.clear();
+    opponentCanShoot = false;
+}
+
+namespace {
+
+GameObject* mustFind(Engine& engine, const char* tag) {
+    GameObject* o = engine.findWithTag(tag);
+    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
+    return o;
+}
+
+} // namespace
+
+void OpponentAI::awake() {
+    gameController = mustFind(engine(), "GameController");
+    target = mustFind(engine(), tags::kBall);
+    PlayerBasketCenter = mustFind(engine(), "PlayerBasketCenter");
+    opponentCanShoot = true;
+    Preferences& prefs = engine().prefs();
+    opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;
+    myTeam = engine().findGameObjectsWithTag(tags::kOpponent);
+
+    const int flag = prefs.getInt(keys::kOpponentFlag);
+    auto* gm = gameController->getComponent<GlobalGameManager>();
+    for (std::size_t i = 0; i < myTeam.size(); ++i) {
+        GameObject* unit = myTeam[i];
+        unit->setName("Opponent-Player-" + std::to_string(i + 1));
+        if (auto* ouc = unit->getComponent<OpponentUnitController>()) ouc->unitIndex = static_cast<int>(i) + 1;
+        if (auto* look = unit->getComponent<MeshRenderer>(); look && !availableFlags.empty())
+            look->material.mainTexture = entryOrFirst(availableFlags, flag);
+        if (gm && !gm->AllFlags.empty()) {
+            const SpritePtr& sprite = entryOrFirst(gm->AllFlags, flag);
+            if (gm->OpponentFlag) gm->OpponentFlag->sprite = sprite;
+            GlobalGameManager::player2Name = sprite->name;
+        }
+    }
+}
+
+void OpponentAI::start() {
+    if (!GlobalGameManager::isPenaltyKick)
+        startRoutine(changeFormation(opponentFormation, 1.0f));
+    else
+        startRoutine(goToPosition(myTeam, GlobalGameManager::AIDestination, 1.0f));
+}
+
+void OpponentAI::update() {
+    if (GlobalGameManager::opponentsTurn && opponentCanShoot) {
+        opponentCanShoot = false;
+        startRoutine(shoot());
+    }
+}
+
+void OpponentAI::onDestroy() { myTeam.clear(); }
+
+Routine OpponentAI::changeFormation(int _formationIndex, float _speed) {
+    return moves::formation(engine(), myTeam, _formationIndex, _speed, -1.0f, moves::Start::Local);
+}
+
+Routine OpponentAI::goToPosition(std::vector<GameObject*> unit, Vec3 pos, float _speed) {
+    return moves::toPoint(engine(), std::move(unit), pos, _speed, false);
+}
+
+GameObject* OpponentAI::chooseShooter() {
+    const Vec3 ball = target->transform().localPosition();
+    GameObject* best = nullptr;
+    float bestDistance = 1000.0f;
+    for (GameObject* unit : myTeam) {
+        const Vec3 at = unit->transform().localPosition();
+        if (!(at.y > ball.y + 1.5f)) continue;
+        const float d = glm::distance(at, ball);
+        // "Less or equal": among equal distances the later unit wins.
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = unit;
+        }
+    }
+    if (!best && !myTeam.empty())
+        best = myTeam[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myTeam.size())))];
+    return best;
+}
+
+float OpponentAI::aimOffset(float yDifference, float scaleZ) {
+    const float a = std::abs(yDifference);
+    if (a <= 0.5f) return 0.0f;
+    if (a <= 1.0f) return scaleZ / 2.5f;
+    if (a <= 2.0f) return scaleZ * 0.5f;
+    if (a <= 3.0f) return scaleZ / 1.6f;
+    return scaleZ / 1.25f;
+}
+
+Vec3 OpponentAI::targetPoint(const Vec3& shooter, const Vec3& ball, const Vec3& basket, float scaleZ, float& angle,
+                             float& yd) {
+    angle = glm::degrees(glm::angle(safeNormalize(basket - shooter), safeNormalize(ball - shooter)));
+    yd = shooter.y - ball.y;
+    if (angle <= 10.0f || std::abs(yd) <= 0.5f) return ball;
+    const float d = aimOffset(yd, scaleZ);
+    return yd > 0.0f ? ball - Vec3{0.0f, d, 0.0f} : ball + Vec3{0.0f, d, 0.0f};
+}
+
+Vec3 OpponentAI::safeNormalize(const Vec3& v) {
+    const float length = glm::length(v);
+    return length < 1e-5f ? Vec3{0.0f} : v / length;
+}
+
+Routine OpponentAI::shoot() {
+    Random& random = engine().random();
+    co_await waitSeconds(random.range(1.75f, 2.9f));
+    if (GlobalGameManager::isPenaltyKick) co_await waitSeconds(random.range(3.0f, 5.5f));
+
+    bestShooter = chooseShooter();
+    if (!bestShooter) co_return;
+    const Vec3 shooter = bestShooter->transform().position();
+    const Vec3 ball = target->transform().position();
+    const float scaleZ = bestShooter->transform().localScale().z;
+    float angle = 0.0f, yd = 0.0f;
+    const Vec3 aim = targetPoint(shooter, ball, PlayerBasketCenter->transform().position(), scaleZ, angle, yd);
+    engine().log(fmt::format("straightAngleDifferential: {}", angle));
+    engine().log(fmt::format("Y differential for shooter is: {}", yd));
+    directionToTarget = aim - shooter;
+
+    const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).x;
+    Vec3 force = safeNormalize(directionToTarget) * shootPower * (power / 35.0f + 1.0f);
+    if (glm::length(force) >= 40.0f) force *= 0.82f;
+    if (GlobalGameManager::isPenaltyKick) {
+        const float sign = random.value() > 0.5f ? 1.0f : -1.0f;
+        const float d = scaleZ / random.range(1.55f, 4.75f);
+        directionToTarget = ball - sign * Vec3{0.0f, d, 0.0f} - shooter;
+        force = safeNormalize(directionToTarget) * shootPower * 0.82f;
+    }
+    force /= 2.0f;
+    if (auto* body = bestShooter->getComponent<Rigidbody>()) body->addForce(force, ForceMode::Impulse);
+    const float strength = glm::length(force);
+    engine().log(fmt::format("{} shot the ball with a power of {}", bestShooter->name(), strength));
+
+    if (strength <= 24.0f)
+        ++GlobalGameManager::opponentPasses;
+    else
+        ++GlobalGameManager::opponentShoots;
+    if (auto* gm = gameController->getComponent<GlobalGameManager>()) startRoutine(gm->managePostShoot("Opponent"));
+}
 
 } // namespace kd

@@ -1,18 +1,45 @@
 #pragma once
 
+#include "core/Types.h"
 #include "engine/Component.h"
 
 namespace kd {
 
-// A human side's unit: aiming and shooting by drag. The turn manager opens and closes shooting through
-// the class-wide `canShoot`.
+class GameObject;
+
+// A human side's unit, shot like a slingshot: press on it, drag away, release. While dragging, the
+// shared arrow, ring and aim arrow show the direction and strength; the release applies an impulse
+// opposite to the drag and hands over to the match controller's shot sequence.
 class playerController : public Component {
 public:
-    // A human unit may start a shot. Written by the turn manager, cleared by a shot.
+    // A human unit may start a shot. Written by the turn manager, cleared by a shot; one flag for all.
     static bool canShoot;
-
     // Restores the class-wide fields to their values at application start.
     static void resetStatics();
+
+    int unitIndex = 0;                     // 1-based slot in its team, set by the line-up
+    GameObject* selectionCircle = nullptr; // this unit's ring, set by the layout
+    GameObject* helperBegin = nullptr;     // "mouseHelperBegin": the pointer follower
+    GameObject* helperEnd = nullptr;       // "mouseHelperEnd": the pointer mirrored through the unit
+    GameObject* arrowPlane = nullptr;      // "helperArrow"
+    GameObject* shootCircle = nullptr;     // "shootCircle"
+    GameObject* aimPivot = nullptr;        // "aimPivot"
+    GameObject* aimArrow = nullptr;        // "aimArrow"
+    GameObject* aimArrowBody = nullptr;    // "aimArrowBody"
+    GameObject* gameController = nullptr;  // "GameController"
+    float currentDistance = 0.0f;          // world units from the unit to the pointer follower
+    float safeDistance = 0.0f;             // currentDistance capped at maxDistance
+    float pwr = 0.0f;                      // 9 × safeDistance, 0 … 27
+    Vec3 shootDirectionVector{0.0f};       // unit vector from the unit towards the pointer
+
+    void onEnable() override;
+    void awake() override;
+    void update() override;
+    void onMouseDrag() override;
+    void onMouseUp() override;
+
+    // Places, turns and scales the arrow visuals from the last drag.
+    void manageArrowTransform();
 };
 
 } // namespace kd

@@ -52,7 +52,7 @@ TEST_F(MatchSetUp, TheFirstMatchOfARunWithoutALengthEndsAtOnce) {
     frames(1);
     EXPECT_TRUE(GGM::gameIsFinished);
     EXPECT_EQ(textOf(gm.timeText), "00 : 00");
-    EXPECT_TRUE(engine->log().contains("match: finished"));
+    EXPECT_TRUE(engine->log().contains("GAME IS FINISHED."));
 }
 
 TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {

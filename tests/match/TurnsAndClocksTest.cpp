@@ -21,7 +21,7 @@ TEST_F(TurnsAndClocks, TheClockCountsDownAThreeMinuteMatchToZeroAndStops) {
     begin();
     EXPECT_EQ(textOf(gm->timeText), "03 : 00");
     EXPECT_EQ(textOf(gm->playerGoalsText), "0");
-    EXPECT_EQ(textOf(gm->playerOneName), "Player_1");
+    EXPECT_EQ(textOf(gm->playerOneName), "Brazil") << "side 1's team name, team 0 when none was stored";
     runFor(1.0);
     EXPECT_EQ(textOf(gm->timeText), "02 : 59");
     runFor(119.0);
@@ -31,7 +31,7 @@ TEST_F(TurnsAndClocks, TheClockCountsDownAThreeMinuteMatchToZeroAndStops) {
     EXPECT_TRUE(GGM::gameIsFinished);
     EXPECT_EQ(textOf(gm->timeText), "00 : 00");
     EXPECT_EQ(gm->remainingTime, "00 : 00");
-    EXPECT_TRUE(engine->log().contains("match: finished 0 : 0"));
+    EXPECT_TRUE(engine->log().contains("GAME IS FINISHED."));
 
     // Nothing moves once it is over.
     const float bar = barScale(gm->p1TimeBar);
@@ -41,7 +41,8 @@ TEST_F(TurnsAndClocks, TheClockCountsDownAThreeMinuteMatchToZeroAndStops) {
 }
 
 TEST_F(TurnsAndClocks, AShotClockThatRunsOutHandsTheTurnOver) {
-    begin(); // team 0 on both sides: 20 s shot clocks
+    // Two humans, so nobody shoots on their own; team 0 on both sides: 20 s shot clocks.
+    begin({{keys::kGameMode, 1}});
     EXPECT_TRUE(GGM::playersTurn);
     runFor(10.0);
     EXPECT_NEAR(barScale(gm->p1TimeBar), 0.5f, 0.01f) << "drains at 1/20 a second";
@@ -52,7 +53,6 @@ TEST_F(TurnsAndClocks, AShotClockThatRunsOutHandsTheTurnOver) {
     EXPECT_EQ(GGM::round, 2);
     EXPECT_FALSE(GGM::playersTurn);
     EXPECT_TRUE(GGM::opponentsTurn);
-    EXPECT_FALSE(playerController::canShoot);
     EXPECT_TRUE(OpponentAI::opponentCanShoot);
     EXPECT_GT(gm->p1TimeBarCurrentScale, 0.95f) << "both clocks full again";
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Types.h"
+#include "engine/Component.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+
+#include <vector>
+
+namespace kd {
+
+class GameObject;
+
+// Lines up the human teams: collects, names, numbers and dresses side 1's units (and the second
+// human's in a two-player match), shows side 1's flag in the header, and glides the teams into their
+// formations. Also offers the moves the shot and goal sequences use to put the teams back.
+class PlayerAI : public Component {
+public:
+    std::vector<TexturePtr> availableFlags;  // unit texture per team id
+
+    static std::vector<GameObject*> playerTeam;   // side 1's units, slot order
+    static int playerFormation;
+    static int playerFlag;
+    static std::vector<GameObject*> player2Team;  // the second human's units, slot order
+    static int player2Formation;
+    static int player2Flag;
+    static void resetStatics();
+
+    void init();
+    void start() override;
+    void onDestroy() override;
+
+    // Glides `_team` into formation `_formationIndex` in 1 / `_speed` seconds; `_dir` −1 mirrors x.
+    Routine changeFormation(std::vector<GameObject*> _team, int _formationIndex, float _speed, int _dir);
+    // Glides the first unit of `unit` to `pos` (its own depth kept) in 1 / `_speed` seconds.
+    Routine goToPosition(std::vector<GameObject*> unit, Vec3 pos, float _speed);
+};
+
+} // namespace kd

@@ -1,0 +1,59 @@
+#include "units/OpponentUnitController.h"
+
+#include "core/Check.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "match/GlobalGameManager.h"
+#include "presentation/SoundManager.h"
+
+namespace kd {
+
+namespace {
+
+SoundManager& soundManager(Engine& engine) {
+    SoundManager* sound = SoundManager::SoundInstance ? SoundManager::SoundInstance
+                                                      : engine.findObjectOfType<SoundManager>();
+    require(sound != nullptr, "the match screen has no SoundManager");
+    return *sound;
+}
+
+// The ring's renderer: on the ring object itself, else the first one below it.
+MeshRenderer& ringRenderer(GameObject* ring, const GameObject& unit) {
+    require(ring != nullptr, "the CPU unit \"" + unit.name() + "\" has no selection circle");
+    MeshRenderer* r = ring->getComponent<MeshRenderer>();
+    if (!r) r = ring->getComponentInChildren<MeshRenderer>(true);
+    require(r != nullptr, "the selection circle of \"" + unit.name() + "\" has no renderer");
+    return *r;
+}
+
+} // namespace
+
+void OpponentUnitController::onEnable() {
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->useGravity = false;
+}
+
+void OpponentUnitController::awake() { canShowSelectionCircle = true; }
+
+// Every CPU ring shows together on side 2's turn: the CPU's choice of shooter is not given away.
+void OpponentUnitController::update() {
+    const bool show =
+        GlobalGameManager::opponentsTurn && canShowSelectionCircle && !GlobalGameManager::goalHappened;
+    MeshRenderer& ring = ringRenderer(selectionCircle, gameObject());
+    if (ring.enabled() != show) ring.setEnabled(show);
+}
+
+// Unit against unit is the human unit's sound to make, so only the ball is heard from here.
+void OpponentUnitController::onCollisionEnter(const Collision& collision) {
+    if (collision.tag() == tags::kBall) soundManager(engine()).OnBallPlayerHit();
+}
+
+void OpponentUnitController::PlaySfx(const AudioClipPtr& _clip) {
+    auto* source = gameObject().getComponent<AudioSource>();
+    if (!source) source = gameObject().addComponent<AudioSource>();
+    source->clip = _clip;
+    if (!source->isPlaying()) source->play();
+}
+
+} // namespace kd

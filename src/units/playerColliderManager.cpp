@@ -1,0 +1,39 @@
+#include "units/playerColliderManager.h"
+
+#include "core/Check.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "presentation/SoundManager.h"
+
+namespace kd {
+
+namespace {
+
+SoundManager& soundManager(Engine& engine) {
+    SoundManager* sound = SoundManager::SoundInstance ? SoundManager::SoundInstance
+                                                      : engine.findObjectOfType<SoundManager>();
+    require(sound != nullptr, "the match screen has no SoundManager");
+    return *sound;
+}
+
+} // namespace
+
+// A human unit meeting a CPU unit is reported to both; only this side reacts, so the knock sounds once.
+// Its own side, the second human's units, walls and posts stay silent.
+void playerColliderManager::onCollisionEnter(const Collision& collision) {
+    const std::string& tag = collision.tag();
+    if (tag == tags::kOpponent)
+        soundManager(engine()).OnGeneralHit();
+    else if (tag == tags::kBall)
+        soundManager(engine()).OnBallPlayerHit();
+}
+
+void playerColliderManager::PlaySfx(const AudioClipPtr& _clip) {
+    auto* source = gameObject().getComponent<AudioSource>();
+    if (!source) source = gameObject().addComponent<AudioSource>();
+    source->clip = _clip;
+    if (!source->isPlaying()) source->play();
+}
+
+} // namespace kd

@@ -1,0 +1,153 @@
+// The CPU side: its set-up, its choice of shooter, its aim and the strength of its shots.
+
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "match/MatchFixture.h"
+#include "teams/FormationManager.h"
+#include "units/OpponentUnitController.h"
+
+#include <set>
+
+namespace kd::test {
+namespace {
+
+class Cpu : public MatchFixture {
+protected:
+    OpponentAI* cpu = nullptr;
+    GameObject* ball = nullptr;
+
+    void begin(std::map<std::string, int> values = {}) {
+        values.emplace(keys::kGameTime, 3);
+        store(values);
+        startMatch();
+        cpu = engine->findWithTag("opponentAI")->getComponent<OpponentAI>();
+        ball = engine->findWithTag("ball");
+        runFor(1.2);
+    }
+    void place(GameObject* o, Vec2 at) {
+        o->transform().setPosition(Vec3{at, -0.5f});
+        if (auto* body = o->getComponent<Rigidbody>()) body->setVelocity(Vec3{0.0f});
+    }
+    // Lines the CPU team up far below the ball unless a spot is given.
+    void spread(std::vector<Vec2> spots) {
+        for (std::size_t i = 0; i < OpponentAI::myTeam.size(); ++i)
+            place(OpponentAI::myTeam[i], i < spots.size() ? spots[i] : Vec2{2.0f * static_cast<float>(i) + 2, -9.0f});
+    }
+};
+
+TEST_F(Cpu, SetUpNamesNumbersAndDressesTheTeamAndNamesSideTwo) {
+    begin({{keys::kOpponentFlag, 6}, {keys::kOpponentFormation, 4}});
+    GlobalGameManager& gm = controller();
+    ASSERT_EQ(OpponentAI::myTeam.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        GameObject* unit = OpponentAI::myTeam[i];
+        EXPECT_EQ(unit->name(), "Opponent-Player-" + std::to_string(i + 1));
+        EXPECT_EQ(unit->getComponent<OpponentUnitController>()->unitIndex, static_cast<int>(i) + 1);
+        EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[6]->name);
+        const Vec3 slot = FormationManager::getPositionInFormation(4, static_cast<int>(i));
+        EXPECT_NEAR(glm::distance(Vec2(unit->transform().position()), Vec2{-slot.x, slot.y}), 0.0f, 1e-3f);
+    }
+    EXPECT_EQ(gm.OpponentFlag->sprite, gm.AllFlags[6]);
+    EXPECT_EQ(GGM::player2Name, gm.AllFlags[6]->name);
+}
+
+TEST_F(Cpu, ShootsTheNearestUnitBeyondTheBallAndTheLaterOfEquals) {
+    begin();
+    place(ball, {0.0f, 0.0f});
+    // Units 1 and 3 stand 2 beyond the ball at the same distance; unit 0 is nearer but not beyond.
+    spread({{0.5f, 1.0f}, {-2.0f, 2.0f}, {5.0f, 5.0f}, {2.0f, 2.0f}});
+    EXPECT_EQ(cpu->chooseShooter(), OpponentAI::myTeam[3]);
+
+    // Nobody beyond the ball: any unit may be drawn.
+    spread({});
+    std::set<GameObject*> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(cpu->chooseShooter());
+    EXPECT_EQ(drawn.size(), 5u);
+}
+
+struct AimCase {
+    Vec3 shooter;
+    Vec3 ball;
+    Vec3 expected;
+};
+
+TEST_F(Cpu, AimsAtTheBallOrBesideItByTheTable) {
+    const Vec3 basket{-16.1f, -1.0f, -0.5f};
+    // Angles above 10 degrees unless the three stand in line; s = 1.
+    const AimCase cases[] = {
+        {{5, -1, -0.5f}, {0, -1, -0.5f}, {0, -1, -0.5f}},           // in line with the goal: centre
+        {{0, 0.5f, -0.5f}, {0, 0, -0.5f}, {0, 0, -0.5f}},           // yd 0.5: centre
+        {{0, 0.75f, -0.5f}, {0, 0, -0.5f}, {0, -0.4f, -0.5f}},      // yd 0.75: 1 / 2.5 below
+        {{0, 1.5f, -0.5f}, {0, 0, -0.5f}, {0, -0.5f, -0.5f}},       // 1 < a <= 2: 0.5
+        {{0, -2.5f, -0.5f}, {0, 0, -0.5f}, {0, 0.625f, -0.5f}},     // yd -2.5: 1 / 1.6 above
+        {{0, 4.0f, -0.5f}, {0, 0, -0.5f}, {0, -0.8f, -0.5f}},       // a > 3: 1 / 1.25
+    };
+    for (const AimCase& c : cases) {
+        float angle = 0, yd = 0;
+        const Vec3 aim = OpponentAI::targetPoint(c.shooter, c.ball, basket, 1.0f, angle, yd);
+        EXPECT_NEAR(glm::distance(aim, c.expected), 0.0f, 1e-4f) << "yd " << yd << " angle " << angle;
+    }
+}
+
+struct PowerCase {
+    int team;
+    float impulse;
+};
+
+TEST_F(Cpu, StrikesWithTheTeamFactorTheCapAndHalfTheForce) {
+    // 40 × (power / 35 + 1) × 0.82 / 2, power from "Player2Flag".
+    const PowerCase cases[] = {{4, 20.617f}, {2, 18.274f}, {5, 17.806f}};
+    for (const PowerCase& c : cases) {
+        begin({{keys::kPlayer2Flag, c.team}});
+        place(ball, {0.0f, 0.0f});
+        spread({{3.0f, 2.0f}});
+        GGM::round = 2;
+        controller().roundTurnManager();
+        engine->log().write("-- shot --");
+        runFor(3.0);
+        GameObject* shooter = OpponentAI::myTeam[0];
+        const float speed = glm::length(shooter->getComponent<Rigidbody>()->velocity());
+        EXPECT_GT(speed, 0.0f);
+        EXPECT_TRUE(engine->log().contains("Opponent-Player-1 shot the ball with a power of"));
+        EXPECT_EQ(GGM::opponentPasses, 1) << "at most 24 is a pass";
+        bool found = false;
+        for (const auto& line : engine->log().lines())
+            if (line.rfind("Opponent-Player-1 shot the ball with a power of ", 0) == 0) {
+                EXPECT_NEAR(std::stof(line.substr(line.rfind(' ') + 1)), c.impulse, 0.01f) << "team " << c.team;
+                found = true;
+            }
+        EXPECT_TRUE(found);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Cpu, WaitsBetweenOneAndThreeQuarterAndTwoPointNineSeconds) {
+    for (int run = 0; run < 6; ++run) {
+        makeEngine(static_cast<std::uint32_t>(run + 11));
+        resetRun();
+        registerGame(*engine);
+        begin();
+        GGM::round = 2;
+        controller().roundTurnManager();
+        const double turnAt = engine->time().time;
+        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 5.0) frames(1);
+        const double waited = engine->time().time - turnAt;
+        EXPECT_GE(waited, 1.75 - 1e-6);
+        EXPECT_LE(waited, 2.9 + 1.0 / 60.0 + 1e-6);
+    }
+}
+
+TEST_F(Cpu, ACpuShotHandsTheTurnBackAfterTheRoll) {
+    begin();
+    GGM::round = 2;
+    controller().roundTurnManager();
+    runFor(3.0);
+    EXPECT_TRUE(GGM::shootHappened);
+    runFor(3.5);
+    EXPECT_EQ(GGM::round, 1);
+    EXPECT_TRUE(GGM::playersTurn);
+}
+
+} // namespace
+} // namespace kd::test

@@ -1,0 +1,87 @@
+// The human teams' line-up: slots, names, numbers, dress, header flag, and the opening glide.
+
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "match/MatchFixture.h"
+#include "teams/FormationManager.h"
+#include "teams/PlayerAI.h"
+
+namespace kd::test {
+namespace {
+
+class LineUp : public MatchFixture {
+protected:
+    void TearDown() override {
+        MatchFixture::TearDown();
+        PlayerAI::resetStatics();
+    }
+    static Vec2 at(GameObject* unit) { return Vec2(unit->transform().position()); }
+};
+
+TEST_F(LineUp, AFreshInstallPlaysTeamZeroInFormationZero) {
+    store({{keys::kGameTime, 1}});
+    GlobalGameManager& gm = startMatch();
+    frames(1);
+    ASSERT_EQ(PlayerAI::playerTeam.size(), 5u);
+    EXPECT_EQ(PlayerAI::playerFlag, 0);
+    EXPECT_EQ(PlayerAI::playerFormation, 0);
+    for (std::size_t i = 0; i < 5; ++i) {
+        GameObject* unit = PlayerAI::playerTeam[i];
+        EXPECT_EQ(unit->name(), "PlayerUnit-" + std::to_string(i + 1));
+        EXPECT_EQ(unit->getComponent<playerController>()->unitIndex, static_cast<int>(i) + 1);
+        EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
+    }
+    EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags[0]);
+    EXPECT_EQ(GGM::player1Name, gm.AllFlags[0]->name);
+}
+
+TEST_F(LineUp, TheTeamsGlideIntoTheirFormationsInOneSecond) {
+    // Two players; "Player2Flag" never stored, so the second human plays team 1.
+    store({{keys::kGameTime, 1}, {keys::kGameMode, 1}, {keys::kPlayerFormation, 2}, {keys::kPlayerFlag, 4}});
+    startMatch();
+    for (GameObject* unit : engine->findGameObjectsWithTag("Player")) unit->transform().setPosition({0, 0, -0.5f});
+    frames(1);
+    EXPECT_EQ(PlayerAI::player2Flag, 1);
+    EXPECT_EQ(PlayerAI::player2Formation, 0);
+    EXPECT_EQ(PlayerAI::player2Team.front()->name(), "Player2Unit-1");
+    runFor(0.5);
+    EXPECT_GT(glm::distance(at(PlayerAI::playerTeam[0]), Vec2(FormationManager::getPositionInFormation(2, 0))), 0.5f)
+        << "half way there";
+    runFor(0.55);
+    for (int slot = 0; slot < 5; ++slot) {
+        const Vec3 own = FormationManager::getPositionInFormation(2, slot);
+        const Vec3 mirrored = FormationManager::getPositionInFormation(0, slot);
+        EXPECT_NEAR(glm::distance(at(PlayerAI::playerTeam[static_cast<std::size_t>(slot)]), Vec2(own)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(at(PlayerAI::player2Team[static_cast<std::size_t>(slot)]),
+                                  Vec2{-mirrored.x, mirrored.y}),
+                    0.0f, 1e-3f);
+    }
+}
+
+TEST_F(LineUp, GoToPositionMovesOnlyTheFirstUnit) {
+    store({{keys::kGameTime, 1}, {keys::kGameMode, 1}});
+    startMatch();
+    runFor(1.2);
+    auto* players = engine->findWithTag("playerAI")->getComponent<PlayerAI>();
+    const Vec2 second = at(PlayerAI::playerTeam[1]);
+    players->startRoutine(players->goToPosition(PlayerAI::playerTeam, {-5.0f, -1.0f, 3.0f}, 1.0f));
+    EXPECT_TRUE(engine->log().contains("PlayerUnit-1 position is fixed."));
+    EXPECT_FALSE(PlayerAI::playerTeam[0]->getComponent<Collider>()->enabled());
+    EXPECT_TRUE(PlayerAI::playerTeam[1]->getComponent<Collider>()->enabled());
+    runFor(1.05);
+    EXPECT_NEAR(glm::distance(at(PlayerAI::playerTeam[0]), Vec2{-5.0f, -1.0f}), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(PlayerAI::playerTeam[0]->transform().position().z, -0.5f) << "keeps its own depth";
+    EXPECT_EQ(at(PlayerAI::playerTeam[1]), second);
+    EXPECT_TRUE(PlayerAI::playerTeam[0]->getComponent<Collider>()->enabled());
+}
+
+TEST_F(LineUp, AStoredTeamOutsideTheListWearsTheFirstFlag) {
+    store({{keys::kGameTime, 1}, {keys::kPlayerFlag, 99}});
+    GlobalGameManager& gm = startMatch();
+    frames(1);
+    EXPECT_EQ(PlayerAI::playerTeam[0]->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
+    EXPECT_EQ(GGM::player1Name, gm.AllFlags[0]->name);
+}
+
+} // namespace
+} // namespace kd::test
