@@ -1,9 +1,231 @@
 #include "units/playerController.h"
 
+#include "core/Check.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "frontend/PrefKeys.h"
+#include "match/GlobalGameManager.h"
+#include "presentation/SoundManager.h"
+#include "teams/TeamsManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace kd {
 
 bool playerController::canShoot = false;
 
 void playerController::resetStatics() { canShoot = false; }
+
+namespace {
+
+using GGM = GlobalGameManager;
+
+// Drags shorter than this show no arrow, and releasing them cancels the shot (world units).
+constexpr float kMinShotDistance = 0.75f;
+// Strength per world unit of (capped) drag.
+constexpr float kPowerPerUnit = 9.0f;
+// Team power adds power/35 of the base strength on top.
+constexpr float kTeamPowerDivisor = 35.0f;
+// Very strong shots are damped so a disc never outruns what the pitch can hold.
+constexpr float kStrongShot = 40.0f;
+constexpr float kStrongShotDamping = 0.85f;
+constexpr float kShotDivisor = 1.25f;
+// Stronger than this counts as a shot in the match statistics, up to it as a pass.
+constexpr float kPassLimit = 24.0f;
+// The arrow and the ring lie just behind the unit's object, on top of its disc.
+constexpr float kArrowLift = 0.03f;
+constexpr float kCircleLift = 0.05f;
+constexpr float kAimPointZ = -0.5f;
+
+// The renderer that shows `object`: its own, or, for a marker whose look is a child (as a unit's
+// selection ring may be), the first one below it. Null-safe so a layout without the object hides
+// nothing rather than crashing mid-drag.
+MeshRenderer* rendererOf(GameObject* object) {
+    if (!object) return nullptr;
+    if (auto* own = object->getComponent<MeshRenderer>()) return own;
+    for (GameObject* child : object->children())
+        if (auto* below = child->getComponentInChildren<MeshRenderer>(true)) return below;
+    return nullptr;
+}
+
+void show(GameObject* object, bool visible) {
+    if (MeshRenderer* r = rendererOf(object)) r->setEnabled(visible);
+}
+
+// Unsigned angle in degrees; 0 when either vector is (nearly) zero.
+float angleBetween(const Vec3& a, const Vec3& b) {
+    const float lengths = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (lengths < 1e-15f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)));
+}
+
+// Direction of `v`, or zero for a vector too short to have one.
+Vec3 normalizedOrZero(const Vec3& v) {
+    const float length = glm::length(v);
+    return length < 1e-5f ? Vec3{0.0f} : v / length;
+}
+
+GameObject* mustFindWithTag(Engine& engine, const char* tag) {
+    GameObject* o = engine.findWithTag(tag);
+    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
+    return o;
+}
+
+// A unit may aim only while its own side is to move.
+bool sideToMove(const GameObject& unit) {
+    return (GGM::playersTurn && unit.compareTag(tags::kPlayer)) ||
+           (GGM::opponentsTurn && unit.compareTag(tags::kPlayer2));
+}
+
+void hideArrows(const playerController& c) {
+    show(c.arrowPlane, false);
+    show(c.shootCircle, false);
+    show(c.aimArrowBody, false);
+}
+
+// Record (power, time, aim, free) of the team stored under `flagKey`.
+Vec4 teamSettings(const Engine& engine, const char* flagKey) {
+    return TeamsManager::getTeamSettings(engine.prefs().getInt(flagKey));
+}
+
+} // namespace
+
+void playerController::onEnable() {
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->useGravity = false;
+}
+
+void playerController::awake() {
+    Engine& e = engine();
+    helperBegin = mustFindWithTag(e, "mouseHelperBegin");
+    helperEnd = mustFindWithTag(e, "mouseHelperEnd");
+    arrowPlane = mustFindWithTag(e, "helperArrow");
+    gameController = mustFindWithTag(e, "GameController");
+    shootCircle = mustFindWithTag(e, "shootCircle");
+    aimArrow = mustFindWithTag(e, "aimArrow");
+    aimArrowBody = mustFindWithTag(e, "aimArrowBody");
+    aimPivot = mustFindWithTag(e, "aimPivot");
+
+    pwr = 0.1f;
+    currentDistance = 0.0f;
+    shootDirectionVector = Vec3{0.0f};
+    canShoot = true;
+    hideArrows(*this);
+}
+
+void playerController::update() {
+    show(selectionCircle, sideToMove(gameObject()) && !GGM::goalHappened);
+}
+
+void playerController::onMouseDrag() {
+    if (!canShoot || !sideToMove(gameObject())) return;
+
+    const Vec3 unit = transform().position();
+    const Vec3 pointer = helperBegin->transform().position();
+    currentDistance = glm::distance(pointer, unit);
+    safeDistance = currentDistance <= GGM::maxDistance ? currentDistance : GGM::maxDistance;
+    pwr = kPowerPerUnit * std::abs(safeDistance);
+    manageArrowTransform();
+
+    // The aim point mirrors the pointer through the unit: where the drag sends it.
+    const Vec3 d = normalizedOrZero(pointer - unit);
+    Vec3 aimPoint = unit - d * currentDistance;
+    aimPoint.z = kAimPointZ;
+    helperEnd->transform().setPosition(aimPoint);
+
+    shootDirectionVector = normalizedOrZero(pointer - unit);
+}
+
+void playerController::onMouseUp() {
+    const bool isPlayer = gameObject().compareTag(tags::kPlayer);
+    const bool isPlayer2 = gameObject().compareTag(tags::kPlayer2);
+    if ((GGM::playersTurn && isPlayer2) || (GGM::opponentsTurn && isPlayer)) {
+        hideArrows(*this);
+        return;
+    }
+    engine().log(fmt::format("currentDistance: {}", currentDistance));
+    if (currentDistance < kMinShotDistance) {
+        hideArrows(*this);
+        return;
+    }
+    if (!canShoot) return;
+
+    canShoot = false;
+    hideArrows(*this);
+
+    Vec3 force = shootDirectionVector * pwr * -1.0f;
+    if (GGM::playersTurn && isPlayer)
+        force *= teamSettings(engine(), keys::kPlayerFlag).x / kTeamPowerDivisor + 1.0f;
+    else if (GGM::opponentsTurn && isPlayer2)
+        force *= teamSettings(engine(), keys::kPlayer2Flag).x / kTeamPowerDivisor + 1.0f;
+    if (glm::length(force) >= kStrongShot) force *= kStrongShotDamping;
+    force /= kShotDivisor;
+    const float strength = glm::length(force);
+    engine().log(fmt::format("shoot power: {}", strength));
+
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->addForce(force, ForceMode::Impulse);
+    if (auto* sound = engine().findObjectOfType<SoundManager>()) sound->OnShoot();
+
+    const bool shot = strength > kPassLimit;
+    if (GGM::gameMode == 0) {
+        ++(shot ? GGM::playerShoots : GGM::playerPasses);
+    } else if (GGM::gameMode == 1) {
+        if (isPlayer) ++(shot ? GGM::playerShoots : GGM::playerPasses);
+        if (isPlayer2) ++(shot ? GGM::opponentShoots : GGM::opponentPasses);
+    }
+
+    auto* controller = gameController->getComponent<GlobalGameManager>();
+    if (!controller) return;
+    if (GGM::gameMode == 0)
+        startRoutine(controller->managePostShoot(tags::kPlayer));
+    else if (GGM::gameMode == 1)
+        startRoutine(controller->managePostShoot(gameObject().tag()));
+}
+
+void playerController::manageArrowTransform() {
+    if (currentDistance < kMinShotDistance) {
+        hideArrows(*this);
+        return;
+    }
+    show(arrowPlane, true);
+    show(shootCircle, true);
+    show(aimArrowBody, true);
+
+    const Vec3 unit = transform().position();
+    arrowPlane->transform().setPosition(unit + Vec3{0.0f, 0.0f, kArrowLift});
+    shootCircle->transform().setPosition(unit + Vec3{0.0f, 0.0f, kCircleLift});
+
+    // The drag's turn read against the unit's own axes, so the layout's orientation of the unit
+    // decides which way is zero.
+    const Vec3 dir = helperBegin->transform().position() - unit;
+    const float a = angleBetween(dir, transform().forward());
+    const float b = angleBetween(dir, transform().right());
+    const float rot = a <= 90.0f ? -b : b;
+    arrowPlane->transform().setEulerAngles(Vec3{0.0f, 0.0f, rot});
+
+    // Grows fast for short drags and slowly towards the cap, so small taps still read.
+    const float s = 1.0f + std::log2(1.0f + 0.5f * safeDistance) * 2.2f * 3.0f;
+    arrowPlane->transform().setLocalScale(Vec3{s, s, 0.001f});
+
+    aimArrow->transform().setPosition(aimPivot->transform().position());
+    aimArrow->transform().setEulerAngles(Vec3{0.0f, 0.0f, rot});
+    const char* teamKey = nullptr;
+    if (GGM::playersTurn && gameObject().compareTag(tags::kPlayer))
+        teamKey = keys::kPlayerFlag;
+    else if (GGM::opponentsTurn && gameObject().compareTag(tags::kPlayer2))
+        teamKey = keys::kPlayer2Flag;
+    if (teamKey) {
+        // The negative scale turns the arrow round: it points the way the unit will go.
+        const float length = teamSettings(engine(), teamKey).z / 2.5f + 1.5f;
+        aimArrow->transform().setLocalScale(Vec3{-length, -length, -0.01f});
+    }
+
+    shootCircle->transform().setLocalScale(Vec3{s, s, 0.001f});
+}
 
 } // namespace kd
