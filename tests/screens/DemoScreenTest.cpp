@@ -28,10 +28,10 @@ protected:
     static Vec2 at(const GameObject& o) { return Vec2{o.transform().position()}; }
 };
 
-TEST_F(DemoScreen, IsRegisteredSecondAfterTheLoadingScreen) {
+TEST_F(DemoScreen, TheLoadingScreenComesFirstAndTheMenuSecond) {
     ASSERT_GE(engine->screenNames().size(), 2u);
     EXPECT_EQ(engine->screenNames()[0], screens::kLoading);
-    EXPECT_EQ(engine->screenNames()[1], screens::kDemo);
+    EXPECT_EQ(engine->screenNames()[1], "_Menu");
 }
 
 TEST_F(DemoScreen, HasFiveDiscsASideOneBallAndFourPostsOnTheirPlaces) {
