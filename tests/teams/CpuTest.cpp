@@ -138,6 +138,25 @@ TEST_F(Cpu, WaitsBetweenOneAndThreeQuarterAndTwoPointNineSeconds) {
     }
 }
 
+TEST_F(Cpu, APenaltyKickWaitsLongerAndStrikesAtAFixedStrength) {
+    for (int run = 0; run < 4; ++run) {
+        makeEngine(static_cast<std::uint32_t>(run + 3));
+        resetRun();
+        registerGame(*engine);
+        begin({{keys::kIsPenalty, 1}, {keys::kPlayer2Flag, 4}});
+        GGM::round = 2;
+        controller().roundTurnManager();
+        const double turnAt = engine->time().time;
+        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 10.0) frames(1);
+        const double waited = engine->time().time - turnAt;
+        EXPECT_GE(waited, 4.75 - 1e-6);
+        EXPECT_LE(waited, 8.4 + 2.0 / 60.0);
+        const std::string& line = engine->log().lines().back();
+        ASSERT_NE(line.find(" shot the ball with a power of "), std::string::npos) << line;
+        EXPECT_NEAR(std::stof(line.substr(line.rfind(' ') + 1)), 16.4f, 0.01f) << "no team factor in a shoot-out";
+    }
+}
+
 TEST_F(Cpu, ACpuShotHandsTheTurnBackAfterTheRoll) {
     begin();
     GGM::round = 2;
