@@ -12,8 +12,7 @@ namespace kd::art {
 namespace {
 
 // Signed distance from `p` to a simple polygon (negative inside), after Inigo Quilez's formulation.
-template <std::size_t N>
-float polygonDistance(Vec2 p, const std::array<Vec2, N>& v) {
+template <std::size_t N> float polygonDistance(Vec2 p, const std::array<Vec2, N>& v) {
     float d = glm::dot(p - v[0], p - v[0]);
     float sign = 1.0f;
     for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
@@ -21,15 +20,29 @@ float polygonDistance(Vec2 p, const std::array<Vec2, N>& v) {
         const Vec2 w = p - v[i];
         const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
 }
 
+// Signed distance to a strip that tapers from a disc of radius `ra` at `a` to one of radius `rb` at `b`
+// (the hull of the two), after Inigo Quilez's uneven capsule.
+float taperedDistance(Vec2 p, Vec2 a, float ra, Vec2 b, float rb) {
+    const float h = glm::length(b - a);
+    const Vec2 axis = (b - a) / h;
+    const Vec2 q{std::abs(glm::dot(p - a, Vec2{-axis.y, axis.x})), glm::dot(p - a, axis)};
+    const float k = (ra - rb) / h;
+    const float c = std::sqrt(std::max(1.0f - k * k, 0.0f));
+    const float along = glm::dot(q, Vec2{-k, c});
+    if (along < 0.0f) return glm::length(q) - ra;
+    if (along > c * h) return glm::length(q - Vec2{0.0f, h}) - rb;
+    return glm::dot(q, Vec2{c, k}) - ra;
+}
+
 } // namespace
 
-MeshPtr makeFlatRect(Vec2 min, Vec2 max, const std::string& name) {
+MeshPtr makeFlatRect(Vec2 min, Vec2 max, const std::string& name, bool doubleSided) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     const Vec3 towardCamera{0.0f, 0.0f, -1.0f};
@@ -41,17 +54,20 @@ MeshPtr makeFlatRect(Vec2 min, Vec2 max, const std::string& name) {
         {{min.x, max.y, 0.0f}, towardCamera, {0.0f, 0.0f}},
     };
     mesh->indices = {0, 1, 2, 0, 2, 3};
+    if (doubleSided) mesh->indices.insert(mesh->indices.end(), {0, 2, 1, 0, 3, 2});
     return mesh;
 }
 
-TexturePtr makeDragFanTexture(const DragFanDef& def, Vec2& rectMin, Vec2& rectMax) {
-    const float half = glm::radians(std::clamp(def.halfAngle, 1.0f, 80.0f));
-    const float outer = std::max(def.outerRadius, 1e-3f);
-    const float inner = std::clamp(def.innerRadius, 0.0f, outer * 0.95f);
-    // Room round the wedge for the rim's glow.
-    const float margin = outer * 0.08f;
-    rectMin = Vec2{0.0f, -(outer * std::sin(half) + margin)};
-    rectMax = Vec2{outer + margin, outer * std::sin(half) + margin};
+TexturePtr makeDragBandTexture(const DragBandDef& def, Vec2& rectMin, Vec2& rectMax) {
+    const float start = std::max(def.start, 0.0f);
+    const float end = std::max(def.end, start + 1e-3f);
+    const float startHalf = std::max(def.startHalf, 1e-3f);
+    const float endHalf = std::clamp(def.endHalf, 1e-4f, startHalf);
+    const float knob = std::max(def.knob, endHalf);
+    const float outline = std::max(def.outline, 0.0f);
+    const float margin = 2.0f * outline + 0.004f;
+    rectMin = Vec2{start - startHalf - margin, -(std::max(startHalf, knob) + margin)};
+    rectMax = Vec2{end + knob + margin, std::max(startHalf, knob) + margin};
     const int width = std::clamp(def.size, 16, 1024);
     const Vec2 extent = rectMax - rectMin;
     const int height = std::max(8, static_cast<int>(std::lround(width * extent.y / extent.x)));
@@ -62,21 +78,15 @@ TexturePtr makeDragFanTexture(const DragFanDef& def, Vec2& rectMin, Vec2& rectMa
         for (int px = 0; px < width; ++px) {
             const Vec2 p{rectMin.x + (static_cast<float>(px) + 0.5f) * pixel,
                          rectMax.y - (static_cast<float>(py) + 0.5f) / static_cast<float>(height) * extent.y};
-            const float r = glm::length(p);
-            const float angle = std::abs(std::atan2(p.y, p.x));
-            // Distance outside the wedge's straight sides, and outside its arc.
-            const float side = r * std::sin(std::clamp(angle - half, -1.5f, 1.5f));
-            const float beyond = r - outer;
-            const float inWedge = coverage(side, 2.0f * pixel) * coverage(beyond, 2.0f * pixel);
-            // Denser towards the finger, as a band that is stretched harder there.
-            const float t = std::clamp((r - inner) / (outer - inner), 0.0f, 1.0f);
-            const float body = 0.08f + 0.42f * t * t;
-            const float rim = coverage(std::abs(beyond + 0.012f) - 0.010f, 2.0f * pixel);
-            const float edge = 0.55f * t * coverage(std::abs(side) - 0.004f, 2.0f * pixel);
-            const float glow = 0.35f * std::max(0.0f, 1.0f - std::abs(beyond) / margin) * (angle < half ? 1.0f : 0.0f);
-            const float fade = coverage(inner - r, outer * 0.12f);
-            const float alpha = std::max({body * inWedge, rim * (angle < half + 0.02f ? 1.0f : 0.0f), edge, glow});
-            texture->setPixel(px, py, Color{1.0f, 1.0f, 1.0f, std::clamp(alpha * (1.0f - fade), 0.0f, 1.0f)});
+            const float band = taperedDistance(p, Vec2{start, 0.0f}, startHalf, Vec2{end, 0.0f}, endHalf);
+            const float ball = glm::length(p - Vec2{end, 0.0f}) - knob;
+            const float fill = coverage(band, 1.5f * pixel);
+            const float edge = coverage(std::abs(band) - outline * 0.5f, 1.5f * pixel);
+            const float knobFill = coverage(ball, 1.5f * pixel);
+            // Out of the disc it comes faint and firms up towards the finger.
+            const float along = std::clamp((p.x - start) / std::max(def.fadeIn, 1e-3f), 0.0f, 1.0f);
+            const float strip = std::max(0.6f * fill, 0.9f * edge) * smoothstep(0.0f, 1.0f, along);
+            texture->setPixel(px, py, Color{1.0f, 1.0f, 1.0f, std::max(strip, 0.95f * knobFill)});
         }
     }
     return texture;
@@ -94,13 +104,8 @@ TexturePtr makeAimArrowBodyTexture(const AimArrowBodyDef& def) {
     const float neck = std::clamp(def.neck, 0.05f, 0.95f);
     const float tip = 1.0f - outline - 1.5f * pixel;
     const float tail = outline + 1.5f * pixel;
-    const std::array<Vec2, 7> shape{{{tail, -shaft},
-                                     {neck, -shaft},
-                                     {neck, -head},
-                                     {tip, 0.0f},
-                                     {neck, head},
-                                     {neck, shaft},
-                                     {tail, shaft}}};
+    const std::array<Vec2, 7> shape{
+        {{tail, -shaft}, {neck, -shaft}, {neck, -head}, {tip, 0.0f}, {neck, head}, {neck, shaft}, {tail, shaft}}};
 
     const Color dark{0.05f, 0.06f, 0.08f, 1.0f};
     auto texture = Texture::make(def.name, width, height, Color{dark.r, dark.g, dark.b, 0.0f});

@@ -18,45 +18,52 @@ using namespace demo;
 
 // The aiming code scales the arrow and the ring by s, from about 4.03 at the shortest drag that shows
 // them to about 9.72 at the cap; the pieces below are drawn in those scaled units (one unit = s world
-// units), so at the shortest drag the ring sits just outside a disc's rim (radius 0.8) and at the cap
-// the fan's rim lies about where the finger is, three units out.
+// units). The ring then runs from just outside a unit's own selection ring (radius about 0.95) at the
+// shortest drag out to about where the finger is, three units, at the cap; the band's knob sits on it.
 constexpr float kMinScale = 4.03f;
 constexpr float kMaxScale = 9.72f;
-constexpr float kRingRadius = 0.23f;
+constexpr float kRingRadius = 0.30f;
 constexpr float kRingTextureRadius = 0.78f; // the ring's centre line, fraction of its texture's half size
-// The aim arrow starts on the ring, on the side the unit will go (the arrow plane's −x).
-const Vec3 kPivotOffset{-kRingRadius, 0.0f, 0.0f};
+// The aim arrow grows out of the unit's rim at the shortest drag (0.21 × 4.03 against a radius of 0.8)
+// on the side the unit will go, the arrow plane's −x; a harder pull pushes it further out.
+const Vec3 kPivotOffset{-0.21f, 0.0f, 0.0f};
 // The aim arrow's length is its parent's scale, 1.5 … 4.3 from the team's aim; this keeps its width
 // about a third of that.
 constexpr float kAimArrowAspect = 0.32f;
 constexpr float kDotSize = 0.6f;
 
-// Pale gold for a soft touch, hot orange-red at full strength.
-const Color kWeak{1.0f, 0.95f, 0.55f, 0.9f};
-const Color kStrong{1.0f, 0.32f, 0.12f, 0.95f};
+// White for a soft touch, through amber, to a hot red at full strength; never the yellow of the
+// selection rings, so the unit being aimed stands out from its team.
+const Color kWeak{1.0f, 1.0f, 1.0f, 0.9f};
+const Color kMiddle{1.0f, 0.72f, 0.18f, 0.92f};
+const Color kStrong{1.0f, 0.22f, 0.10f, 0.95f};
 
-// The look of the aim while it is shown: the fan, the ring and the aim point take the colour of the
+Color strengthColor(float t) {
+    return t < 0.5f ? glm::mix(kWeak, kMiddle, t * 2.0f) : glm::mix(kMiddle, kStrong, t * 2.0f - 1.0f);
+}
+
+// The look of the aim while it is shown: the band, the ring and the aim point take the colour of the
 // drag's strength (read from the scale the aiming code gave the arrow plane), the aim arrow a lighter
 // shade of it, and the aim point is shown only while the arrow is.
 class AimLook : public Component {
 public:
     GameObject* arrowPlane = nullptr;
-    MeshRenderer* fan = nullptr;
+    MeshRenderer* band = nullptr;
     MeshRenderer* ring = nullptr;
     MeshRenderer* body = nullptr;
     MeshRenderer* dot = nullptr;
 
     void lateUpdate() override {
-        const bool shown = fan->enabled();
+        const bool shown = band->enabled();
         dot->setEnabled(shown);
         if (!shown) return;
         const float s = arrowPlane->transform().localScale().x;
         const float t = std::clamp((s - kMinScale) / (kMaxScale - kMinScale), 0.0f, 1.0f);
-        const Color strength = glm::mix(kWeak, kStrong, t);
-        fan->material.color = strength;
+        const Color strength = strengthColor(t);
+        band->material.color = strength;
         ring->material.color = strength;
         dot->material.color = strength;
-        body->material.color = glm::mix(colors::kWhite, strength, 0.35f);
+        body->material.color = glm::mix(colors::kWhite, strength, 0.15f);
     }
 };
 
@@ -86,14 +93,15 @@ void addAimingObjects(Engine& engine, const GameArt& art) {
     GameObject* end = addTagged(engine, "mouseHelperEnd");
     end->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ});
     end->transform().setLocalScale(Vec3{kDotSize, kDotSize, 1.0f});
-    MeshRenderer* dot = addLook(end, art.pitch.quad, art::makeGlowDotTexture(), kLayerAim);
+    // On top of the aim arrow, which it rides along: it lies as far out as the finger pulls.
+    MeshRenderer* dot = addLook(end, art.pitch.quad, art::makeGlowDotTexture(), kLayerAim + 2);
 
-    Vec2 fanMin, fanMax;
-    TexturePtr fanTexture =
-        art::makeDragFanTexture(art::DragFanDef{.innerRadius = 0.2f, .outerRadius = 0.31f}, fanMin, fanMax);
+    Vec2 bandMin, bandMax;
+    TexturePtr bandTexture =
+        art::makeDragBandTexture(art::DragBandDef{.start = 0.11f, .end = kRingRadius}, bandMin, bandMax);
     GameObject* arrow = addTagged(engine, "helperArrow");
     arrow->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
-    MeshRenderer* fan = addLook(arrow, art::makeFlatRect(fanMin, fanMax, "DragFan"), fanTexture, kLayerAim);
+    MeshRenderer* band = addLook(arrow, art::makeFlatRect(bandMin, bandMax, "DragBand"), bandTexture, kLayerAim);
 
     GameObject* pivot = addTagged(engine, "aimPivot", arrow);
     pivot->transform().setLocalPosition(kPivotOffset);
@@ -101,24 +109,25 @@ void addAimingObjects(Engine& engine, const GameArt& art) {
     const float ringHalf = kRingRadius / kRingTextureRadius;
     GameObject* circle = addTagged(engine, "shootCircle");
     circle->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.05f});
-    MeshRenderer* ring = addLook(
-        circle, art::makeFlatRect(Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
-        art::makeRingTexture(
-            art::RingTextureDef{.name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f}),
-        kLayerAim);
+    MeshRenderer* ring =
+        addLook(circle, art::makeFlatRect(Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
+                art::makeRingTexture(art::RingTextureDef{
+                    .name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f}),
+                kLayerAim);
 
     GameObject* aim = addTagged(engine, "aimArrow");
     aim->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
     GameObject* aimBody = addTagged(engine, "aimArrowBody", aim);
     aimBody->transform().setLocalScale(Vec3{1.0f, kAimArrowAspect, 1.0f});
-    // Drawn over the ring and the fan, so the way the unit will go is never hidden.
-    MeshRenderer* body = addLook(aimBody, art::makeFlatRect(Vec2{0.0f, -0.5f}, Vec2{1.0f, 0.5f}, "AimArrow"),
-                                 art::makeAimArrowBodyTexture(art::AimArrowBodyDef{.aspect = kAimArrowAspect}),
-                                 kLayerAim + 1);
+    // Drawn over the ring and the band, so the way the unit will go is never hidden. Both faces: the aiming
+    // code mirrors the arrow's parent along z as well, which turns a one-sided face away from the camera.
+    MeshRenderer* body =
+        addLook(aimBody, art::makeFlatRect(Vec2{0.0f, -0.5f}, Vec2{1.0f, 0.5f}, "AimArrow", true),
+                art::makeAimArrowBodyTexture(art::AimArrowBodyDef{.aspect = kAimArrowAspect}), kLayerAim + 1);
 
     auto* look = end->addComponent<AimLook>();
     look->arrowPlane = arrow;
-    look->fan = fan;
+    look->band = band;
     look->ring = ring;
     look->body = body;
     look->dot = dot;

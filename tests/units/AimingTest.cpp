@@ -1,0 +1,348 @@
+// Aiming and shooting a human unit on the real match screen, driven by the pointer as a player would.
+
+#include "match/MatchFixture.h"
+
+#include "engine/Physics.h"
+#include "engine/Render.h"
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace kd::test {
+namespace {
+
+class AimingFixture : public MatchFixture {
+protected:
+    // A match whose units have finished lining up: they slide into place with their colliders off, so
+    // a press would find nothing to hold before then.
+    void begin(std::map<std::string, int> values = {}) {
+        values.emplace(keys::kGameTime, 1);
+        values.emplace(keys::kSoundPref, 1);
+        store(values);
+        gm = &startMatch();
+        runFor(1.5);
+        engine->audio().clearHistory();
+    }
+
+    static Vec3 offset(float length, float degrees) {
+        const float r = glm::radians(degrees);
+        return Vec3{std::cos(r) * length, std::sin(r) * length, 0.0f};
+    }
+    void pointer(InputEvent::Kind kind, const Vec3& world) {
+        engine->queueInput(InputEvent{kind, Vec2(engine->mainCamera()->worldToScreenPoint(world)), 0, {}, {}});
+        frames(1);
+    }
+    // Presses on the unit's centre and pulls the pointer `length` away at `degrees` counter-clockwise
+    // from +x, then holds it. The follower catches up with the pointer in the move frame's update, so
+    // the unit's drag step measures the pull from the frame after.
+    void pull(GameObject* unit, float length, float degrees) {
+        const Vec3 at = unit->transform().position();
+        pointer(InputEvent::Kind::MouseDown, at);
+        pointer(InputEvent::Kind::MouseMove, at + offset(length, degrees));
+        frames(2);
+    }
+    void release() {
+        engine->queueInput(InputEvent{InputEvent::Kind::MouseUp, engine->input().mousePosition(), 0, {}, {}});
+        frames(1);
+    }
+
+    GameObject* tagged(const char* tag) { return engine->findWithTag(tag); }
+    bool shown(const char* tag) { return tagged(tag)->getComponent<MeshRenderer>()->enabled(); }
+    // The arrow, the ring, the aim arrow and the aim point always show and hide together.
+    bool aimShown() {
+        const bool arrow = shown("helperArrow");
+        EXPECT_EQ(shown("shootCircle"), arrow);
+        EXPECT_EQ(shown("aimArrowBody"), arrow);
+        EXPECT_EQ(shown("mouseHelperEnd"), arrow);
+        return arrow;
+    }
+
+    int linesStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& line : engine->log().lines()) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // The number after the last log line that starts with `prefix`.
+    std::optional<float> lastValue(const std::string& prefix) const {
+        const auto& lines = engine->log().lines();
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->rfind(prefix, 0) == 0) return std::stof(it->substr(prefix.size()));
+        return std::nullopt;
+    }
+    int shotSounds() const {
+        int n = 0;
+        for (const auto& p : engine->audio().history())
+            for (const auto& clip : SoundManager::SoundInstance->ShootClip) n += p.clip == clip->name ? 1 : 0;
+        return n;
+    }
+    static Vec3 velocityOf(GameObject* unit) { return unit->getComponent<Rigidbody>()->velocity(); }
+    static int shotsAndPasses() {
+        return GGM::playerShoots + GGM::playerPasses + GGM::opponentShoots + GGM::opponentPasses;
+    }
+
+    GlobalGameManager* gm = nullptr;
+};
+
+// --- a full shot, from the pull to the impulse --------------------------------------------------------
+
+struct ShotCase {
+    const char* name;
+    int team;        // "PlayerFlag"
+    float length;    // of the pull, world units
+    float degrees;   // its direction, counter-clockwise from +x
+    float scale;     // of the arrow and the ring
+    float aimLength; // of the aim arrow: the team's aim ÷ 2.5 + 1.5
+    float force;     // |impulse|
+    bool shot;       // counted as a shot, else as a pass
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class Shooting : public AimingFixture, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(Shooting, APullShowsTheAimAndTheReleaseShootsTheOtherWay) {
+    const ShotCase& c = GetParam();
+    begin({{keys::kPlayerFlag, c.team}});
+    GameObject* unit = engine->find("PlayerUnit-4");
+    auto* control = unit->getComponent<playerController>();
+    const Vec3 centre = unit->transform().position();
+    const Vec3 toPointer = offset(1.0f, c.degrees);
+
+    pull(unit, c.length, c.degrees);
+    ASSERT_TRUE(aimShown());
+    EXPECT_NEAR(control->currentDistance, c.length, 1e-3f);
+    EXPECT_NEAR(control->pwr, 9.0f * std::min(c.length, 3.0f), 1e-2f);
+
+    // The arrow turns towards the pointer; arrow and ring grow with the pull.
+    Transform& arrow = tagged("helperArrow")->transform();
+    EXPECT_NEAR(glm::dot(arrow.right(), toPointer), 1.0f, 1e-4f);
+    EXPECT_NEAR(arrow.localScale().x, c.scale, 2e-3f);
+    EXPECT_NEAR(tagged("shootCircle")->transform().localScale().y, c.scale, 2e-3f);
+    EXPECT_NEAR(glm::distance(Vec2(tagged("shootCircle")->transform().position()), Vec2(centre)), 0.0f, 1e-4f);
+
+    // The aim arrow points the way the unit will go and starts outside the disc.
+    Transform& aim = tagged("aimArrow")->transform();
+    const Vec3 aimWay = glm::normalize(aim.transformPoint(Vec3{1, 0, 0}) - aim.position());
+    EXPECT_NEAR(glm::dot(aimWay, -toPointer), 1.0f, 1e-4f);
+    EXPECT_NEAR(aim.localScale().x, -c.aimLength, 1e-4f);
+    EXPECT_GT(glm::dot(aim.position() - centre, -toPointer), demo::kDiscRadius - 0.05f);
+
+    // The aim point mirrors the pointer through the unit, uncapped.
+    const Vec3 aimPoint = tagged("mouseHelperEnd")->transform().position();
+    EXPECT_NEAR(glm::distance(aimPoint, centre - toPointer * c.length), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(aimPoint.z, -0.5f);
+
+    release();
+    EXPECT_FALSE(aimShown());
+    EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), c.length, 1e-3f);
+    EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), c.force, 2e-3f);
+    const Vec3 v = velocityOf(unit);
+    EXPECT_NEAR(glm::length(v), c.force / unit->getComponent<Rigidbody>()->mass(), 2e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(v), -toPointer), 1.0f, 1e-4f) << "away from the pointer";
+    EXPECT_EQ(GGM::playerShoots, c.shot ? 1 : 0);
+    EXPECT_EQ(GGM::playerPasses, c.shot ? 0 : 1);
+    EXPECT_EQ(GGM::opponentShoots + GGM::opponentPasses, 0);
+    EXPECT_EQ(shotSounds(), 1);
+    EXPECT_FALSE(playerController::canShoot);
+    EXPECT_TRUE(GGM::shootHappened) << "the shot sequence has started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Aiming, Shooting,
+                         ::testing::Values(
+                             // The shortest pull that shoots: pwr 6.75.
+                             ShotCase{"ShortestPull", 0, 0.7502f, 30.0f, 4.032f, 2.7f, 6.4819f, false},
+                             ShotCase{"FullPullPower9", 4, 3.0f, 180.0f, 9.725f, 2.3f, 27.1543f, true},
+                             ShotCase{"FullPullPower5", 1, 3.0f, 90.0f, 9.725f, 3.5f, 24.6857f, true},
+                             ShotCase{"FullPullPower3IsAPass", 3, 3.0f, 250.0f, 9.725f, 3.9f, 23.4514f, false},
+                             // Power stops growing at 3; the aim point does not.
+                             ShotCase{"PullOf5ShootsLike3", 4, 5.0f, 315.0f, 9.725f, 2.3f, 27.1543f, true},
+                             // Either side of 24, which still counts as a pass.
+                             ShotCase{"JustUnder24", 0, 2.76f, 135.0f, 9.2563f, 2.7f, 23.8464f, false},
+                             ShotCase{"JustOver24", 0, 2.80f, 0.0f, 9.3360f, 2.7f, 24.192f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- pulls and releases that must not shoot ------------------------------------------------------------
+
+using Aiming = AimingFixture;
+
+TEST_F(Aiming, APullShorterThanThreeQuartersShowsNothingAndItsReleaseCancels) {
+    begin();
+    GameObject* unit = engine->find("PlayerUnit-4");
+
+    // Held on the very centre: no length, no direction, nothing shown.
+    pull(unit, 0.0f, 0.0f);
+    EXPECT_FALSE(aimShown());
+    EXPECT_EQ(unit->getComponent<playerController>()->shootDirectionVector, Vec3{0.0f});
+    EXPECT_FALSE(glm::any(glm::isnan(tagged("mouseHelperEnd")->transform().position())));
+    release();
+
+    pull(unit, 0.7498f, 45.0f);
+    EXPECT_FALSE(aimShown());
+    release();
+    EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), 0.7498f, 1e-3f);
+    EXPECT_EQ(linesStartingWith("shoot power: "), 0);
+    EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+    EXPECT_EQ(shotsAndPasses(), 0);
+    EXPECT_EQ(shotSounds(), 0);
+    EXPECT_FALSE(GGM::shootHappened);
+    EXPECT_TRUE(playerController::canShoot);
+
+    // The turn goes on: a proper pull still shoots.
+    pull(unit, 2.0f, 45.0f);
+    EXPECT_TRUE(aimShown());
+    release();
+    EXPECT_EQ(GGM::playerPasses, 1);
+    EXPECT_GT(glm::length(velocityOf(unit)), 1.0f);
+}
+
+TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
+    begin();
+    GameObject* first = engine->find("PlayerUnit-4");
+    GameObject* second = engine->find("PlayerUnit-5");
+    // Pulled right, so the unit runs left into open grass.
+    pull(first, 1.0f, 0.0f);
+    release();
+    ASSERT_EQ(GGM::playerPasses, 1);
+    ASSERT_EQ(linesStartingWith("shoot power: "), 1);
+
+    // Another unit while the first one rolls: no aim, no shot.
+    pull(second, 3.0f, 90.0f);
+    EXPECT_FALSE(aimShown());
+    release();
+    EXPECT_EQ(velocityOf(second), Vec3{0.0f});
+
+    // The shooter itself, which still holds its last pull of 1: the release gets past the short-pull
+    // rule and is stopped only because the turn's shot is spent.
+    runFor(2.0);
+    const Vec3 rolling = velocityOf(first);
+    pull(first, 3.0f, 270.0f);
+    EXPECT_FALSE(aimShown());
+    release();
+    EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), 1.0f, 1e-3f);
+    EXPECT_LE(glm::length(velocityOf(first)), glm::length(rolling) + 1e-4f) << "no second impulse";
+
+    EXPECT_EQ(linesStartingWith("shoot power: "), 1);
+    EXPECT_EQ(shotsAndPasses(), 1);
+    EXPECT_EQ(shotSounds(), 1);
+    // One shot sequence: the turn passes to side 2 once the pieces have rolled.
+    runFor(1.6);
+    EXPECT_EQ(GGM::round, 2);
+    EXPECT_TRUE(GGM::opponentsTurn);
+}
+
+TEST_F(Aiming, AgainstTheCpuSideOneCannotAimOnTheCpusTurn) {
+    begin();
+    GameObject* unit = engine->find("PlayerUnit-4");
+
+    // The shot clock runs out while the player is still pulling: the pull freezes and the release
+    // only takes the aim away.
+    pull(unit, 2.0f, 200.0f);
+    ASSERT_TRUE(aimShown());
+    gm->setNewRound(1);
+    ASSERT_TRUE(GGM::opponentsTurn);
+    frames(2);
+    release();
+    EXPECT_FALSE(aimShown());
+    EXPECT_EQ(linesStartingWith("currentDistance: "), 0);
+    EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+
+    // A fresh pull on the CPU's turn shows nothing and shoots nothing.
+    pull(engine->find("PlayerUnit-5"), 3.0f, 100.0f);
+    EXPECT_FALSE(aimShown());
+    release();
+    EXPECT_FALSE(aimShown());
+    EXPECT_EQ(linesStartingWith("shoot power: "), 0);
+    EXPECT_EQ(shotsAndPasses(), 0);
+}
+
+TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideTwo) {
+    begin({{keys::kGameMode, 1}, {keys::kPlayerFlag, 0}, {keys::kPlayer2Flag, 8}}); // team 8: power 8, aim 7
+    GameObject* side2 = engine->find("Player2Unit-4");
+    ASSERT_TRUE(side2->activeInHierarchy());
+    ASSERT_TRUE(GGM::playersTurn);
+
+    pull(side2, 3.0f, 0.0f);
+    EXPECT_FALSE(aimShown()) << "side 1 is to move";
+    release();
+    EXPECT_EQ(velocityOf(side2), Vec3{0.0f});
+    EXPECT_EQ(linesStartingWith("currentDistance: "), 0);
+
+    gm->setNewRound(1);
+    ASSERT_TRUE(GGM::opponentsTurn);
+    ASSERT_TRUE(playerController::canShoot);
+    pull(engine->find("PlayerUnit-4"), 3.0f, 0.0f);
+    EXPECT_FALSE(aimShown()) << "side 2 is to move";
+    release();
+
+    pull(side2, 3.0f, 0.0f);
+    ASSERT_TRUE(aimShown());
+    EXPECT_NEAR(tagged("aimArrow")->transform().localScale().x, -(7.0f / 2.5f + 1.5f), 1e-4f) << "side 2's aim";
+    release();
+    EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), 26.5371f, 2e-3f);
+    EXPECT_NEAR(glm::length(velocityOf(side2)), 26.5371f, 2e-3f);
+    EXPECT_EQ(GGM::opponentShoots, 1);
+    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 0);
+
+    // Side 2's shot sequence hands the turn to side 1.
+    runFor(3.6);
+    EXPECT_EQ(GGM::round, 1);
+    EXPECT_TRUE(GGM::playersTurn);
+
+    gm->setNewRound(1);
+    pull(engine->find("Player2Unit-5"), 1.0f, 180.0f);
+    release();
+    EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), 8.8457f, 2e-3f);
+    EXPECT_EQ(GGM::opponentPasses, 1);
+    EXPECT_EQ(GGM::opponentShoots, 1);
+    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 0);
+}
+
+// --- the selection rings ------------------------------------------------------------------------------
+
+struct RingCase {
+    const char* name;
+    int gameMode;
+    int round;
+    bool goal;
+    bool sideOneRings;
+    bool sideTwoRings; // two-player matches only
+};
+
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectionRings : public AimingFixture, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(SelectionRings, MarkTheUnitsOfTheSideToMoveUnlessAGoalIsBeingCelebrated) {
+    const RingCase& c = GetParam();
+    begin({{keys::kGameMode, c.gameMode}});
+    GGM::round = c.round;
+    gm->roundTurnManager();
+    GGM::goalHappened = c.goal;
+    frames(1);
+    const auto ringShown = [](GameObject* unit) {
+        GameObject* ring = unit->getComponent<playerController>()->selectionCircle;
+        return ring->getComponent<MeshRenderer>()->enabled();
+    };
+    for (GameObject* unit : engine->findGameObjectsWithTag("Player")) {
+        EXPECT_EQ(ringShown(unit), c.sideOneRings) << unit->name();
+    }
+    if (c.gameMode == 1) {
+        for (GameObject* unit : engine->findGameObjectsWithTag("Player_2")) {
+            EXPECT_EQ(ringShown(unit), c.sideTwoRings) << unit->name();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aiming, SelectionRings,
+                         ::testing::Values(RingCase{"OwnTurn", 0, 1, false, true, false},
+                                           RingCase{"CpusTurn", 0, 2, false, false, false},
+                                           RingCase{"GoalOnOwnTurn", 0, 1, true, false, false},
+                                           RingCase{"TwoPlayersSideOne", 1, 1, false, true, false},
+                                           RingCase{"TwoPlayersSideTwo", 1, 2, false, false, true},
+                                           RingCase{"TwoPlayersGoal", 1, 2, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kd::test
