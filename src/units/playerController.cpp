@@ -118,9 +118,7 @@ void playerController::awake() {
     hideArrows(*this);
 }
 
-void playerController::update() {
-    show(selectionCircle, sideToMove(gameObject()) && !GGM::goalHappened);
-}
+void playerController::update() { show(selectionCircle, sideToMove(gameObject()) && !GGM::goalHappened); }
 
 void playerController::onMouseDrag() {
     if (!canShoot || !sideToMove(gameObject())) return;
