@@ -51,20 +51,13 @@ GameObject* mustFindWithTag(Engine& engine, const char* tag) {
 }
 
 SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound = SoundManager::SoundInstance ? SoundManager::SoundInstance
-                                                      : engine.findObjectOfType<SoundManager>();
+    SoundManager* sound =
+        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
     require(sound != nullptr, "the match screen has no SoundManager");
     return *sound;
 }
 
 } // namespace
-
-Vec3 BallManager::borderPush(const Vec3& p) {
-    Vec3 sum{0.0f};
-    for (const BorderRow& row : kBorderRows)
-        if (row.applies(p.x, p.y)) sum += row.push;
-    return sum;
-}
 
 Rigidbody& BallManager::body() const {
     Rigidbody* rb = gameObject().getComponent<Rigidbody>();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Types.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -14,22 +13,22 @@ class Rigidbody;
 // rule, spins for a moment after a unit strikes it, counts shots on goal and reports goals.
 class BallManager : public Component {
 public:
-    GameObject* gameController = nullptr;  // "GameController"
-    GameObject* playerGate = nullptr;      // "playerGoalTrigger": the goal side 1 defends
-    GameObject* opponentGate = nullptr;    // "opponentGoalTrigger"
+    GameObject* gameController = nullptr; // "GameController"
+    GameObject* playerGate = nullptr;     // "playerGoalTrigger": the goal side 1 defends
+    GameObject* opponentGate = nullptr;   // "opponentGoalTrigger"
     bool canCheck = true;
-    float threshold = 8.0f;                // world units from a goal trigger that count as a shot on goal
+    float threshold = 8.0f; // world units from a goal trigger that count as a shot on goal
     float distanceToPlayerGate = 0.0f;
     float distanceToOpponentGate = 0.0f;
     float ballSpeed = 0.0f;
-    bool frFlag = false;                   // a spin is running
-    int rotationSpeed = 15;                // peak spin step, degrees per frame
+    bool frFlag = false;    // a spin is running
+    int rotationSpeed = 15; // peak spin step, degrees per frame
 
-    static constexpr float kDepth = -0.5f;           // the pieces' plane
-    static constexpr float kFastSpeed = 3.0f;        // world units per second; from here on drag slows the ball
+    static constexpr float kDepth = -0.5f;    // the pieces' plane
+    static constexpr float kFastSpeed = 3.0f; // world units per second; from here on drag slows the ball
     static constexpr float kFastDrag = 0.9f;
-    static constexpr float kSlowStep = 0.1f;         // speed taken off per frame below kFastSpeed
-    static constexpr float kReArmSeconds = 5.0f;     // game time before the next shot on goal can count
+    static constexpr float kSlowStep = 0.1f;     // speed taken off per frame below kFastSpeed
+    static constexpr float kReArmSeconds = 5.0f; // game time before the next shot on goal can count
 
     void onEnable() override;
     void awake() override;
@@ -45,15 +44,11 @@ public:
     Routine fakeRotation();
     void playSfx(const AudioClipPtr& _clip);
 
-    // The sum of the border pushes (force, length 1 each) for a ball at local position `p`; zero on the
-    // pitch and in the goal mouths.
-    static Vec3 borderPush(const Vec3& p);
-
 private:
     Rigidbody& body() const;
     Transform& spinTransform();
 
-    ObjectHandle look_;  // the "Body" child that carries the ball's mesh, when the layout has one
+    ObjectHandle look_; // the "Body" child that carries the ball's mesh, when the layout has one
 };
 
 } // namespace kd

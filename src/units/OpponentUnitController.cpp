@@ -13,8 +13,8 @@ namespace kd {
 namespace {
 
 SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound = SoundManager::SoundInstance ? SoundManager::SoundInstance
-                                                      : engine.findObjectOfType<SoundManager>();
+    SoundManager* sound =
+        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
     require(sound != nullptr, "the match screen has no SoundManager");
     return *sound;
 }
@@ -38,8 +38,7 @@ void OpponentUnitController::awake() { canShowSelectionCircle = true; }
 
 // Every CPU ring shows together on side 2's turn: the CPU's choice of shooter is not given away.
 void OpponentUnitController::update() {
-    const bool show =
-        GlobalGameManager::opponentsTurn && canShowSelectionCircle && !GlobalGameManager::goalHappened;
+    const bool show = GlobalGameManager::opponentsTurn && canShowSelectionCircle && !GlobalGameManager::goalHappened;
     MeshRenderer& ring = ringRenderer(selectionCircle, gameObject());
     if (ring.enabled() != show) ring.setEnabled(show);
 }

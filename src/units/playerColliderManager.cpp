@@ -11,8 +11,8 @@ namespace kd {
 namespace {
 
 SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound = SoundManager::SoundInstance ? SoundManager::SoundInstance
-                                                      : engine.findObjectOfType<SoundManager>();
+    SoundManager* sound =
+        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
     require(sound != nullptr, "the match screen has no SoundManager");
     return *sound;
 }
