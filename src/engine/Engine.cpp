@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "core/Check.h"
+
 #include "engine/SceneRenderer.h"
 #include "engine/UI.h"
 
@@ -140,6 +142,12 @@ GameObject* Engine::findWithTag(const std::string& tag) const {
     for (const auto& o : objects_)
         if (!o->destroyed_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
+}
+
+GameObject* Engine::requireWithTag(const std::string& tag) const {
+    GameObject* o = findWithTag(tag);
+    require(o != nullptr, "the screen '" + activeScene_ + "' has no object tagged \"" + tag + "\"");
+    return o;
 }
 
 std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) const {

@@ -67,6 +67,8 @@ public:
     // Look-ups over active objects of the screen and the kept-alive ones, in creation order.
     GameObject* find(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
+    // The first active object with `tag`; a screen without one is a layout fault and stops the program.
+    GameObject* requireWithTag(const std::string& tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     // Including inactive objects.
     GameObject* findAny(const std::string& name) const;

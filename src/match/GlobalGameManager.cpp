@@ -56,14 +56,6 @@ void setText(GameObject* object, const std::string& text) {
     if (Text* t = object ? object->getComponent<Text>() : nullptr) t->text = text;
 }
 
-SoundManager* soundOf(Engine& engine) { return engine.findObjectOfType<SoundManager>(); }
-
-GameObject* mustFindWithTag(Engine& engine, const char* tag) {
-    GameObject* o = engine.findWithTag(tag);
-    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
-    return o;
-}
-
 } // namespace
 
 void GlobalGameManager::resetStatics() {
@@ -142,9 +134,9 @@ void GlobalGameManager::awake() {
 
     gameMode = prefs.getInt(keys::kGameMode);
 
-    playerAIController = mustFindWithTag(engine(), "playerAI");
-    opponentAIController = mustFindWithTag(engine(), "opponentAI");
-    ball = mustFindWithTag(engine(), "ball");
+    playerAIController = engine().requireWithTag("playerAI");
+    opponentAIController = engine().requireWithTag("opponentAI");
+    ball = engine().requireWithTag("ball");
 
     ballStartingPosition = {0.0f, -0.914f, -0.68f};
 
@@ -164,7 +156,7 @@ void GlobalGameManager::manageGameModes() {
 
 void GlobalGameManager::start() {
     roundTurnManager();
-    if (SoundManager* sound = soundOf(engine())) sound->OnStartWhistle();
+    SoundManager::of(engine()).OnStartWhistle();
 }
 
 void GlobalGameManager::update() {
@@ -259,8 +251,8 @@ void GlobalGameManager::setNewRound(int _ID) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
-    SoundManager* sound = soundOf(engine());
-    if (sound) sound->OnStartWhistle();
+    SoundManager& sound = SoundManager::of(engine());
+    sound.OnStartWhistle();
     engine().log("GAME IS FINISHED.");
     if (gameStatusPlane) gameStatusPlane->setActive(true);
 
@@ -270,29 +262,29 @@ void GlobalGameManager::manageGameFinishState() {
         int result = 0;
         if (p > goalLimit || p > o) {
             engine().log("Player 1 is the winner!!");
-            if (sound) sound->OnCrowdWin();
+            sound.OnCrowdWin();
             showBanner(0);
             Preferences& prefs = engine().prefs();
             prefs.setInt(keys::kPlayerWins, prefs.getInt(keys::kPlayerWins) + 1);
             prefs.setInt(keys::kPlayerMoney, prefs.getInt(keys::kPlayerMoney) + 100);
             result = 1;
         } else if (o > goalLimit || o > p) {
-            if (sound) sound->OnCrowdLose();
+            sound.OnCrowdLose();
             showBanner(1);
         } else {
-            if (sound) sound->OnCrowdLose();
+            sound.OnCrowdLose();
             showBanner(2);
         }
         recordTournamentMatch(result);
     } else if (gameMode == 1) {
         if (p > o) {
-            if (sound) sound->OnCrowdWin();
+            sound.OnCrowdWin();
             showBanner(0);
         } else if (p == o) {
-            if (sound) sound->OnCrowdLose();
+            sound.OnCrowdLose();
             showBanner(2);
         } else {
-            if (sound) sound->OnCrowdLose();
+            sound.OnCrowdLose();
             showBanner(1);
         }
     }
@@ -369,7 +361,7 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
         round = 1;
     }
 
-    if (SoundManager* sound = soundOf(engine())) sound->OnGoal();
+    SoundManager::of(engine()).OnGoal();
     if (goalPlane) goalPlane->setActive(true);
     invoke([this] { DisableGoalLable(); }, 2.0f);
     // (The shoot-out records the scored kick here once the penalty screen exists.)
@@ -406,7 +398,7 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     } else {
         goalHappened = false;
         roundTurnManager();
-        if (SoundManager* sound = soundOf(engine())) sound->OnStartWhistle();
+        SoundManager::of(engine()).OnStartWhistle();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 
+#include "core/Check.h"
 #include "engine/Engine.h"
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
@@ -9,6 +10,12 @@ namespace kd {
 SoundManager* SoundManager::SoundInstance = nullptr;
 
 void SoundManager::resetStatics() { SoundInstance = nullptr; }
+
+SoundManager& SoundManager::of(Engine& engine) {
+    SoundManager* sound = SoundInstance ? SoundInstance : engine.findObjectOfType<SoundManager>();
+    require(sound != nullptr, "the screen '" + engine.activeSceneName() + "' has no SoundManager");
+    return *sound;
+}
 
 void SoundManager::awake() {
     if (SoundInstance && SoundInstance != this) {

@@ -7,6 +7,7 @@
 
 namespace kd {
 
+class Engine;
 class GameObject;
 
 // Plays the music of the chosen ground and every short sound event outside the shop. One manager lives
@@ -34,6 +35,8 @@ public:
     // The manager that is alive; null until the first one starts.
     static SoundManager* SoundInstance;
     static void resetStatics();
+    // The live manager; a screen that plays sound without one is a layout fault and stops the program.
+    static SoundManager& of(Engine& engine);
 
     // Plays one event at `volume` (0 … 1); overlapping events get a temporary source each.
     void PlayClip(const AudioClipPtr& clip, float volume);

@@ -26,20 +26,10 @@ void OpponentAI::resetStatics() {
     opponentCanShoot = false;
 }
 
-namespace {
-
-GameObject* mustFind(Engine& engine, const char* tag) {
-    GameObject* o = engine.findWithTag(tag);
-    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
-    return o;
-}
-
-} // namespace
-
 void OpponentAI::awake() {
-    gameController = mustFind(engine(), "GameController");
-    target = mustFind(engine(), tags::kBall);
-    PlayerBasketCenter = mustFind(engine(), "PlayerBasketCenter");
+    gameController = engine().requireWithTag("GameController");
+    target = engine().requireWithTag(tags::kBall);
+    PlayerBasketCenter = engine().requireWithTag("PlayerBasketCenter");
     opponentCanShoot = true;
     Preferences& prefs = engine().prefs();
     opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;

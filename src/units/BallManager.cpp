@@ -44,19 +44,6 @@ Vec3 towardZero(const Vec3& v, float step) {
     return v * ((length - step) / length);
 }
 
-GameObject* mustFindWithTag(Engine& engine, const char* tag) {
-    GameObject* o = engine.findWithTag(tag);
-    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
-    return o;
-}
-
-SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound =
-        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
-    require(sound != nullptr, "the match screen has no SoundManager");
-    return *sound;
-}
-
 } // namespace
 
 Rigidbody& BallManager::body() const {
@@ -77,9 +64,9 @@ Transform& BallManager::spinTransform() {
 void BallManager::onEnable() { body().useGravity = false; }
 
 void BallManager::awake() {
-    gameController = mustFindWithTag(engine(), "GameController");
-    playerGate = mustFindWithTag(engine(), "playerGoalTrigger");
-    opponentGate = mustFindWithTag(engine(), "opponentGoalTrigger");
+    gameController = engine().requireWithTag("GameController");
+    playerGate = engine().requireWithTag("playerGoalTrigger");
+    opponentGate = engine().requireWithTag("opponentGoalTrigger");
     look_ = ObjectHandle(gameObject().findChild("Body"));
     canCheck = true;
 }
@@ -102,7 +89,7 @@ void BallManager::lateUpdate() {
 void BallManager::onCollisionEnter(const Collision& collision) {
     const std::string& tag = collision.tag();
     if (tag == "gatePost")
-        soundManager(engine()).OnBallPipeHit();
+        SoundManager::of(engine()).OnBallPipeHit();
     else if (tag == tags::kPlayer || tag == tags::kPlayer2 || tag == tags::kOpponent)
         startRoutine(fakeRotation());
 }

@@ -12,13 +12,6 @@ namespace kd {
 
 namespace {
 
-SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound =
-        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
-    require(sound != nullptr, "the match screen has no SoundManager");
-    return *sound;
-}
-
 // The ring's renderer: on the ring object itself, else the first one below it.
 MeshRenderer& ringRenderer(GameObject* ring, const GameObject& unit) {
     require(ring != nullptr, "the CPU unit \"" + unit.name() + "\" has no selection circle");
@@ -45,7 +38,7 @@ void OpponentUnitController::update() {
 
 // Unit against unit is the human unit's sound to make, so only the ball is heard from here.
 void OpponentUnitController::onCollisionEnter(const Collision& collision) {
-    if (collision.tag() == tags::kBall) soundManager(engine()).OnBallPlayerHit();
+    if (collision.tag() == tags::kBall) SoundManager::of(engine()).OnBallPlayerHit();
 }
 
 void OpponentUnitController::PlaySfx(const AudioClipPtr& _clip) {

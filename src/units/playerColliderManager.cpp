@@ -8,25 +8,14 @@
 
 namespace kd {
 
-namespace {
-
-SoundManager& soundManager(Engine& engine) {
-    SoundManager* sound =
-        SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
-    require(sound != nullptr, "the match screen has no SoundManager");
-    return *sound;
-}
-
-} // namespace
-
 // A human unit meeting a CPU unit is reported to both; only this side reacts, so the knock sounds once.
 // Its own side, the second human's units, walls and posts stay silent.
 void playerColliderManager::onCollisionEnter(const Collision& collision) {
     const std::string& tag = collision.tag();
     if (tag == tags::kOpponent)
-        soundManager(engine()).OnGeneralHit();
+        SoundManager::of(engine()).OnGeneralHit();
     else if (tag == tags::kBall)
-        soundManager(engine()).OnBallPlayerHit();
+        SoundManager::of(engine()).OnBallPlayerHit();
 }
 
 void playerColliderManager::PlaySfx(const AudioClipPtr& _clip) {

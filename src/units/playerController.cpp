@@ -71,12 +71,6 @@ Vec3 normalizedOrZero(const Vec3& v) {
     return length < 1e-5f ? Vec3{0.0f} : v / length;
 }
 
-GameObject* mustFindWithTag(Engine& engine, const char* tag) {
-    GameObject* o = engine.findWithTag(tag);
-    require(o != nullptr, std::string("the match screen has no object tagged \"") + tag + "\"");
-    return o;
-}
-
 // A unit may aim only while its own side is to move.
 bool sideToMove(const GameObject& unit) {
     return (GGM::playersTurn && unit.compareTag(tags::kPlayer)) ||
@@ -102,14 +96,14 @@ void playerController::onEnable() {
 
 void playerController::awake() {
     Engine& e = engine();
-    helperBegin = mustFindWithTag(e, "mouseHelperBegin");
-    helperEnd = mustFindWithTag(e, "mouseHelperEnd");
-    arrowPlane = mustFindWithTag(e, "helperArrow");
-    gameController = mustFindWithTag(e, "GameController");
-    shootCircle = mustFindWithTag(e, "shootCircle");
-    aimArrow = mustFindWithTag(e, "aimArrow");
-    aimArrowBody = mustFindWithTag(e, "aimArrowBody");
-    aimPivot = mustFindWithTag(e, "aimPivot");
+    helperBegin = e.requireWithTag("mouseHelperBegin");
+    helperEnd = e.requireWithTag("mouseHelperEnd");
+    arrowPlane = e.requireWithTag("helperArrow");
+    gameController = e.requireWithTag("GameController");
+    shootCircle = e.requireWithTag("shootCircle");
+    aimArrow = e.requireWithTag("aimArrow");
+    aimArrowBody = e.requireWithTag("aimArrowBody");
+    aimPivot = e.requireWithTag("aimPivot");
 
     pwr = 0.1f;
     currentDistance = 0.0f;
