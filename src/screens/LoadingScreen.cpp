@@ -1,72 +1,34 @@
 #include "screens/LoadingScreen.h"
 
+#include "art/MenuArt.h"
 #include "art/PieceArt.h"
-#include "art/UiArt.h"
-#include "engine/Engine.h"
-#include "engine/UI.h"
-#include "screens/LoadingBar.h"
-#include "screens/Screens.h"
+#include "frontend/Loader.h"
+#include "screens/MenuWidgets.h"
+#include "screens/SoundLayout.h"
 
-#include <memory>
 #include <string>
 
 namespace kd {
 
 namespace {
 
-const Color kTitleColor{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kAccent{0.55f, 0.90f, 0.45f, 1.0f};
-const Color kTrackColor{1.0f, 1.0f, 1.0f, 0.10f};
+using ui::at;
+using ui::element;
+namespace palette = ui::palette;
 
-SpritePtr spriteOf(TexturePtr texture) {
-    const std::string name = texture->name;
-    return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
-}
-
-// A UI element centred at `at` (pixels from the layout's centre) of `size` pixels.
-GameObject* addBox(Engine& engine, GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* o = engine.createObject(name, parent);
-    auto* box = o->addComponent<RectTransform>();
-    box->anchoredPosition = at;
-    box->sizeDelta = size;
-    return o;
-}
-
-Image* addImage(GameObject* o, SpritePtr sprite, Color color) {
-    auto* image = o->addComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-Text* addText(GameObject* o, const std::string& text, int size, Color color, bool bold) {
-    auto* t = o->addComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    return t;
-}
-
-// A faint halfway line and centre circle behind the title: the pitch, before there is one.
-void addPitchMotif(Engine& engine, GameObject* canvas) {
-    auto ring =
-        art::makeRingTexture({.name = "loadingCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f});
-    addImage(addBox(engine, canvas, "CentreCircle", {0.0f, 20.0f}, {560.0f, 560.0f}), spriteOf(ring),
-             Color{1.0f, 1.0f, 1.0f, 0.07f});
-    addImage(addBox(engine, canvas, "HalfwayLine", {0.0f, 0.0f}, {3.0f, 720.0f}), nullptr,
-             Color{1.0f, 1.0f, 1.0f, 0.05f});
-}
+// The bar is exactly as long as the ball's run, so at full fill the ball sits on its right end.
+const Vec2 kBarSize{Loader::kBallTravel, 16.0f};
+constexpr float kBarY = -150.0f;
+constexpr float kBallSize = 40.0f;
 
 void addTitle(Engine& engine, GameObject* canvas) {
     // Two badges in the sides' colours flank the name.
     const auto badge = [&](const std::string& name, art::DiscTopDef def, float x) {
         def.size = 192;
-        addImage(addBox(engine, canvas, name + "Shadow", {x + 6.0f, 44.0f}, {112.0f, 112.0f}),
-                 spriteOf(art::makeShadowTexture({.name = name + "Shadow", .opacity = 0.7f})), colors::kWhite);
-        addImage(addBox(engine, canvas, name, {x, 52.0f}, {96.0f, 96.0f}), spriteOf(art::makeDiscTopTexture(def)),
-                 colors::kWhite);
+        ui::picture(engine, canvas, name + "Shadow", at({0.5f, 0.5f}, {x + 6.0f, 44.0f}, {112, 112}),
+                    ui::spriteOf(art::makeShadowTexture({.name = name + "Shadow", .opacity = 0.7f})));
+        ui::picture(engine, canvas, name, at({0.5f, 0.5f}, {x, 52.0f}, {96, 96}),
+                    ui::spriteOf(art::makeDiscTopTexture(def)));
     };
     badge("BadgeLeft",
           {.name = "loadingBadge1",
@@ -80,55 +42,42 @@ void addTitle(Engine& engine, GameObject* canvas) {
            .pattern = art::FlagPattern::Cross,
            .rim = {0.62f, 0.08f, 0.10f, 1.0f}},
           420.0f);
-
-    addText(addBox(engine, canvas, "TitleShadow", {4.0f, 46.0f}, {800.0f, 140.0f}), "KICKDISC", 112,
-            Color{0.0f, 0.0f, 0.0f, 0.45f}, true);
-    addText(addBox(engine, canvas, "Title", {0.0f, 52.0f}, {800.0f, 140.0f}), "KICKDISC", 112, kTitleColor, true);
-    addText(addBox(engine, canvas, "Subtitle", {0.0f, -28.0f}, {800.0f, 40.0f}), "T A B L E   S O C C E R", 24, kAccent,
-            true);
+    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}), "KICKDISC", 112,
+                     palette::kInk);
+    ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, -28.0f}, {800, 40})),
+             "T A B L E   S O C C E R", 24, palette::kAccent);
 }
 
 void addBar(Engine& engine, GameObject* canvas) {
-    const Vec2 size{520.0f, 14.0f};
-    const Vec2 at{0.0f, -150.0f};
-    auto track = art::makePanelTexture({.name = "loadingTrack",
-                                        .width = 520,
-                                        .height = 14,
-                                        .radius = 7.0f,
-                                        .top = colors::kWhite,
-                                        .bottom = colors::kWhite});
-    auto fill = art::makePanelTexture({.name = "loadingFill",
-                                       .width = 520,
-                                       .height = 14,
-                                       .radius = 7.0f,
-                                       .top = {0.70f, 1.0f, 0.55f, 1.0f},
-                                       .bottom = {0.25f, 0.72f, 0.30f, 1.0f}});
-    addImage(addBox(engine, canvas, "LoadingTrack", at, size), spriteOf(track), kTrackColor);
-    GameObject* barObject = addBox(engine, canvas, "LoadingFill", at, size);
-    Image* image = addImage(barObject, spriteOf(fill), colors::kWhite);
-    image->filled = true;
-    image->fillAmount = 0.0f;
-    auto* bar = barObject->addComponent<LoadingBar>();
-    bar->fill = image;
-    bar->nextScreen = screens::kDemo;
+    GameObject* track = ui::picture(engine, canvas, "LoadingTrack", at({0.5f, 0.5f}, {0.0f, kBarY}, kBarSize),
+                                    ui::panel("loadingTrack", kBarSize, 8.0f, colors::kWhite, colors::kWhite),
+                                    Color{1.0f, 1.0f, 1.0f, 0.10f});
+    GameObject* bar = element(engine, "LoadingFill", track, ui::fill());
+    ui::image(bar, ui::panel("loadingFill", kBarSize, 8.0f, Color{0.70f, 1.0f, 0.55f, 1.0f},
+                             Color{0.25f, 0.72f, 0.30f, 1.0f}))
+        ->raycastTarget = false;
+    auto* loader = bar->addComponent<Loader>();
 
-    addText(addBox(engine, canvas, "LoadingLabel", {0.0f, -182.0f}, {400.0f, 30.0f}), "Loading", 18,
-            Color{1.0f, 1.0f, 1.0f, 0.55f}, false);
+    // The ball is laid out from the bar's left end, so its x is the length of bar filled. Its shadow
+    // falls a little behind and below, on the track.
+    GameObject* ball =
+        element(engine, "LoadingBall", track, at({0.0f, 0.5f}, {0.0f, Loader::kBallLift}, {kBallSize, kBallSize}));
+    ui::picture(engine, ball, "LoadingBallShadow", at({0.5f, 0.5f}, {4.0f, -6.0f}, Vec2{kBallSize * 1.2f}),
+                ui::spriteOf(art::makeShadowTexture({.name = "loadingBallShadow", .opacity = 0.6f})));
+    ui::picture(engine, ball, "LoadingBallPicture", ui::fill(),
+                ui::spriteOf(art::makeBallIconTexture(80, "loadingBall")));
+    loader->Ball = ball;
+
+    ui::text(element(engine, "LoadingLabel", canvas, at({0.5f, 0.5f}, {0.0f, kBarY - 40.0f}, {400, 30})), "Loading", 18,
+             palette::kDim, Text::Align::Center, false);
 }
 
 } // namespace
 
 void buildLoadingScreen(Engine& engine) {
-    GameObject* canvas = engine.createObject("Canvas");
-    canvas->addComponent<Canvas>();
-    GameObject* backdrop = engine.createObject("Backdrop", canvas);
-    auto* box = backdrop->addComponent<RectTransform>();
-    box->anchorMin = Vec2{0.0f};
-    box->anchorMax = Vec2{1.0f};
-    box->sizeDelta = Vec2{0.0f};
-    addImage(backdrop, spriteOf(art::makeBackdropTexture()), colors::kWhite);
-
-    addPitchMotif(engine, canvas);
+    // The first screen of a run makes the sound manager, so its clips are ready before the menu.
+    engine.instantiate(resources::kSoundManager);
+    GameObject* canvas = ui::frontEndCanvas(engine);
     addTitle(engine, canvas);
     addBar(engine, canvas);
 }

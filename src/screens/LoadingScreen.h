@@ -4,8 +4,8 @@ namespace kd {
 
 class Engine;
 
-// The "Loading" screen: the game's name over a dark backdrop and a bar that fills over about 1.5 s of
-// game time, then the next screen.
+// The "Loading" screen: the game's name over a dark backdrop and a bar that fills at an uneven pace,
+// a ball riding its edge, before the main menu.
 void buildLoadingScreen(Engine& engine);
 
 } // namespace kd

@@ -10,8 +10,13 @@ inline constexpr const char* kSettings = "Settings";
 } // namespace screens
 
 namespace resources {
-// A short pop-up for a refused action, shown for 2 s.
+// A short pop-up for a refused action. Its root has a RectTransform and no canvas: parent it to the
+// screen's "Canvas" without keeping world placement, and destroy it after kAlertSeconds.
 inline constexpr const char* kAlert = "Alert";
+// The child whose Text carries the message.
+inline constexpr const char* kAlertText = "AlertText";
+inline constexpr const char* kAlertDefaultMessage = "Pick two different teams";
+inline constexpr float kAlertSeconds = 2.0f;
 } // namespace resources
 
 // The main menu "_Menu".

@@ -1,10 +1,12 @@
-// The loading screen: the bar fills over game time, only then does the Demo screen follow, and a
-// frozen clock holds it.
+// The loading screen's layout: the bar is as long as the ball's run, so the ball rides the fill's edge
+// from one end to the other; a frozen clock holds the screen; it leads to the screen at position 1.
 
-#include "screens/LoadingBar.h"
 #include "screens/ScreenFixture.h"
 
 #include "engine/UI.h"
+#include "frontend/Loader.h"
+#include "presentation/SoundManager.h"
+#include "screens/MenuScreens.h"
 
 namespace kd::test {
 namespace {
@@ -13,46 +15,45 @@ class LoadingScreen : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        SoundManager::resetStatics();
         open(screens::kLoading);
+        loader = engine->findObjectOfType<Loader>();
+        ASSERT_NE(loader, nullptr);
     }
-    Image* fill() {
-        auto* bar = engine->findObjectOfType<LoadingBar>();
-        return bar ? bar->fill : nullptr;
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        SoundManager::resetStatics();
     }
+    // Centre of the ball and the drawn edge of the fill, in layout pixels.
+    float ballX() const { return loader->Ball->getComponent<RectTransform>()->worldRect().center().x; }
+    float fillEdgeX() const {
+        const RectTransform::Rect bar = loader->gameObject().getComponent<RectTransform>()->worldRect();
+        return bar.min.x + bar.size().x * loader->fillImg->fillAmount;
+    }
+    Loader* loader = nullptr;
 };
 
-TEST_F(LoadingScreen, BarFillsSteadilyThenTheDemoScreenFollows) {
-    ASSERT_NE(fill(), nullptr);
+TEST_F(LoadingScreen, BallRidesTheEdgeOfTheFillAllTheWayThenTheMenuOpens) {
     ASSERT_NE(engine->find("Title"), nullptr);
-    float last = -1.0f;
-    // Half way through the fill the bar is partly full and the screen has not changed.
-    while (engine->time().time < 0.3) {
-        engine->frame(false);
-        ASSERT_EQ(engine->activeSceneName(), screens::kLoading);
-        ASSERT_GE(fill()->fillAmount, last);
-        last = fill()->fillAmount;
-    }
-    EXPECT_GT(last, 0.2f);
-    EXPECT_LT(last, 1.0f);
-
-    // Then the bar is seen full before the change.
+    EXPECT_FLOAT_EQ(loader->gameObject().getComponent<RectTransform>()->worldRect().size().x, Loader::kBallTravel);
+    int frameCount = 0;
     bool sawFull = false;
-    int frames = 0;
-    while (engine->activeSceneName() == screens::kLoading && frames++ < 600) {
-        if (Image* image = fill()) sawFull = sawFull || image->fillAmount >= 1.0f;
+    while (engine->activeSceneName() == screens::kLoading && frameCount++ < 1000) {
         engine->frame(false);
+        if (engine->activeSceneName() != screens::kLoading) break;
+        ASSERT_NEAR(ballX(), fillEdgeX(), 1e-3f);
+        sawFull = sawFull || loader->fillImg->fillAmount == 1.0f;
     }
     EXPECT_TRUE(sawFull);
-    EXPECT_EQ(engine->activeSceneName(), screens::kDemo);
-    EXPECT_LT(engine->time().time, 2.5);
-    EXPECT_EQ(engine->findGameObjectsWithTag("Player").size(), 5u);
+    EXPECT_EQ(engine->activeSceneName(), engine->screenNames().at(1));
+    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
 }
 
 TEST_F(LoadingScreen, StaysWhileTheClockIsFrozen) {
     engine->time().timeScale = 0.0f;
     frames(300);
     EXPECT_EQ(engine->activeSceneName(), screens::kLoading);
-    EXPECT_FLOAT_EQ(fill()->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(loader->fillImg->fillAmount, 0.0f);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "frontend/MenuController.h"
+
+#include "core/Check.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+#include "frontend/PrefKeys.h"
+
+#include <string>
+
+namespace kd {
+
+void prepareMenuClock(Engine& engine) {
+    Time& time = engine.time();
+    time.timeScale = 1.0f;
+    time.fixedDeltaTime = 0.02f;
+    time.targetFrameRate = 60;
+}
+
+void MenuController::awake() {
+    prepareMenuClock(engine());
+    require(playerWins && playerWins->getComponent<TextMesh>(), "the menu header has no 'playerWins' 3-D text");
+    require(playerMoney && playerMoney->getComponent<TextMesh>(), "the menu header has no 'playerMoney' 3-D text");
+    const Preferences& prefs = engine().prefs();
+    playerWins->getComponent<TextMesh>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
+    playerMoney->getComponent<TextMesh>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
+}
+
+} // namespace kd

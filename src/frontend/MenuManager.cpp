@@ -1,0 +1,77 @@
+#include "frontend/MenuManager.h"
+
+#include "core/Check.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "frontend/ButtonTap.h"
+#include "frontend/MenuController.h"
+#include "frontend/PrefKeys.h"
+
+#include <string>
+
+namespace kd {
+
+namespace {
+
+// Where the menu leads, by screen name; each screen's layout lives with the screens.
+constexpr const char* kConfigScreen = "Config-vx";
+constexpr const char* kPenaltyScreen = "Penalty-vx";
+constexpr const char* kShopScreen = "Shop-vx";
+constexpr const char* kBuyCoinScreen = "BuyCoin";
+constexpr const char* kSettingsScreen = "Settings";
+
+} // namespace
+
+void MenuManager::awake() {
+    prepareMenuClock(engine());
+    Preferences& prefs = engine().prefs();
+    require(playerWins && playerWins->getComponent<Text>(), "the menu has no 'playerWins' text");
+    require(playerMoney && playerMoney->getComponent<Text>(), "the menu has no 'playerMoney' text");
+    playerWins->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
+    playerMoney->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
+    if (prefs.getInt(keys::kDefaultPref) == 0) {
+        SetDefaults();
+        prefs.setInt(keys::kDefaultPref, 1);
+    }
+}
+
+void MenuManager::SetDefaults() {
+    Preferences& prefs = engine().prefs();
+    prefs.setInt(keys::kSoundPref, 1);
+    prefs.setInt(keys::kMusicPref, 1);
+    prefs.setInt(keys::kVibroPref, 1);
+}
+
+void MenuManager::chooseMode(int gameMode, int isTournament, int isPenalty, const char* screen) {
+    playButtonTap(engine());
+    // All three every time, so no earlier choice (say, tournament) lingers into this one.
+    Preferences& prefs = engine().prefs();
+    prefs.setInt(keys::kGameMode, gameMode);
+    prefs.setInt(keys::kIsTournament, isTournament);
+    prefs.setInt(keys::kIsPenalty, isPenalty);
+    engine().loadScene(screen);
+}
+
+void MenuManager::SinglePlayer() { chooseMode(0, 0, 0, kConfigScreen); }
+void MenuManager::TwoPlayer() { chooseMode(1, 0, 0, kConfigScreen); }
+void MenuManager::Turnament() { chooseMode(0, 1, 0, kConfigScreen); }
+void MenuManager::PaneltyKick() { chooseMode(0, 0, 1, kPenaltyScreen); }
+
+void MenuManager::OnShopBtn() {
+    playButtonTap(engine());
+    engine().loadScene(kShopScreen);
+}
+
+void MenuManager::AddCoins() {
+    playButtonTap(engine());
+    engine().loadScene(kBuyCoinScreen);
+}
+
+void MenuManager::SettingButton() {
+    playButtonTap(engine());
+    engine().loadScene(kSettingsScreen);
+}
+
+void MenuManager::OnFreeCoin() {}
+
+} // namespace kd

@@ -1,0 +1,179 @@
+// The main menu "_Menu": the header with the stored wins and coins, the game's name, the four ways to
+// play as big cards, and the shop and free-coin buttons along the bottom. Every tappable object is named
+// "Btn" followed by its handler's name.
+
+#include "art/MenuArt.h"
+#include "art/PieceArt.h"
+#include "frontend/MenuManager.h"
+#include "screens/MenuScreens.h"
+#include "screens/MenuWidgets.h"
+#include "screens/SoundLayout.h"
+
+#include <functional>
+#include <string>
+
+namespace kd {
+
+namespace {
+
+using ui::at;
+using ui::element;
+namespace palette = ui::palette;
+
+constexpr float kHeaderHeight = 92.0f;
+const Vec2 kCardSize{272.0f, 300.0f};
+constexpr float kCardGap = 20.0f;
+constexpr float kCardRowY = -20.0f;
+
+const Color kSide1Blue{0.10f, 0.30f, 0.78f, 1.0f};
+const Color kSide2Red{0.82f, 0.12f, 0.14f, 1.0f};
+const Color kDiscWhite{0.97f, 0.97f, 0.96f, 1.0f};
+
+SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern pattern, Color rim) {
+    return ui::spriteOf(art::makeDiscTopTexture(
+        {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192}));
+}
+
+// A stored counter beside its icon on a dark chip; returns the text object that shows the number.
+GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const ui::Box& box,
+                        art::MenuIcon icon) {
+    GameObject* chip = element(engine, name + "Chip", header, box);
+    ui::image(chip, ui::panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
+                              2.0f, Color{1, 1, 1, 0.14f}))
+        ->raycastTarget = false;
+    ui::picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {52, 52}),
+                ui::iconSprite(icon, 104));
+    GameObject* value = element(engine, name, chip,
+                                ui::Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 4.0f, 1}, {-box.size.y - 12.0f, 0}});
+    ui::text(value, "0", 32, palette::kInk, Text::Align::Left);
+    return value;
+}
+
+void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
+    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
+    menu.playerWins =
+        counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}), art::MenuIcon::Trophy);
+    menu.playerMoney =
+        counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin);
+    // The "+" sits on the coin chip's right end, as the way to get more.
+    ui::raisedButton(engine, header,
+                     {.name = "BtnAddCoins",
+                      .box = at({0.0f, 0.5f}, {482.0f, 3.0f}, {64, 64}),
+                      .color = palette::kGreen,
+                      .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
+                      .iconSize = 34.0f,
+                      .onClick = [&menu] { menu.AddCoins(); }});
+    ui::raisedButton(engine, header,
+                     {.name = "BtnSettingButton",
+                      .box = at({1.0f, 0.5f}, {-64.0f, 3.0f}, {76, 76}),
+                      .color = palette::kSlate,
+                      .icon = ui::iconSprite(art::MenuIcon::Gear, 128),
+                      .iconSize = 48.0f,
+                      .onClick = [&menu] { menu.SettingButton(); }});
+}
+
+void addTitle(Engine& engine, GameObject* canvas) {
+    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 214.0f}, {900, 120}), "KICKDISC", 92,
+                     palette::kInk);
+    ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, 156.0f}, {800, 36})),
+             "T A B L E   S O C C E R", 22, palette::kAccent);
+}
+
+struct ModeCard {
+    const char* handler;
+    const char* title;
+    const char* caption;
+    Color color;
+    std::function<void(MenuManager&)> onClick;
+};
+
+// A card's face: its picture on a pale halo over the words.
+GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, float x, MenuManager& menu) {
+    GameObject* face = ui::raisedButton(engine, canvas,
+                                        {.name = std::string("Btn") + card.handler,
+                                         .box = at({0.5f, 0.5f}, {x, kCardRowY}, kCardSize),
+                                         .color = card.color,
+                                         .radius = 30.0f,
+                                         .onClick = [&menu, fn = card.onClick] { fn(menu); }});
+    const std::string name = face->name();
+    ui::picture(engine, face, name + "Halo", at({0.5f, 1.0f}, {0.0f, -104.0f}, {164, 164}),
+                ui::panel(name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
+    ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
+                     card.title, 31, palette::kInk);
+    ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),
+             card.caption, 21, Color{1, 1, 1, 0.82f}, Text::Align::Center, false);
+    return face;
+}
+
+// The pictures on the cards, drawn into each card's halo.
+void addCardArt(Engine& engine, GameObject* single, GameObject* two, GameObject* cup, GameObject* penalty) {
+    const SpritePtr blue =
+        discSprite("menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1});
+    const SpritePtr red = discSprite("menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1});
+    const SpritePtr ball = ui::spriteOf(art::makeBallIconTexture(96, "menuBall"));
+    const SpritePtr shadow = ui::spriteOf(art::makeShadowTexture({.name = "menuShadow", .opacity = 0.55f}));
+    const auto piece = [&](GameObject* card, const std::string& name, const SpritePtr& sprite, Vec2 centre,
+                           float size) {
+        GameObject* halo = card->findChild(card->name() + "Halo");
+        ui::picture(engine, halo, name + "Shadow", at({0.5f, 0.5f}, centre + Vec2{5, -7}, Vec2{size * 1.15f}), shadow);
+        ui::picture(engine, halo, name, at({0.5f, 0.5f}, centre, Vec2{size}), sprite);
+    };
+    piece(single, "SingleDisc", blue, {-8, 6}, 112);
+    piece(single, "SingleBall", ball, {44, -40}, 46);
+    piece(two, "TwoDiscBlue", blue, {-30, 14}, 92);
+    piece(two, "TwoDiscRed", red, {32, -18}, 92);
+    ui::picture(engine, cup->findChild(cup->name() + "Halo"), "CupIcon", at({0.5f, 0.5f}, {0, 4}, {124, 124}),
+                ui::iconSprite(art::MenuIcon::Trophy, 200));
+    ui::picture(engine, penalty->findChild(penalty->name() + "Halo"), "GoalIcon", at({0.5f, 0.5f}, {0, 16}, {132, 132}),
+                ui::iconSprite(art::MenuIcon::Goal, 200));
+    piece(penalty, "PenaltyBall", ball, {0, -38}, 50);
+}
+
+void addModeCards(Engine& engine, GameObject* canvas, MenuManager& menu) {
+    const ModeCard cards[] = {
+        {"SinglePlayer", "1 PLAYER", "against the computer", palette::kGreen, [](MenuManager& m) { m.SinglePlayer(); }},
+        {"TwoPlayer", "2 PLAYERS", "on one device", palette::kBlue, [](MenuManager& m) { m.TwoPlayer(); }},
+        {"Turnament", "TOURNAMENT", "8-team knockout", palette::kOrange, [](MenuManager& m) { m.Turnament(); }},
+        {"PaneltyKick", "PENALTIES", "shoot-out", palette::kRed, [](MenuManager& m) { m.PaneltyKick(); }},
+    };
+    GameObject* faces[4] = {};
+    const float span = kCardSize.x + kCardGap;
+    for (int i = 0; i < 4; ++i)
+        faces[i] = addCard(engine, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
+    addCardArt(engine, faces[0], faces[1], faces[2], faces[3]);
+}
+
+void addBottomRow(Engine& engine, GameObject* canvas, MenuManager& menu) {
+    ui::raisedButton(engine, canvas,
+                     {.name = "BtnOnShopBtn",
+                      .box = at({0.5f, 0.5f}, {-180.0f, -282.0f}, {320, 80}),
+                      .color = palette::kPurple,
+                      .label = "SHOP",
+                      .fontSize = 32,
+                      .icon = ui::iconSprite(art::MenuIcon::Bag, 96),
+                      .iconSize = 42.0f,
+                      .onClick = [&menu] { menu.OnShopBtn(); }});
+    ui::raisedButton(engine, canvas,
+                     {.name = "BtnOnFreeCoin",
+                      .box = at({0.5f, 0.5f}, {180.0f, -282.0f}, {320, 80}),
+                      .color = Color{0.14f, 0.58f, 0.62f, 1.0f},
+                      .label = "FREE COINS",
+                      .fontSize = 32,
+                      .icon = ui::iconSprite(art::MenuIcon::Gift, 112),
+                      .iconSize = 50.0f,
+                      .onClick = [&menu] { menu.OnFreeCoin(); }});
+}
+
+} // namespace
+
+void buildMenuScreen(Engine& engine) {
+    engine.instantiate(resources::kSoundManager);
+    GameObject* canvas = ui::frontEndCanvas(engine);
+    auto* menu = canvas->addComponent<MenuManager>();
+    addHeader(engine, canvas, *menu);
+    addTitle(engine, canvas);
+    addModeCards(engine, canvas, *menu);
+    addBottomRow(engine, canvas, *menu);
+}
+
+} // namespace kd

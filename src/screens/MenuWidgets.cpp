@@ -1,0 +1,110 @@
+#include "screens/MenuWidgets.h"
+
+#include "art/PieceArt.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kd::ui {
+
+namespace {
+
+// The drop edge under a raised button, layout pixels.
+constexpr float kButtonDepth = 7.0f;
+
+Color shade(Color c, float factor) { return Color{Vec3(c) * factor, c.a}; }
+Color lighten(Color c, float amount) { return Color{glm::mix(Vec3(c), Vec3{1.0f}, amount), c.a}; }
+
+} // namespace
+
+float approxTextWidth(const std::string& value, int fontSize) {
+    // Average advances of the bold UI face, in font sizes: near enough to centre a caption.
+    float em = 0.0f;
+    for (char c : value) em += c == ' ' ? 0.35f : (c >= 'a' && c <= 'z') ? 0.63f : 0.75f;
+    return em * static_cast<float>(fontSize);
+}
+
+SpritePtr spriteOf(TexturePtr texture) {
+    const std::string name = texture->name;
+    return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
+}
+
+SpritePtr iconSprite(art::MenuIcon icon, int size) { return spriteOf(art::makeMenuIconTexture(icon, size)); }
+
+GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
+                    Color color) {
+    GameObject* o = element(engine, name, parent, box);
+    image(o, std::move(sprite), color)->raycastTarget = false;
+    return o;
+}
+
+GameObject* frontEndCanvas(Engine& engine) {
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    picture(engine, canvas, "Backdrop", fill(), spriteOf(art::makeBackdropTexture()));
+    // A halfway line and centre circle, barely there: the pitch before there is one.
+    auto circle =
+        art::makeRingTexture({.name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f});
+    picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), spriteOf(circle),
+            Color{1.0f, 1.0f, 1.0f, 0.07f});
+    picture(engine, canvas, "HalfwayLine", at({0.5f, 0.5f}, {0.0f, 0.0f}, {3.0f, 720.0f}), nullptr,
+            Color{1.0f, 1.0f, 1.0f, 0.05f});
+    return canvas;
+}
+
+GameObject* headerStrip(Engine& engine, GameObject* canvas, float height) {
+    GameObject* strip = element(engine, "Header", canvas, Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}});
+    image(strip,
+          panel("header", {1280, height}, 0, Color{0.02f, 0.05f, 0.07f, 0.88f}, Color{0.04f, 0.08f, 0.11f, 0.72f}))
+        ->raycastTarget = false;
+    picture(engine, strip, "HeaderEdge", Box{{0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {0, 2}}, nullptr,
+            Color{1, 1, 1, 0.10f});
+    return strip;
+}
+
+GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& name, const Box& box,
+                         const std::string& value, int size, Color color) {
+    Box under = box;
+    under.position += Vec2{3.0f, -4.0f} * std::max(1.0f, static_cast<float>(size) / 60.0f);
+    text(element(engine, name + "Shadow", parent, under), value, size, Color{0, 0, 0, 0.45f});
+    GameObject* o = element(engine, name, parent, box);
+    text(o, value, size, color);
+    return o;
+}
+
+GameObject* raisedButton(Engine& engine, GameObject* parent, const ButtonDef& def) {
+    const Vec2 size = def.box.size;
+    const float radius = def.radius < 0.0f ? size.y * 0.5f : def.radius;
+    Box edgeBox = def.box;
+    edgeBox.position.y -= kButtonDepth;
+    picture(engine, parent, def.name + "Edge", edgeBox,
+            panel(def.name + "Edge", size, radius, shade(def.color, 0.55f), shade(def.color, 0.45f)));
+
+    GameObject* face = element(engine, def.name, parent, def.box);
+    image(face, panel(def.name, size, radius, lighten(def.color, 0.12f), shade(def.color, 0.86f), 2.5f,
+                      Color{1, 1, 1, 0.28f}));
+    auto* button = face->addComponent<Button>();
+    if (def.onClick) button->addListener(def.onClick);
+
+    const bool withLabel = !def.label.empty();
+    if (!withLabel) {
+        if (def.icon)
+            picture(engine, face, def.name + "Icon", at({0.5f, 0.5f}, {0.0f, 1.0f}, Vec2{def.iconSize}), def.icon);
+        return face;
+    }
+    // The icon and the caption are centred as one group, so short and long captions both sit well.
+    const float gap = def.icon ? 12.0f : 0.0f;
+    const float iconWidth = def.icon ? def.iconSize : 0.0f;
+    const float textWidth = std::min(approxTextWidth(def.label, def.fontSize), size.x - iconWidth - gap - 24.0f);
+    const float left = -(iconWidth + gap + textWidth) * 0.5f;
+    if (def.icon)
+        picture(engine, face, def.name + "Icon", at({0.5f, 0.5f}, {left + iconWidth * 0.5f, 1.0f}, Vec2{def.iconSize}),
+                def.icon);
+    GameObject* caption =
+        element(engine, def.name + "Label", face,
+                at({0.5f, 0.5f}, {left + iconWidth + gap + textWidth * 0.5f, 1.0f}, {textWidth + 8.0f, size.y}));
+    text(caption, def.label, def.fontSize, palette::kInk);
+    return face;
+}
+
+} // namespace kd::ui

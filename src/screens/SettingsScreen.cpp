@@ -1,0 +1,132 @@
+// The settings screen "Settings": three on/off switches on a card, the way back in the header, and the
+// privacy policy, rating and sharing along the bottom. Every tappable object is named "Btn" followed by
+// its handler's name, with the first letter raised.
+
+#include "art/MenuArt.h"
+#include "frontend/SettingController.h"
+#include "screens/MenuScreens.h"
+#include "screens/MenuWidgets.h"
+#include "screens/SoundLayout.h"
+
+#include <string>
+
+namespace kd {
+
+namespace {
+
+using ui::at;
+using ui::element;
+namespace palette = ui::palette;
+
+constexpr float kHeaderHeight = 92.0f;
+const Vec2 kCardSize{780.0f, 336.0f};
+constexpr float kRowHeight = 104.0f;
+// The switch pictures are drawn at twice their layout size, for sharp phone screens.
+const Vec2 kSwitchSize{168.0f, 72.0f};
+
+struct SwitchRow {
+    const char* handler;
+    const char* label;
+    art::MenuIcon icon;
+    Color tint;
+};
+
+// One row of the card: icon, label and the switch, which starts with the off picture; returns the switch.
+Button* addSwitchRow(Engine& engine, GameObject* card, const SwitchRow& row, float y, const SpritePtr& off,
+                     std::function<void()> onClick) {
+    const std::string name = std::string("Btn") + row.handler;
+    GameObject* badge = element(engine, name + "Badge", card, at({0.0f, 0.5f}, {78.0f, y}, {68, 68}));
+    ui::image(badge, ui::panel(name + "Badge", {68, 68}, 34, row.tint, Color{Vec3(row.tint) * 0.75f, 1.0f}))
+        ->raycastTarget = false;
+    ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(row.icon, 96));
+    ui::text(element(engine, name + "Label", card, ui::Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {134.0f, y}, {400, 60}}),
+             row.label, 34, palette::kInk, Text::Align::Left);
+
+    GameObject* knob = element(engine, name, card, at({1.0f, 0.5f}, {-40.0f - kSwitchSize.x * 0.5f, y}, kSwitchSize));
+    ui::image(knob, off);
+    auto* button = knob->addComponent<Button>();
+    button->addListener(std::move(onClick));
+    return button;
+}
+
+void addSwitches(Engine& engine, GameObject* canvas, SettingController& settings) {
+    GameObject* card = element(engine, "SettingsCard", canvas, at({0.5f, 0.5f}, {0.0f, 34.0f}, kCardSize));
+    ui::image(card, ui::panel("settingsCard", kCardSize, 30, Color{0.10f, 0.16f, 0.22f, 0.95f},
+                              Color{0.05f, 0.09f, 0.13f, 0.95f}, 3.0f, Color{1, 1, 1, 0.16f}))
+        ->raycastTarget = false;
+    for (int i = 1; i < 3; ++i)
+        ui::picture(engine, card, "SettingsDivider" + std::to_string(i),
+                    at({0.5f, 0.5f}, {0.0f, kRowHeight * (1.5f - static_cast<float>(i))}, {kCardSize.x - 60.0f, 2}),
+                    nullptr, Color{1, 1, 1, 0.08f});
+
+    const SwitchRow rows[] = {
+        {"OnSoundBtn", "Sound effects", art::MenuIcon::Speaker, palette::kBlue},
+        {"OnMusicBtn", "Music", art::MenuIcon::Note, palette::kPurple},
+        {"OnVibroBtn", "Vibration", art::MenuIcon::Vibrate, palette::kOrange},
+    };
+    settings.soundBtn =
+        addSwitchRow(engine, card, rows[0], kRowHeight, settings.offBtn, [&settings] { settings.OnSoundBtn(); });
+    settings.musicBtn =
+        addSwitchRow(engine, card, rows[1], 0.0f, settings.offBtn, [&settings] { settings.OnMusicBtn(); });
+    settings.vibroBtn =
+        addSwitchRow(engine, card, rows[2], -kRowHeight, settings.offBtn, [&settings] { settings.OnVibroBtn(); });
+}
+
+void addHeader(Engine& engine, GameObject* canvas, SettingController& settings) {
+    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
+    ui::raisedButton(engine, header,
+                     {.name = "BtnBackButton",
+                      .box = at({0.0f, 0.5f}, {64.0f, 3.0f}, {76, 76}),
+                      .color = palette::kSlate,
+                      .icon = ui::iconSprite(art::MenuIcon::Back, 96),
+                      .iconSize = 40.0f,
+                      .onClick = [&settings] { settings.backButton(); }});
+    ui::shadowedText(engine, header, "Title", at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}), "SETTINGS", 50, palette::kInk);
+}
+
+void addLinks(Engine& engine, GameObject* canvas, SettingController& settings) {
+    struct Link {
+        const char* handler;
+        const char* label;
+        art::MenuIcon icon;
+        Color color;
+        std::function<void()> onClick;
+    };
+    const Link links[] = {
+        {"PolicyButton", "PRIVACY POLICY", art::MenuIcon::Shield, palette::kSlate,
+         [&settings] { settings.policyButton(); }},
+        {"RateButton", "RATE US", art::MenuIcon::Star, palette::kOrange, [&settings] { settings.rateButton(); }},
+        {"ShareButton", "SHARE", art::MenuIcon::Share, palette::kGreen, [&settings] { settings.shareButton(); }},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Link& link = links[i];
+        ui::raisedButton(engine, canvas,
+                         {.name = std::string("Btn") + link.handler,
+                          .box = at({0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 352.0f, -262.0f}, {336, 80}),
+                          .color = link.color,
+                          .label = link.label,
+                          .fontSize = 25,
+                          .icon = ui::iconSprite(link.icon, 96),
+                          .iconSize = 38.0f,
+                          .onClick = link.onClick});
+    }
+}
+
+} // namespace
+
+void buildSettingsScreen(Engine& engine) {
+    engine.instantiate(resources::kSoundManager);
+    GameObject* canvas = ui::frontEndCanvas(engine);
+    auto* settings = canvas->addComponent<SettingController>();
+    const Vec2 pixels = kSwitchSize * 2.0f;
+    const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
+    settings->onBtn = ui::spriteOf(art::makeSwitchTexture({.name = "onBtn", .on = true, .width = w, .height = h}));
+    settings->offBtn = ui::spriteOf(art::makeSwitchTexture({.name = "offBtn", .on = false, .width = w, .height = h}));
+    settings->links =
+        SettingLinks::fromEnvironment([&engine](const std::string& line) { engine.log().warning("settings", line); });
+    addHeader(engine, canvas, *settings);
+    addSwitches(engine, canvas, *settings);
+    addLinks(engine, canvas, *settings);
+}
+
+} // namespace kd
