@@ -1,9 +1,272 @@
 #include "frontend/ConfigController.h"
 
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "frontend/PrefKeys.h"
+#include "presentation/SoundManager.h"
+#include "teams/FormationManager.h"
+#include "teams/TeamsManager.h"
+
+#include <string>
+
 namespace kd {
 
+namespace {
+
+constexpr const char* kMenuScreen = "_Menu";
+constexpr const char* kGroundScreen = "StadiumSelect";
+constexpr const char* kMatchScreen = "Game-vx";
+constexpr const char* kTournamentScreen = "Tournament-vx";
+constexpr const char* kCoinScreen = "BuyCoin";
+constexpr const char* kAlertResource = "Alert";
+constexpr const char* kCanvasName = "Canvas";
+constexpr const char* kTimeGroupName = "TimeChooseObj";
+constexpr float kAlertSeconds = 2.0f;
+constexpr float kStartOn = 1.0f;
+constexpr float kStartOff = 0.5f;
+
+// Ring arithmetic of the wrap rule: one step past either end lands on the other end.
+void wrap(int& counter, std::size_t length) {
+    const int last = static_cast<int>(length) - 1;
+    if (counter > last)
+        counter = 0;
+    else if (counter < 0)
+        counter = last;
+}
+
+// The entry at `index`, or null when the index lies outside the list (the counters are only brought
+// into range by an arrow press, never when a screen is built).
+SpritePtr entryAt(const std::vector<SpritePtr>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void showSprite(GameObject* object, SpritePtr sprite) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->sprite = std::move(sprite);
+}
+
+void showText(GameObject* object, const std::string& value) {
+    if (!object) return;
+    if (auto* text = object->getComponent<Text>()) text->text = value;
+}
+
+std::string spriteName(GameObject* object) {
+    const auto* image = object ? object->getComponent<Image>() : nullptr;
+    return image && image->sprite ? image->sprite->name : std::string{};
+}
+
+SoundManager* soundManager(Engine& engine) {
+    // The run's manager; before its first frame, the copy that came with this screen.
+    return SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
+}
+
+} // namespace
+
+int ConfigController::p1TeamCounter = 0;
+int ConfigController::p1FormationCounter = 0;
+int ConfigController::p2TeamCounter = 0;
+int ConfigController::p2FormationCounter = 0;
 int ConfigController::selectedFieldIndex = 0;
 
-void ConfigController::resetStatics() { selectedFieldIndex = 0; }
+void ConfigController::resetStatics() {
+    p1TeamCounter = 0;
+    p1FormationCounter = 0;
+    p2TeamCounter = 0;
+    p2FormationCounter = 0;
+    selectedFieldIndex = 0;
+}
+
+void ConfigController::awake() {
+    Preferences& prefs = engine().prefs();
+    timeCounter = 1;
+    isTournamentMode = prefs.getInt(keys::kIsTournament);
+
+    if (isTournamentMode == 1) {
+        // A tournament under way goes straight back to its bracket.
+        if (prefs.getInt(keys::kTorunamentLevel) > 0) {
+            engine().loadScene(kTournamentScreen);
+            return;
+        }
+        // Only side 1 is chosen; the tournament draws the other teams.
+        if (p2TeamSel) {
+            p2TeamSel->setActive(false);
+            if (p1TeamSel)
+                if (auto* box = p1TeamSel->getComponent<RectTransform>()) box->anchoredPosition = Vec2{0.0f, 200.0f};
+        }
+    }
+
+    if (p1FormationLabel) {
+        showFormation(p1FormationCounter, p1FormationLabel, p1FormationLock);
+        showTeam(p1TeamCounter, nullptr, p1PowerBar, p1TimeBar, p1TeamLock);
+        showFormation(p2FormationCounter, p2FormationLabel, p2FormationLock);
+        showTeam(p2TeamCounter, nullptr, p2PowerBar, p2TimeBar, p2TeamLock);
+    }
+
+    showText(playerWins, std::to_string(prefs.getInt(keys::kPlayerWins)));
+    showText(playerMoney, std::to_string(prefs.getInt(keys::kPlayerMoney)));
+
+    if (p1Team) {
+        showSprite(p1Team, entryAt(availableTeams, p1TeamCounter));
+        showSprite(p2Team, entryAt(availableTeams, p2TeamCounter));
+    }
+    if (fieldIcon) showGround();
+}
+
+void ConfigController::update() {
+    if (engine().input().getKeyDown("escape")) {
+        // The ad facade's ShowInterstitial() is called here once the ads module exists.
+        engine().loadScene(kMenuScreen);
+    }
+    if (!p1TeamLock) return;
+
+    // Two sides may not play with the same team, except in a tournament, where side 2 is drawn.
+    // The lock badges play no part: they only show.
+    const bool sameTeam = spriteName(p1Team) == spriteName(p2Team);
+    if (auto* image = startButton ? startButton->getComponent<Image>() : nullptr)
+        image->color = Color{1.0f, 1.0f, 1.0f, sameTeam && isTournamentMode != 1 ? kStartOff : kStartOn};
+}
+
+// --- arrows ------------------------------------------------------------------------------------------
+
+void ConfigController::P1TeamLeft() { stepTeam(p1TeamCounter, -1, p1Team, p1PowerBar, p1TimeBar, p1TeamLock); }
+void ConfigController::P1TeamRight() { stepTeam(p1TeamCounter, 1, p1Team, p1PowerBar, p1TimeBar, p1TeamLock); }
+void ConfigController::P2TeamLeft() { stepTeam(p2TeamCounter, -1, p2Team, p2PowerBar, p2TimeBar, p2TeamLock); }
+void ConfigController::P2TeamRight() { stepTeam(p2TeamCounter, 1, p2Team, p2PowerBar, p2TimeBar, p2TeamLock); }
+void ConfigController::P1LeftFormation() { stepFormation(p1FormationCounter, -1, p1FormationLabel, p1FormationLock); }
+void ConfigController::P1RightFormation() { stepFormation(p1FormationCounter, 1, p1FormationLabel, p1FormationLock); }
+void ConfigController::P2LeftFormation() { stepFormation(p2FormationCounter, -1, p2FormationLabel, p2FormationLock); }
+void ConfigController::P2RightFormation() { stepFormation(p2FormationCounter, 1, p2FormationLabel, p2FormationLock); }
+void ConfigController::LeftGround() { stepGround(-1); }
+void ConfigController::RightGround() { stepGround(1); }
+
+void ConfigController::stepTeam(int& counter, int delta, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
+                                GameObject* teamLock) {
+    playTap();
+    counter += delta;
+    fixCounterLengths();
+    showTeam(counter, flag, powerBar, timeBar, teamLock);
+}
+
+void ConfigController::stepFormation(int& counter, int delta, GameObject* label, GameObject* formationLock) {
+    playTap();
+    counter += delta;
+    fixCounterLengths();
+    showFormation(counter, label, formationLock);
+}
+
+void ConfigController::stepGround(int delta) {
+    playTap();
+    selectedFieldIndex += delta;
+    fixCounterLengths();
+    showGround();
+}
+
+void ConfigController::fixCounterLengths() {
+    wrap(p1FormationCounter, availableFormations.size());
+    wrap(p1TeamCounter, availableTeams.size());
+    wrap(p2FormationCounter, availableFormations.size());
+    wrap(p2TeamCounter, availableTeams.size());
+    // The time choice shares the ring rule, index 0 included, though no time button offers 0: a
+    // choice past the last index (3 of three labels) comes back as 0 on the next arrow press, and a
+    // stored 0 keeps the previous match length.
+    wrap(timeCounter, availableTimes.size());
+    wrap(selectedFieldIndex, availableFields.size());
+}
+
+// --- what the counters show --------------------------------------------------------------------------
+
+void ConfigController::showTeam(int counter, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
+                                GameObject* teamLock) {
+    if (flag) showSprite(flag, entryAt(availableTeams, counter));
+    const Vec4 team = TeamsManager::getTeamSettings(counter);
+    const float divider = static_cast<float>(barScaleDivider);
+    for (const auto& [bar, value] : {std::pair{powerBar, team.x}, std::pair{timeBar, team.y}}) {
+        if (!bar) continue;
+        const Vec3 scale = bar->transform().localScale();
+        bar->transform().setLocalScale(Vec3{value / divider, scale.y, scale.z});
+    }
+    checkTeamLockState(teamLock, counter);
+}
+
+void ConfigController::showFormation(int counter, GameObject* label, GameObject* formationLock) {
+    if (counter >= 0 && counter < static_cast<int>(availableFormations.size()))
+        showText(label, availableFormations[static_cast<std::size_t>(counter)]);
+    checkFormationLockState(formationLock, counter);
+}
+
+void ConfigController::showGround() {
+    showSprite(fieldIcon, entryAt(availableFields, selectedFieldIndex));
+    showSprite(NameIcon, entryAt(fieldNames, selectedFieldIndex));
+}
+
+void ConfigController::checkTeamLockState(GameObject* teamLock, int teamCounter) {
+    if (!teamLock) return;
+    // The store is asked only about teams that are not free.
+    const bool free = TeamsManager::getTeamSettings(teamCounter).w == 1.0f;
+    const bool open = free || engine().prefs().getInt(keys::shopTeam(teamCounter)) == 1;
+    teamLock->setActive(!open);
+}
+
+void ConfigController::checkFormationLockState(GameObject* formationLock, int formationCounter) {
+    if (!formationLock) return;
+    const bool free = FormationManager::getFormationInfo(formationCounter).y == 1.0f;
+    const bool open = free || engine().prefs().getInt(keys::shopFormation(formationCounter)) == 1;
+    formationLock->setActive(!open);
+}
+
+// --- the other buttons -------------------------------------------------------------------------------
+
+void ConfigController::SelectTime(int tCnt) {
+    playTap();
+    GameObject* pressed = engine().currentSelection();
+    if (GameObject* group = engine().find(kTimeGroupName))
+        for (GameObject* button : group->children())
+            if (!button->children().empty()) button->children().front()->setActive(button == pressed);
+    timeCounter = tCnt;
+}
+
+void ConfigController::OnShopBtn() {
+    playTap();
+    engine().loadScene(kCoinScreen);
+}
+
+void ConfigController::BtnBack() {
+    playTap();
+    engine().loadScene(kMenuScreen);
+}
+
+void ConfigController::BtnStart() {
+    const auto* image = startButton ? startButton->getComponent<Image>() : nullptr;
+    if (!image || image->color.a != kStartOn) {
+        if (SoundManager* sound = soundManager(engine())) sound->OnError();
+        if (GameObject* alert = engine().instantiate(kAlertResource)) {
+            if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
+            engine().destroy(alert, kAlertSeconds);
+        }
+        return;
+    }
+    playTap();
+
+    if (engine().activeSceneName() != kGroundScreen) {
+        engine().loadScene(kGroundScreen);
+        return;
+    }
+    // Side 2's choice goes under both the second human's and the CPU's keys: the match reads the pair
+    // that fits its mode.
+    Preferences& prefs = engine().prefs();
+    prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
+    prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
+    prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
+    prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
+    prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
+    prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
+    prefs.setInt(keys::kGameTime, timeCounter);
+    prefs.setInt(keys::kGameField, selectedFieldIndex);
+    engine().loadScene(isTournamentMode == 1 ? kTournamentScreen : kMatchScreen);
+}
+
+void ConfigController::playTap() {
+    if (SoundManager* sound = soundManager(engine())) sound->OnButtonTap();
+}
 
 } // namespace kd

@@ -1,17 +1,100 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Render.h"
+
+#include <string>
+#include <vector>
 
 namespace kd {
 
-// The match configuration screens' controller. Its choices outlive the screen as class-wide fields.
+class GameObject;
+
+// Drives the team screen "Config-vx" and the ground screen "StadiumSelect". Each screen holds only the
+// objects it shows; every group of objects is skipped when its anchor is absent (null). The choices live
+// in class-wide counters, so they survive the move from one screen to the other and a later return.
 class ConfigController : public Component {
 public:
+    int isTournamentMode = 0;          // "IsTournament" as the screen was built; 1 = tournament
+    GameObject* startButton = nullptr; // its Image colour's alpha is the button's state: 1 on, 0.5 off
+    GameObject* p1TeamSel = nullptr;   // side 1's selector panel
+    GameObject* p2TeamSel = nullptr;   // side 2's selector panel; hidden in a tournament
+    int barScaleDivider = 10;          // team value ÷ this = a bar's horizontal scale
+
+    std::vector<SpritePtr> availableTeams;        // flags, by team id
+    std::vector<std::string> availableFormations; // labels, by formation id
+    std::vector<std::string> availableTimes;      // match lengths; only the count is used
+    std::vector<SpritePtr> availableFields;       // ground pictures, by ground id
+    std::vector<SpritePtr> fieldNames;            // ground name pictures, by ground id
+
+    GameObject* fieldIcon = nullptr; // Image: the chosen ground's picture
+    GameObject* NameIcon = nullptr;  // Image: the chosen ground's name picture
+    GameObject* p1Team = nullptr;    // Image: side 1's flag
+    GameObject* p2Team = nullptr;
+    GameObject* p1TeamLock = nullptr;
+    GameObject* p2TeamLock = nullptr;
+    GameObject* p1FormationLock = nullptr;
+    GameObject* p2FormationLock = nullptr;
+    GameObject* p1PowerBar = nullptr;
+    GameObject* p2PowerBar = nullptr;
+    GameObject* p1TimeBar = nullptr;
+    GameObject* p2TimeBar = nullptr;
+    GameObject* p1FormationLabel = nullptr; // Text
+    GameObject* p2FormationLabel = nullptr; // Text
+    GameObject* playerWins = nullptr;       // Text; required on both screens
+    GameObject* playerMoney = nullptr;      // Text; required on both screens
+
+    // The match-length choice stored as "GameTime"; 1 each time a screen is built.
+    int timeCounter = 1;
+
+    // Chosen for the rest of the run, never read back from the store.
+    static int p1TeamCounter;
+    static int p1FormationCounter;
+    static int p2TeamCounter;
+    static int p2FormationCounter;
     // Ground id picked last; the sound manager follows it with the music.
     static int selectedFieldIndex;
 
-    // Restores the class-wide fields to their values at application start.
+    // Restores the class-wide fields to their values at application start (all 0).
     static void resetStatics();
+
+    // Button handlers. All but BtnStart start with the tap sound.
+    void P1TeamLeft();
+    void P1TeamRight();
+    void P2TeamLeft();
+    void P2TeamRight();
+    void P1LeftFormation();
+    void P1RightFormation();
+    void P2LeftFormation();
+    void P2RightFormation();
+    void LeftGround();
+    void RightGround();
+    // Lights the pressed time button's highlight and makes `tCnt` the match-length choice.
+    void SelectTime(int tCnt);
+    void OnShopBtn();
+    void BtnBack();
+    // Refuses with the error sound and the "Alert" while the Start button is off; on the team screen
+    // moves on to the ground screen; on the ground screen stores the choices and opens the match.
+    void BtnStart();
+
+    // Brings every counter back into its list, the lists read as rings.
+    void fixCounterLengths();
+    // Hides `teamLock` for a free or bought team, shows it otherwise.
+    void checkTeamLockState(GameObject* teamLock, int teamCounter);
+    void checkFormationLockState(GameObject* formationLock, int formationCounter);
+
+    void awake() override;
+    void update() override;
+
+private:
+    void stepTeam(int& counter, int delta, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
+                  GameObject* teamLock);
+    void stepFormation(int& counter, int delta, GameObject* label, GameObject* formationLock);
+    void stepGround(int delta);
+    void showTeam(int counter, GameObject* flag, GameObject* powerBar, GameObject* timeBar, GameObject* teamLock);
+    void showFormation(int counter, GameObject* label, GameObject* formationLock);
+    void showGround();
+    void playTap();
 };
 
 } // namespace kd

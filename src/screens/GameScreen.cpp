@@ -1,11 +1,14 @@
 #include "screens/GameScreen.h"
 
+#include "art/GroundArt.h"
 #include "art/PieceArt.h"
 #include "art/TeamFlags.h"
+#include "core/Check.h"
 #include "core/Sides.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "frontend/PrefKeys.h"
+#include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "screens/AimLayout.h"
 #include "screens/GroundShadow.h"
@@ -171,6 +174,8 @@ GameArt makeGameArt() {
     art.flags = art::makeAllFlagSprites();
     art.unitTextures = art::makeAllUnitTextures(128);
     art.unitMesh = makeUnitMesh();
+    art.groundPitches = art::makeAllGroundPitchMaterials(art.pitch.frame);
+    art.groundSurrounds = art::makeAllGroundSurroundMaterials(art.pitch.surroundFrame, art.pitch.frame);
     return art;
 }
 
@@ -183,6 +188,13 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     const art::PitchFrame& f = art.pitch.frame;
     makeRoomForHud(addCamera(engine, art.pitch));
     addPitch(engine, art.pitch);
+    // The stored ground dresses the pitch, and the grass round it, once the match starts.
+    GameObject* pitch = engine.find("Pitch");
+    require(pitch != nullptr, "match screen has no 'Pitch' for its ground");
+    auto* ground = pitch->addComponent<SoccerFieldBgController>();
+    ground->availableFields = art.groundPitches;
+    ground->surroundFields = art.groundSurrounds;
+    if (GameObject* surround = engine.find("Surround")) ground->surround = surround->getComponent<MeshRenderer>();
     addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
     addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
     GameObject* basket = engine.createObject("PlayerBasketCenter");

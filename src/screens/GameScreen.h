@@ -23,6 +23,9 @@ struct GameArt {
     std::vector<SpritePtr> flags;
     std::vector<TexturePtr> unitTextures;
     MeshPtr unitMesh;
+    // Every ground's pitch and the grass round it, in ground-id order.
+    std::vector<Material> groundPitches;
+    std::vector<Material> groundSurrounds;
 };
 GameArt makeGameArt();
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Render.h"
+
+#include <vector>
+
+namespace kd {
+
+// Dresses the match screen's pitch in the stored ground when the match starts; a tournament match is
+// played on a ground drawn at random instead, leaving the stored choice as it was. Sits on the object
+// that draws the pitch surface.
+class SoccerFieldBgController : public Component {
+public:
+    // Pitch surfaces by ground id: the ground screen's order and length.
+    std::vector<Material> availableFields;
+    // The grass round the boards in the same order, drawn by `surround`; both optional.
+    std::vector<Material> surroundFields;
+    MeshRenderer* surround = nullptr;
+
+    int selectedFieldId = 0; // "GameField" as the match started
+    int randomFieldId = 0;   // drawn for every match, used in tournaments
+
+    void start() override;
+
+private:
+    void dress(int groundId);
+};
+
+} // namespace kd

@@ -1,0 +1,114 @@
+#include "screens/ConfigLayout.h"
+
+#include "frontend/ConfigController.h"
+#include "screens/ConfigIcons.h"
+#include "teams/FormationManager.h"
+
+namespace kd::config {
+
+namespace {
+
+using ui::at;
+using ui::element;
+namespace palette = ui::palette;
+
+constexpr float kHeaderHeight = 84.0f;
+
+// A stored counter beside its icon on a dark chip; returns the text object that shows the number.
+GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const ui::Box& box,
+                        art::MenuIcon icon) {
+    GameObject* chip = element(engine, name + "Chip", header, box);
+    ui::image(chip, ui::panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
+                              2.0f, Color{1, 1, 1, 0.14f}))
+        ->raycastTarget = false;
+    ui::picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {46, 46}),
+                ui::iconSprite(icon, 92));
+    GameObject* value = element(engine, name, chip,
+                                ui::Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 2.0f, 1}, {-box.size.y - 10.0f, 0}});
+    ui::text(value, "0", 30, palette::kInk, Text::Align::Left);
+    return value;
+}
+
+} // namespace
+
+ConfigController& addController(Engine& engine, Lists lists) {
+    GameObject* o = engine.createObject("ConfigController");
+    auto* c = o->addComponent<ConfigController>();
+    c->availableTeams = std::move(lists.teams);
+    for (int id = 0; id < FormationManager::formations; ++id)
+        c->availableFormations.push_back(FormationManager::getFormationString(id));
+    c->availableTimes = kTimeLabels;
+    c->availableFields = std::move(lists.fields);
+    c->fieldNames = std::move(lists.names);
+    return *c;
+}
+
+void addHeader(Engine& engine, GameObject* canvas, ConfigController& controller, const std::string& title) {
+    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
+    ConfigController* c = &controller;
+    ui::raisedButton(engine, header,
+                     {.name = "BtnBack",
+                      .box = at({0.0f, 0.5f}, {58.0f, 3.0f}, {68, 64}),
+                      .color = palette::kSlate,
+                      .label = {},
+                      .icon = ui::iconSprite(art::MenuIcon::Back, 96),
+                      .iconSize = 38.0f,
+                      .onClick = [c] { c->BtnBack(); }});
+    // The title reads on from the Back arrow, leaving the right of the strip to the counters.
+    ui::shadowedText(engine, header, "Title", at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}), title, 34,
+                     palette::kInk);
+    for (const char* part : {"TitleShadow", "Title"})
+        header->findChild(part)->getComponent<Text>()->align = Text::Align::Left;
+
+    controller.playerWins =
+        counterChip(engine, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}), art::MenuIcon::Trophy);
+    controller.playerMoney =
+        counterChip(engine, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}), art::MenuIcon::Coin);
+    // The "+" on the coin chip's right end leads to the coin packs.
+    ui::raisedButton(engine, header,
+                     {.name = "OnShopBtn",
+                      .box = at({1.0f, 0.5f}, {-76.0f, 3.0f}, {58, 58}),
+                      .color = palette::kGreen,
+                      .label = {},
+                      .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
+                      .iconSize = 30.0f,
+                      .onClick = [c] { c->OnShopBtn(); }});
+}
+
+GameObject* arrowButton(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box, bool right,
+                        Color color, std::function<void()> onClick) {
+    const int iconPixels = static_cast<int>(box.size.y);
+    return ui::raisedButton(
+        engine, parent,
+        {.name = name,
+         .box = box,
+         .color = color,
+         .label = {},
+         .icon = ui::configIcon(right ? ui::ConfigIcon::ChevronRight : ui::ConfigIcon::ChevronLeft, iconPixels),
+         .iconSize = box.size.y * 0.5f,
+         .onClick = std::move(onClick)});
+}
+
+GameObject* addStartButton(Engine& engine, GameObject* parent, ConfigController& controller, const ui::Box& box,
+                           const std::string& label) {
+    ConfigController* c = &controller;
+    controller.startButton = ui::raisedButton(engine, parent,
+                                              {.name = "BtnStart",
+                                               .box = box,
+                                               .color = palette::kGreen,
+                                               .label = label,
+                                               .fontSize = 40,
+                                               .icon = nullptr,
+                                               .onClick = [c] { c->BtnStart(); }});
+    return controller.startButton;
+}
+
+GameObject* card(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box) {
+    GameObject* o = element(engine, name, parent, box);
+    ui::image(o, ui::panel(name, box.size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f},
+                           2.5f, Color{1, 1, 1, 0.16f}))
+        ->raycastTarget = false;
+    return o;
+}
+
+} // namespace kd::config

@@ -1,0 +1,371 @@
+// The match configuration screens "Config-vx" and "StadiumSelect" built from the game's own layouts on
+// the headless engine, driven by clicks on the buttons' names as a player's taps would, and the match
+// screen's ground chooser.
+
+#include "art/GroundArt.h"
+#include "art/TeamFlags.h"
+#include "engine/UI.h"
+#include "frontend/ConfigController.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SoccerFieldBgController.h"
+#include "match/MatchFixture.h"
+#include "screens/Screens.h"
+#include "support/EngineFixture.h"
+#include "teams/FormationManager.h"
+#include "teams/TeamsManager.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kd::test {
+namespace {
+
+constexpr const char* kTeamScreen = "Config-vx";
+constexpr const char* kGroundScreen = "StadiumSelect";
+
+using CC = ConfigController;
+
+class ConfigScreens : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        prepare();
+    }
+    // A fresh run of the application: a new engine and store, class-wide state at its start values.
+    void restart(std::uint32_t seed = 1) {
+        makeEngine(seed);
+        prepare();
+    }
+    void prepare() {
+        resetRun();
+        registerGame(*engine);
+        // Screens this module opens but does not build: a stand-in shows that the load was asked for.
+        for (const char* name : {"Tournament-vx", "BuyCoin"}) {
+            const auto& known = engine->screenNames();
+            if (std::find(known.begin(), known.end(), name) == known.end())
+                engine->registerScreen(name, [](Engine&) {});
+        }
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        resetRun();
+    }
+
+    void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }
+    // Builds `screen` afresh on the running engine, as leaving and coming back would.
+    void reopen(const std::string& screen) {
+        if (engine->activeSceneName().empty()) return open(screen);
+        engine->loadScene(screen);
+        frames(1);
+        ASSERT_EQ(engine->activeSceneName(), screen);
+    }
+    CC& controller() {
+        GameObject* o = engine->find("ConfigController");
+        EXPECT_NE(o, nullptr);
+        return *o->getComponent<CC>();
+    }
+    // A tap on the named button: pressed on one frame, released (and handled) on the next.
+    void click(const std::string& name) {
+        ASSERT_NE(engine->find(name), nullptr) << name;
+        InputEvent e;
+        e.kind = InputEvent::Kind::Click;
+        e.name = name;
+        engine->queueInput(e);
+        frames(2);
+    }
+    void key(const std::string& name) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::KeyDown;
+        e.name = name;
+        engine->queueInput(e);
+        frames(1);
+    }
+    int played(const std::string& clip) const {
+        const auto& h = engine->audio().history();
+        return static_cast<int>(
+            std::count_if(h.begin(), h.end(), [&](const PlayedSound& s) { return s.clip == clip; }));
+    }
+    std::string spriteOf(const char* object) { return engine->find(object)->getComponent<Image>()->sprite->name; }
+    std::string textOf(const char* object) { return engine->find(object)->getComponent<Text>()->text; }
+    float startAlpha() { return engine->find("BtnStart")->getComponent<Image>()->color.a; }
+    bool stored(const char* key) const { return prefs->hasKey(key); }
+};
+
+// --- the wrap rule -------------------------------------------------------------------------------------
+
+enum class Shows { Team1, Team2, Formation1, Formation2, Ground };
+
+struct ArrowCase {
+    const char* screen;
+    const char* button;
+    int* counter;
+    int start;
+    int expected;
+    Shows shows;
+};
+
+TEST_F(ConfigScreens, ArrowsTurnEveryListIntoARing) {
+    const int lastTeam = art::teamCount() - 1;
+    const int lastFormation = FormationManager::formations - 1;
+    const int lastGround = art::groundCount() - 1;
+    const ArrowCase cases[] = {
+        {kTeamScreen, "P1TeamLeft", &CC::p1TeamCounter, 0, lastTeam, Shows::Team1},
+        {kTeamScreen, "P1TeamRight", &CC::p1TeamCounter, lastTeam, 0, Shows::Team1},
+        {kTeamScreen, "P1TeamRight", &CC::p1TeamCounter, lastTeam - 1, lastTeam, Shows::Team1},
+        {kTeamScreen, "P2TeamLeft", &CC::p2TeamCounter, 0, lastTeam, Shows::Team2},
+        {kTeamScreen, "P2TeamRight", &CC::p2TeamCounter, lastTeam, 0, Shows::Team2},
+        {kTeamScreen, "P1LeftFormation", &CC::p1FormationCounter, 0, lastFormation, Shows::Formation1},
+        {kTeamScreen, "P1RightFormation", &CC::p1FormationCounter, lastFormation, 0, Shows::Formation1},
+        {kTeamScreen, "P2LeftFormation", &CC::p2FormationCounter, 0, lastFormation, Shows::Formation2},
+        {kTeamScreen, "P2RightFormation", &CC::p2FormationCounter, lastFormation, 0, Shows::Formation2},
+        {kTeamScreen, "P2RightFormation", &CC::p2FormationCounter, lastFormation - 1, lastFormation, Shows::Formation2},
+        {kTeamScreen, "P2LeftFormation", &CC::p2FormationCounter, 1, 0, Shows::Formation2},
+        {kGroundScreen, "LeftGround", &CC::selectedFieldIndex, 0, lastGround, Shows::Ground},
+        {kGroundScreen, "RightGround", &CC::selectedFieldIndex, lastGround, 0, Shows::Ground},
+        {kGroundScreen, "RightGround", &CC::selectedFieldIndex, lastGround - 1, lastGround, Shows::Ground},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.start));
+        CC::resetStatics();
+        *c.counter = c.start;
+        reopen(c.screen);
+        click(c.button);
+        EXPECT_EQ(*c.counter, c.expected);
+        switch (c.shows) {
+        case Shows::Team1:
+        case Shows::Team2: {
+            const bool first = c.shows == Shows::Team1;
+            EXPECT_EQ(spriteOf(first ? "p1Team" : "p2Team"), art::teamInfo(c.expected).name);
+            const Vec4 team = TeamsManager::getTeamSettings(c.expected);
+            EXPECT_FLOAT_EQ(engine->find(first ? "p1PowerBar" : "p2PowerBar")->transform().localScale().x, team.x / 10);
+            EXPECT_FLOAT_EQ(engine->find(first ? "p1TimeBar" : "p2TimeBar")->transform().localScale().x, team.y / 10);
+            break;
+        }
+        case Shows::Formation1:
+        case Shows::Formation2:
+            EXPECT_EQ(textOf(c.shows == Shows::Formation1 ? "p1FormationLabel" : "p2FormationLabel"),
+                      FormationManager::getFormationString(c.expected));
+            break;
+        case Shows::Ground:
+            EXPECT_EQ(spriteOf("fieldIcon"), art::groundStyle(c.expected).name);
+            EXPECT_EQ(spriteOf("NameIcon"), art::groundStyle(c.expected).name);
+            break;
+        }
+    }
+}
+
+// The match-length choice rides on the same ring: three labels make 0 … 2 its range, so a choice
+// past the end (3) or before it comes back on any arrow press, whichever list the arrow steps.
+TEST_F(ConfigScreens, EveryArrowPressAlsoWrapsTheTimeChoice) {
+    const std::pair<const char*, const char*> arrows[] = {
+        {kTeamScreen, "P1TeamLeft"},      {kTeamScreen, "P1TeamRight"},      {kTeamScreen, "P2TeamLeft"},
+        {kTeamScreen, "P2TeamRight"},     {kTeamScreen, "P1LeftFormation"},  {kTeamScreen, "P1RightFormation"},
+        {kTeamScreen, "P2LeftFormation"}, {kTeamScreen, "P2RightFormation"}, {kGroundScreen, "LeftGround"},
+        {kGroundScreen, "RightGround"},
+    };
+    for (const auto& [screen, button] : arrows) {
+        if (engine->activeSceneName() != screen) reopen(screen);
+        ASSERT_EQ(controller().availableTimes.size(), 3u);
+        for (const auto& [before, after] : {std::pair{3, 0}, std::pair{-1, 2}, std::pair{2, 2}}) {
+            SCOPED_TRACE(std::string(button) + " with time choice " + std::to_string(before));
+            controller().timeCounter = before;
+            click(button);
+            EXPECT_EQ(controller().timeCounter, after);
+        }
+    }
+}
+
+// --- Start -----------------------------------------------------------------------------------------------
+
+TEST_F(ConfigScreens, StartRefusesTheSameTeamOnBothSidesAndStoresNothing) {
+    prefs->setInt(keys::kSoundPref, 1);
+    open(kTeamScreen);
+    frames(1);
+    // A fresh run shows team 0 on both sides.
+    EXPECT_EQ(startAlpha(), 0.5f);
+
+    click("BtnStart");
+    EXPECT_EQ(played("errorBuzz"), 1);
+    EXPECT_EQ(played("tick"), 0);
+    GameObject* alert = engine->find("Alert");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(alert->parent(), nullptr);
+    EXPECT_EQ(alert->parent()->name(), "Canvas");
+    runFor(2.05);
+    EXPECT_EQ(engine->find("Alert"), nullptr);
+
+    EXPECT_EQ(engine->activeSceneName(), kTeamScreen);
+    for (const char* key : {keys::kPlayerFlag, keys::kPlayerFormation, keys::kPlayer2Flag, keys::kPlayer2Formation,
+                            keys::kOpponentFlag, keys::kOpponentFormation, keys::kGameTime, keys::kGameField})
+        EXPECT_FALSE(stored(key)) << key;
+}
+
+TEST_F(ConfigScreens, StartOnTheTeamScreenMovesOnToTheGroundsWithoutStoring) {
+    prefs->setInt(keys::kSoundPref, 1);
+    open(kTeamScreen);
+    click("P2TeamRight");
+    frames(1);
+    EXPECT_EQ(startAlpha(), 1.0f);
+    click("BtnStart");
+    EXPECT_EQ(played("errorBuzz"), 0);
+    EXPECT_EQ(engine->activeSceneName(), kGroundScreen);
+    EXPECT_FALSE(stored(keys::kPlayerFlag));
+    EXPECT_FALSE(stored(keys::kGameTime));
+}
+
+TEST_F(ConfigScreens, StartOnTheGroundScreenStoresTheChoicesAndOpensTheMatch) {
+    struct Case {
+        const char* timeButton; // null: none pressed
+        int tournament;
+        int gameTime;
+        const char* next;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1, "Game-vx"},
+        {"SelectTime3", 0, 3, "Game-vx"},
+        {"SelectTime2", 1, 2, "Tournament-vx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("time button ") + (c.timeButton ? c.timeButton : "none"));
+        restart();
+        prefs->setInt(keys::kIsTournament, c.tournament);
+        CC::p1TeamCounter = 5;
+        CC::p1FormationCounter = 2;
+        CC::p2TeamCounter = 9;
+        CC::p2FormationCounter = 4;
+        CC::selectedFieldIndex = 3;
+        open(kGroundScreen);
+        if (c.timeButton) click(c.timeButton);
+        click("BtnStart");
+
+        const std::map<std::string, int> expected = {
+            {keys::kPlayerFormation, 2},   {keys::kPlayerFlag, 5},        {keys::kPlayer2Formation, 4},
+            {keys::kPlayer2Flag, 9},       {keys::kOpponentFormation, 4}, {keys::kOpponentFlag, 9},
+            {keys::kGameTime, c.gameTime}, {keys::kGameField, 3},
+        };
+        for (const auto& [key, value] : expected) {
+            EXPECT_TRUE(stored(key.c_str())) << key;
+            EXPECT_EQ(prefs->getInt(key), value) << key;
+        }
+        EXPECT_EQ(engine->activeSceneName(), c.next);
+    }
+}
+
+// --- tournament --------------------------------------------------------------------------------------------
+
+TEST_F(ConfigScreens, ATournamentUnderWayGoesStraightBackToItsBracket) {
+    prefs->setInt(keys::kIsTournament, 1);
+    prefs->setInt(keys::kTorunamentLevel, 2);
+    open(kTeamScreen);
+    frames(1);
+    EXPECT_EQ(engine->activeSceneName(), "Tournament-vx");
+}
+
+TEST_F(ConfigScreens, ANewTournamentChoosesSideOneOnlyAndAllowsTheSameTeam) {
+    prefs->setInt(keys::kIsTournament, 1);
+    open(kTeamScreen);
+    frames(1);
+    EXPECT_FALSE(engine->findAny("p2TeamSel")->activeSelf());
+    EXPECT_EQ(engine->find("p1TeamSel")->getComponent<RectTransform>()->anchoredPosition, (Vec2{0.0f, 200.0f}));
+    EXPECT_EQ(CC::p1TeamCounter, CC::p2TeamCounter);
+    EXPECT_EQ(startAlpha(), 1.0f);
+    click("BtnStart");
+    EXPECT_EQ(engine->activeSceneName(), kGroundScreen);
+}
+
+// --- what the screens show --------------------------------------------------------------------------------
+
+TEST_F(ConfigScreens, ATimeButtonLightsOnlyItsOwnHighlight) {
+    for (const int chosen : {3, 1, 2}) {
+        SCOPED_TRACE(chosen);
+        reopen(kGroundScreen);
+        EXPECT_EQ(controller().timeCounter, 1);
+        click("SelectTime" + std::to_string(chosen));
+        EXPECT_EQ(controller().timeCounter, chosen);
+        const auto& buttons = engine->find("TimeChooseObj")->children();
+        ASSERT_EQ(buttons.size(), 3u);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(buttons[i]->children().front()->activeSelf(), static_cast<int>(i) + 1 == chosen) << i;
+    }
+}
+
+TEST_F(ConfigScreens, LockBadgesStayHiddenForFreeTeamsAndFormations) {
+    // Marking team 3 as not bought changes nothing: every team and formation is free.
+    prefs->setInt(keys::shopTeam(3), 0);
+    prefs->setInt(keys::shopFormation(1), 0);
+    open(kTeamScreen);
+    const auto hidden = [this](const char* lock) { return !engine->findAny(lock)->activeSelf(); };
+    for (int i = 0; i < art::teamCount(); ++i) {
+        click("P1TeamRight");
+        click("P2TeamLeft");
+        ASSERT_TRUE(hidden("p1TeamLock") && hidden("p2TeamLock")) << "team step " << i;
+    }
+    for (int i = 0; i < FormationManager::formations; ++i) {
+        click("P1RightFormation");
+        click("P2LeftFormation");
+        ASSERT_TRUE(hidden("p1FormationLock") && hidden("p2FormationLock")) << "formation step " << i;
+    }
+}
+
+TEST_F(ConfigScreens, ChoicesOutliveTheScreensButTheMatchLengthStartsAgain) {
+    prefs->setInt(keys::kPlayerWins, 7);
+    prefs->setInt(keys::kPlayerMoney, 1234);
+    open(kTeamScreen);
+    EXPECT_EQ(textOf("playerWins"), "7");
+    EXPECT_EQ(textOf("playerMoney"), "1234");
+    click("P1TeamRight");
+    click("P1TeamRight");
+    click("P2RightFormation");
+    click("BtnBack");
+    EXPECT_EQ(engine->activeSceneName(), "_Menu");
+
+    engine->loadScene(kGroundScreen);
+    frames(1);
+    click("RightGround");
+    click("SelectTime3");
+    key("escape");
+    EXPECT_EQ(engine->activeSceneName(), "_Menu");
+
+    engine->loadScene(kTeamScreen);
+    frames(1);
+    EXPECT_EQ(spriteOf("p1Team"), art::teamInfo(2).name);
+    EXPECT_EQ(textOf("p2FormationLabel"), FormationManager::getFormationString(1));
+    EXPECT_EQ(controller().timeCounter, 1);
+    EXPECT_EQ(CC::selectedFieldIndex, 1);
+}
+
+TEST_F(ConfigScreens, TheCoinButtonOpensTheCoinPacks) {
+    open(kGroundScreen);
+    click("OnShopBtn");
+    EXPECT_EQ(engine->activeSceneName(), "BuyCoin");
+}
+
+// --- the match screen's ground ---------------------------------------------------------------------------------
+
+TEST_F(ConfigScreens, TheMatchIsPlayedOnTheStoredGroundExceptInATournament) {
+    for (const int tournament : {0, 1}) {
+        SCOPED_TRACE(tournament);
+        restart(7);
+        prefs->setInt(keys::kIsTournament, tournament);
+        prefs->setInt(keys::kGameField, 2);
+        prefs->setInt(keys::kGameTime, 1);
+        open("Game-vx");
+        frames(1);
+        GameObject* pitch = engine->find("Pitch");
+        const auto* ground = pitch->getComponent<SoccerFieldBgController>();
+        ASSERT_NE(ground, nullptr);
+        ASSERT_EQ(static_cast<int>(ground->availableFields.size()), art::groundCount());
+        EXPECT_EQ(ground->selectedFieldId, 2);
+        ASSERT_GE(ground->randomFieldId, 0);
+        ASSERT_LT(ground->randomFieldId, art::groundCount());
+        const int shown = tournament ? ground->randomFieldId : 2;
+        EXPECT_EQ(pitch->getComponent<MeshRenderer>()->material.mainTexture,
+                  ground->availableFields[static_cast<std::size_t>(shown)].mainTexture);
+        EXPECT_EQ(prefs->getInt(keys::kGameField), 2);
+    }
+}
+
+} // namespace
+} // namespace kd::test
