@@ -1,5 +1,7 @@
 #include "screens/ConfigIcons.h"
 
+#include "art/SdfPaint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,53 +10,7 @@ namespace kd::ui {
 
 namespace {
 
-constexpr int kSubsamples = 3;
-
-// Layers of colour over a pixel, premultiplied so averaged subsamples leave no dark fringe.
-struct Paint {
-    Vec4 premultiplied{0.0f};
-    void layer(float d, const Color& c) {
-        if (d > 0.0f) return;
-        premultiplied = Vec4{Vec3(c) * c.a, c.a} + premultiplied * (1.0f - c.a);
-    }
-};
-
-// Paints `width` × `height` pixels; the painter gets points with y up, ±1 over the height.
-template <class Painter> TexturePtr rasterize(const std::string& name, int width, int height, Painter paint) {
-    auto texture = Texture::make(name, width, height, Color{1.0f, 1.0f, 1.0f, 0.0f});
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float n = static_cast<float>(kSubsamples);
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px) {
-            Vec4 sum{0.0f};
-            for (int j = 0; j < kSubsamples; ++j)
-                for (int i = 0; i < kSubsamples; ++i) {
-                    const float sx = (static_cast<float>(px) + (static_cast<float>(i) + 0.5f) / n) / width;
-                    const float sy = (static_cast<float>(py) + (static_cast<float>(j) + 0.5f) / n) / height;
-                    Paint pixel;
-                    paint(Vec2{(sx * 2.0f - 1.0f) * aspect, 1.0f - sy * 2.0f}, pixel);
-                    sum += pixel.premultiplied;
-                }
-            sum /= n * n;
-            texture->setPixel(px, py, Color{sum.a > 0.0f ? Vec3(sum) / sum.a : Vec3{1.0f}, sum.a});
-        }
-    return texture;
-}
-
-float circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float box(Vec2 p, Vec2 c, Vec2 half, float radius = 0.0f) {
-    const Vec2 q = glm::abs(p - c) - half + Vec2{radius};
-    return glm::length(glm::max(q, Vec2{0.0f})) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float segment(Vec2 p, Vec2 a, Vec2 b, float w) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - w;
-}
-
-float ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - r) - w; }
+using namespace art::sdf;
 
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};

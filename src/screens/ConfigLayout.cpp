@@ -14,21 +14,6 @@ namespace palette = ui::palette;
 
 constexpr float kHeaderHeight = 84.0f;
 
-// A stored counter beside its icon on a dark chip; returns the text object that shows the number.
-GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const ui::Box& box,
-                        art::MenuIcon icon) {
-    GameObject* chip = element(engine, name + "Chip", header, box);
-    ui::image(chip, ui::panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
-                              2.0f, Color{1, 1, 1, 0.14f}))
-        ->raycastTarget = false;
-    ui::picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {46, 46}),
-                ui::iconSprite(icon, 92));
-    GameObject* value = element(engine, name, chip,
-                                ui::Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 2.0f, 1}, {-box.size.y - 10.0f, 0}});
-    ui::text(value, "0", 30, palette::kInk, Text::Align::Left);
-    return value;
-}
-
 } // namespace
 
 ConfigController& addController(Engine& engine, Lists lists) {
@@ -61,9 +46,11 @@ void addHeader(Engine& engine, GameObject* canvas, ConfigController& controller,
         header->findChild(part)->getComponent<Text>()->align = Text::Align::Left;
 
     controller.playerWins =
-        counterChip(engine, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}), art::MenuIcon::Trophy);
+        ui::counterChip(engine, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
+                        art::MenuIcon::Trophy, 46, 30);
     controller.playerMoney =
-        counterChip(engine, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}), art::MenuIcon::Coin);
+        ui::counterChip(engine, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
+                        art::MenuIcon::Coin, 46, 30);
     // The "+" on the coin chip's right end leads to the coin packs.
     ui::raisedButton(engine, header,
                      {.name = "OnShopBtn",

@@ -34,27 +34,14 @@ SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern patt
         {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192}));
 }
 
-// A stored counter beside its icon on a dark chip; returns the text object that shows the number.
-GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const ui::Box& box,
-                        art::MenuIcon icon) {
-    GameObject* chip = element(engine, name + "Chip", header, box);
-    ui::image(chip, ui::panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
-                              2.0f, Color{1, 1, 1, 0.14f}))
-        ->raycastTarget = false;
-    ui::picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {52, 52}),
-                ui::iconSprite(icon, 104));
-    GameObject* value = element(engine, name, chip,
-                                ui::Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 4.0f, 1}, {-box.size.y - 12.0f, 0}});
-    ui::text(value, "0", 32, palette::kInk, Text::Align::Left);
-    return value;
-}
-
 void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
     GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
     menu.playerWins =
-        counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}), art::MenuIcon::Trophy);
+        ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                        art::MenuIcon::Trophy, 52, 32);
     menu.playerMoney =
-        counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin);
+        ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
+                        art::MenuIcon::Coin, 52, 32);
     // The "+" sits on the coin chip's right end, as the way to get more.
     ui::raisedButton(engine, header,
                      {.name = "BtnAddCoins",

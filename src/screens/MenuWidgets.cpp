@@ -107,4 +107,18 @@ GameObject* raisedButton(Engine& engine, GameObject* parent, const ButtonDef& de
     return face;
 }
 
+GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const Box& box,
+                        art::MenuIcon icon, float iconSize, int fontSize) {
+    GameObject* chip = element(engine, name + "Chip", header, box);
+    image(chip, panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f}, 2.0f,
+                      Color{1, 1, 1, 0.14f}))
+        ->raycastTarget = false;
+    picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {iconSize, iconSize}),
+            iconSprite(icon, static_cast<int>(iconSize * 2.0f)));
+    GameObject* value =
+        element(engine, name, chip, Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 4.0f, 1}, {-box.size.y - 12.0f, 0}});
+    text(value, "0", fontSize, palette::kInk, Text::Align::Left);
+    return value;
+}
+
 } // namespace kd::ui

@@ -39,6 +39,11 @@ GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& 
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
                     Color color = colors::kWhite);
 
+// A stored counter beside its icon on a dark chip, `iconSize` layout pixels and text `fontSize`; returns the
+// text object that shows the number, named `name`.
+GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const Box& box,
+                        art::MenuIcon icon, float iconSize, int fontSize);
+
 // Roughly how wide `value` is drawn in the bold UI face at `fontSize`, layout pixels.
 float approxTextWidth(const std::string& value, int fontSize);
 
