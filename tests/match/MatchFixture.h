@@ -11,6 +11,7 @@
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
 #include "teams/OpponentAI.h"
+#include "teams/PlayerAI.h"
 #include "units/playerController.h"
 
 #include <map>
@@ -18,10 +19,12 @@
 
 namespace kd::test {
 
+// Every class-wide field back to its start value: a fresh run of the application.
 inline void resetRun() {
     GlobalGameManager::resetStatics();
     playerController::resetStatics();
     OpponentAI::resetStatics();
+    PlayerAI::resetStatics();
     SoundManager::resetStatics();
     ConfigController::resetStatics();
 }

@@ -11,10 +11,6 @@ namespace {
 
 class LineUp : public MatchFixture {
 protected:
-    void TearDown() override {
-        MatchFixture::TearDown();
-        PlayerAI::resetStatics();
-    }
     static Vec2 at(GameObject* unit) { return Vec2(unit->transform().position()); }
 };
 
