@@ -16,7 +16,8 @@ namespace {
 const Color kBoardColor{0.93f, 0.94f, 0.96f, 1.0f};
 const Color kFrameColor{0.98f, 0.98f, 0.98f, 1.0f};
 const Color kNetBarColor{0.80f, 0.82f, 0.85f, 1.0f};
-const Color kGoalFloorColor{0.11f, 0.36f, 0.15f, 1.0f};
+// A shade over whatever ground lies under the net, so the goals suit every pitch.
+const Color kGoalFloorColor{0.0f, 0.0f, 0.0f, 0.38f};
 const Color kNetShadowColor{0.0f, 0.0f, 0.0f, 0.35f};
 // The net's shadow falls as the pieces' do, further for its height.
 const Vec2 kNetShadowOffset{0.15f, -0.3f};
