@@ -1,6 +1,7 @@
 #include "art/AimArt.h"
 
 #include "art/ArtMath.h"
+#include "art/SdfPaint.h"
 
 #include <algorithm>
 #include <array>
@@ -10,21 +11,6 @@
 namespace kd::art {
 
 namespace {
-
-// Signed distance from `p` to a simple polygon (negative inside), after Inigo Quilez's formulation.
-template <std::size_t N> float polygonDistance(Vec2 p, const std::array<Vec2, N>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float sign = 1.0f;
-    for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
-        const Vec2 e = v[j] - v[i];
-        const Vec2 w = p - v[i];
-        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-    }
-    return sign * std::sqrt(d);
-}
 
 // Signed distance to a strip that tapers from a disc of radius `ra` at `a` to one of radius `rb` at `b`
 // (the hull of the two), after Inigo Quilez's uneven capsule.
@@ -113,7 +99,7 @@ TexturePtr makeAimArrowBodyTexture(const AimArrowBodyDef& def) {
         for (int px = 0; px < width; ++px) {
             const Vec2 p{(static_cast<float>(px) + 0.5f) * pixel,
                          aspect * 0.5f - (static_cast<float>(py) + 0.5f) / static_cast<float>(height) * aspect};
-            const float d = polygonDistance(p, shape);
+            const float d = sdf::polygon(p, shape);
             // It grows out of the unit: faint at the tail, full from about half way.
             const float fade = 0.2f + 0.8f * smoothstep(0.0f, 1.0f, p.x / 0.5f);
             const float fill = coverage(d, 1.5f * pixel);

@@ -1,6 +1,7 @@
 #include "art/GroundArt.h"
 
 #include "art/ArtMath.h"
+#include "art/SdfPaint.h"
 
 #include <algorithm>
 #include <array>
@@ -211,21 +212,6 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
-// Signed distance from `p` to a simple polygon (negative inside), after Inigo Quilez's formulation.
-template <std::size_t N> float polygonDistance(Vec2 p, const std::array<Vec2, N>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float sign = 1.0f;
-    for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
-        const Vec2 e = v[j] - v[i];
-        const Vec2 w = p - v[i];
-        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-    }
-    return sign * std::sqrt(d);
-}
-
 // Signed distance to a five-pointed star of outer radius `r` centred on the origin, point up (y down).
 float starDistance(Vec2 p, float r) {
     std::array<Vec2, 10> v;
@@ -234,7 +220,7 @@ float starDistance(Vec2 p, float r) {
         const float radius = k % 2 == 0 ? r : r * 0.45f;
         v[k] = Vec2{std::cos(a), std::sin(a)} * radius;
     }
-    return polygonDistance(p, v);
+    return sdf::polygon(p, v);
 }
 
 // Signed distance to the ground's emblem of radius `r` centred on the origin (y down).

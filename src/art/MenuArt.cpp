@@ -33,20 +33,6 @@ float arc(Vec2 p, Vec2 c, float r, float w, float a0, float a1) {
 // Near enough for strokes and blobs that are not far from round.
 float ellipse(Vec2 p, Vec2 c, Vec2 radii) { return (glm::length((p - c) / radii) - 1.0f) * std::min(radii.x, radii.y); }
 
-// Any simple polygon, corners in order.
-float polygon(Vec2 p, const Vec2* v, int n) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float sign = 1.0f;
-    for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-        const Vec2 e = v[j] - v[i], w = p - v[i];
-        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-    }
-    return sign * std::sqrt(d);
-}
-
 // Directions of a five-pointed star's corners, outer and inner in turn, the first straight up.
 std::array<Vec2, 10> starDirections() {
     std::array<Vec2, 10> d;
@@ -64,7 +50,7 @@ float star(Vec2 p, Vec2 c, float outer, float inner) {
     if (bound > 0.1f) return bound;
     std::array<Vec2, 10> corners;
     for (std::size_t k = 0; k < corners.size(); ++k) corners[k] = c + (k % 2 ? inner : outer) * kStarDirections[k];
-    return polygon(p, corners.data(), 10);
+    return polygon(p, corners);
 }
 
 // Vertical gradient from `top` (y = 1) to `bottom` (y = −1).
@@ -162,12 +148,12 @@ void shield(Vec2 p, Paint& out) {
                                        {-0.74f, 0.64f}}};
     const float tick = std::min(segment(p, {-0.32f, 0.04f}, {-0.08f, -0.24f}, 0.09f),
                                 segment(p, {-0.08f, -0.24f}, {0.36f, 0.36f}, 0.09f));
-    out.layer(std::max(polygon(p, corners.data(), 8) - 0.03f, -tick), kWhite);
+    out.layer(std::max(polygon(p, corners) - 0.03f, -tick), kWhite);
 }
 
 void speaker(Vec2 p, Paint& out) {
     const std::array<Vec2, 4> cone{{{-0.40f, 0.22f}, {0.02f, 0.56f}, {0.02f, -0.56f}, {-0.40f, -0.22f}}};
-    float d = std::min(box(p, {-0.56f, 0}, {0.16f, 0.22f}, 0.04f), polygon(p, cone.data(), 4) - 0.03f);
+    float d = std::min(box(p, {-0.56f, 0}, {0.16f, 0.22f}, 0.04f), polygon(p, cone) - 0.03f);
     d = std::min({d, arc(p, {0.0f, 0}, 0.40f, 0.07f, -0.8f, 0.8f), arc(p, {0.0f, 0}, 0.70f, 0.07f, -0.85f, 0.85f)});
     out.layer(d, kWhite);
 }
@@ -176,7 +162,7 @@ void note(Vec2 p, Paint& out) {
     const std::array<Vec2, 4> beam{{{-0.225f, 0.50f}, {0.745f, 0.66f}, {0.745f, 0.90f}, {-0.225f, 0.74f}}};
     const float d = std::min({ellipse(p, {-0.40f, -0.56f}, {0.25f, 0.19f}), ellipse(p, {0.44f, -0.40f}, {0.25f, 0.19f}),
                               segment(p, {-0.18f, -0.52f}, {-0.18f, 0.62f}, 0.065f),
-                              segment(p, {0.68f, -0.36f}, {0.68f, 0.78f}, 0.065f), polygon(p, beam.data(), 4)});
+                              segment(p, {0.68f, -0.36f}, {0.68f, 0.78f}, 0.065f), polygon(p, beam)});
     out.layer(d, kWhite);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace kd::art::sdf {
@@ -66,5 +67,20 @@ inline float segment(Vec2 p, Vec2 a, Vec2 b, float w) {
 }
 
 inline float ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - r) - w; }
+
+// Any simple polygon, corners in order (after Inigo Quilez's formulation).
+inline float polygon(Vec2 p, std::span<const Vec2> v) {
+    const std::size_t n = v.size();
+    float d = glm::dot(p - v[0], p - v[0]);
+    float sign = 1.0f;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+    }
+    return sign * std::sqrt(d);
+}
 
 } // namespace kd::art::sdf

@@ -1,5 +1,7 @@
 #include "art/SoundArt.h"
 
+#include "art/MatchSynth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,60 +12,12 @@ namespace kd::art {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+using synth::kTwoPi;
 constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 
-// A tiny white-noise source of our own; the game's Random is for play, and art must not shift it.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
-    // −1 … 1.
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-    }
-
-private:
-    std::uint32_t state_;
-};
-
-// One-pole low-pass: cheap, stable, good enough to take the hiss off a noise burst.
-class LowPass {
-public:
-    explicit LowPass(float cutoffHz) : k_(1.0f - std::exp(-kTwoPi * cutoffHz * kDt)) {}
-    float operator()(float x) { return y_ += k_ * (x - y_); }
-
-private:
-    float k_;
-    float y_ = 0.0f;
-};
-
-// Two-pole band-pass (the RBJ cookbook's, constant peak gain) for the whistle's breath.
-class BandPass {
-public:
-    BandPass(float centreHz, float q) {
-        const float w = kTwoPi * centreHz * kDt;
-        const float alpha = std::sin(w) / (2.0f * q);
-        const float a0 = 1.0f + alpha;
-        b0_ = alpha / a0;
-        a1_ = -2.0f * std::cos(w) / a0;
-        a2_ = (1.0f - alpha) / a0;
-    }
-    float operator()(float x) {
-        const float y = b0_ * x - b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-private:
-    float b0_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
-    float x1_ = 0.0f, x2_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
-};
+using synth::BandPass;
+using synth::Noise;
+using synth::OnePole;
 
 std::shared_ptr<AudioClip> emptyClip(const std::string& name, float seconds) {
     auto clip = std::make_shared<AudioClip>();
@@ -112,7 +66,7 @@ AudioClipPtr makeWhistleClip() {
         phase = std::fmod(phase + kTwoPi * f * kDt, kTwoPi);
         const float tone = std::sin(phase) + 0.22f * std::sin(2.0f * phase) + 0.05f * std::sin(3.0f * phase);
         const float body = tone * (0.78f + 0.22f * flip);
-        const float air = breath(noise.next()) * 0.9f;
+        const float air = breath.process(noise.white()) * 0.9f;
         const float attack = 1.0f - std::exp(-t / 0.012f);
         const float release = std::clamp((kSeconds - t) / 0.09f, 0.0f, 1.0f);
         const float sustain = 1.0f - 0.15f * t / kSeconds;
@@ -125,7 +79,7 @@ AudioClipPtr makeKickClip() {
     constexpr float kSeconds = 0.15f;
     auto clip = emptyClip("kick", kSeconds);
     Noise noise(0x4B1Cu);
-    LowPass scuff(2200.0f);
+    OnePole scuff(2200.0f);
     float phase = 0.0f;
     for (std::size_t i = 0; i < clip->samples.size(); ++i) {
         const float t = static_cast<float>(i) * kDt;
@@ -133,8 +87,8 @@ AudioClipPtr makeKickClip() {
         const float f = 55.0f + 130.0f * std::exp(-t / 0.022f);
         phase = std::fmod(phase + kTwoPi * f * kDt, kTwoPi);
         const float thump = std::sin(phase) * std::exp(-t / 0.045f);
-        const float n = noise.next();
-        const float burst = scuff(n) * 1.6f * std::exp(-t / 0.010f);
+        const float n = noise.white();
+        const float burst = scuff.lowPass(n) * 1.6f * std::exp(-t / 0.010f);
         const float snap = n * 0.25f * std::exp(-t / 0.0025f);
         clip->samples[i] = thump + burst + snap;
     }
@@ -145,14 +99,14 @@ AudioClipPtr makeKnockClip() {
     constexpr float kSeconds = 0.09f;
     auto clip = emptyClip("knock", kSeconds);
     Noise noise(0x6E0Cu);
-    LowPass soften(5000.0f);
+    OnePole soften(5000.0f);
     // Inharmonic partials of a hard hollow shell, each with its own decay (Hz, seconds, weight).
     constexpr float kModes[3][3] = {{640.0f, 0.020f, 1.0f}, {1370.0f, 0.012f, 0.55f}, {2410.0f, 0.006f, 0.3f}};
     for (std::size_t i = 0; i < clip->samples.size(); ++i) {
         const float t = static_cast<float>(i) * kDt;
         float x = 0.0f;
         for (const auto& mode : kModes) x += mode[2] * std::sin(kTwoPi * mode[0] * t) * std::exp(-t / mode[1]);
-        x += soften(noise.next()) * 0.8f * std::exp(-t / 0.003f);
+        x += soften.lowPass(noise.white()) * 0.8f * std::exp(-t / 0.003f);
         clip->samples[i] = x;
     }
     return finish(clip, 0.0008f, 0.015f, 0.7f);
