@@ -1,5 +1,6 @@
 #include "frontend/ConfigController.h"
 
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
@@ -13,11 +14,6 @@ namespace kd {
 
 namespace {
 
-constexpr const char* kMenuScreen = "_Menu";
-constexpr const char* kGroundScreen = "StadiumSelect";
-constexpr const char* kMatchScreen = "Game-vx";
-constexpr const char* kTournamentScreen = "Tournament-vx";
-constexpr const char* kCoinScreen = "BuyCoin";
 constexpr const char* kAlertResource = "Alert";
 constexpr const char* kCanvasName = "Canvas";
 constexpr const char* kTimeGroupName = "TimeChooseObj";
@@ -84,7 +80,7 @@ void ConfigController::awake() {
     if (isTournamentMode == 1) {
         // A tournament under way goes straight back to its bracket.
         if (prefs.getInt(keys::kTorunamentLevel) > 0) {
-            engine().loadScene(kTournamentScreen);
+            engine().loadScene(screens::kTournament);
             return;
         }
         // Only side 1 is chosen; the tournament draws the other teams.
@@ -115,7 +111,7 @@ void ConfigController::awake() {
 void ConfigController::update() {
     if (engine().input().getKeyDown("escape")) {
         // The ad facade's ShowInterstitial() is called here once the ads module exists.
-        engine().loadScene(kMenuScreen);
+        engine().loadScene(screens::kMenu);
     }
     if (!p1TeamLock) return;
 
@@ -227,12 +223,12 @@ void ConfigController::SelectTime(int tCnt) {
 
 void ConfigController::OnShopBtn() {
     playTap();
-    engine().loadScene(kCoinScreen);
+    engine().loadScene(screens::kBuyCoin);
 }
 
 void ConfigController::BtnBack() {
     playTap();
-    engine().loadScene(kMenuScreen);
+    engine().loadScene(screens::kMenu);
 }
 
 void ConfigController::BtnStart() {
@@ -247,8 +243,8 @@ void ConfigController::BtnStart() {
     }
     playTap();
 
-    if (engine().activeSceneName() != kGroundScreen) {
-        engine().loadScene(kGroundScreen);
+    if (engine().activeSceneName() != screens::kStadium) {
+        engine().loadScene(screens::kStadium);
         return;
     }
     // Side 2's choice goes under both the second human's and the CPU's keys: the match reads the pair
@@ -262,7 +258,7 @@ void ConfigController::BtnStart() {
     prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
     prefs.setInt(keys::kGameTime, timeCounter);
     prefs.setInt(keys::kGameField, selectedFieldIndex);
-    engine().loadScene(isTournamentMode == 1 ? kTournamentScreen : kMatchScreen);
+    engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
 }
 
 void ConfigController::playTap() {

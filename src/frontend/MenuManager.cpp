@@ -1,6 +1,7 @@
 #include "frontend/MenuManager.h"
 
 #include "core/Check.h"
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
@@ -10,17 +11,6 @@
 #include <string>
 
 namespace kd {
-
-namespace {
-
-// Where the menu leads, by screen name; each screen's layout lives with the screens.
-constexpr const char* kConfigScreen = "Config-vx";
-constexpr const char* kPenaltyScreen = "Penalty-vx";
-constexpr const char* kShopScreen = "Shop-vx";
-constexpr const char* kBuyCoinScreen = "BuyCoin";
-constexpr const char* kSettingsScreen = "Settings";
-
-} // namespace
 
 void MenuManager::awake() {
     prepareMenuClock(engine());
@@ -52,24 +42,24 @@ void MenuManager::chooseMode(int gameMode, int isTournament, int isPenalty, cons
     engine().loadScene(screen);
 }
 
-void MenuManager::SinglePlayer() { chooseMode(0, 0, 0, kConfigScreen); }
-void MenuManager::TwoPlayer() { chooseMode(1, 0, 0, kConfigScreen); }
-void MenuManager::Turnament() { chooseMode(0, 1, 0, kConfigScreen); }
-void MenuManager::PaneltyKick() { chooseMode(0, 0, 1, kPenaltyScreen); }
+void MenuManager::SinglePlayer() { chooseMode(0, 0, 0, screens::kConfig); }
+void MenuManager::TwoPlayer() { chooseMode(1, 0, 0, screens::kConfig); }
+void MenuManager::Turnament() { chooseMode(0, 1, 0, screens::kConfig); }
+void MenuManager::PaneltyKick() { chooseMode(0, 0, 1, screens::kPenalty); }
 
 void MenuManager::OnShopBtn() {
     playButtonTap(engine());
-    engine().loadScene(kShopScreen);
+    engine().loadScene(screens::kShop);
 }
 
 void MenuManager::AddCoins() {
     playButtonTap(engine());
-    engine().loadScene(kBuyCoinScreen);
+    engine().loadScene(screens::kBuyCoin);
 }
 
 void MenuManager::SettingButton() {
     playButtonTap(engine());
-    engine().loadScene(kSettingsScreen);
+    engine().loadScene(screens::kSettings);
 }
 
 void MenuManager::OnFreeCoin() {}

@@ -1,6 +1,7 @@
 #include "frontend/SettingController.h"
 
 #include "core/Check.h"
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
@@ -9,8 +10,6 @@
 namespace kd {
 
 namespace {
-
-constexpr const char* kMenuScreen = "_Menu";
 
 void showSwitch(Button* button, const char* key, int value, const SpritePtr& on, const SpritePtr& off) {
     Image* image = button ? button->gameObject().getComponent<Image>() : nullptr;
@@ -24,7 +23,7 @@ void showSwitch(Button* button, const char* key, int value, const SpritePtr& on,
 void SettingController::awake() { checkAll(); }
 
 void SettingController::update() {
-    if (engine().input().getKeyUp(kBackKey)) engine().loadScene(kMenuScreen);
+    if (engine().input().getKeyUp(kBackKey)) engine().loadScene(screens::kMenu);
 }
 
 void SettingController::checkAll() {
@@ -50,7 +49,7 @@ void SettingController::OnVibroBtn() { toggle(keys::kVibroPref); }
 
 void SettingController::backButton() {
     playButtonTap(engine());
-    engine().loadScene(kMenuScreen);
+    engine().loadScene(screens::kMenu);
 }
 
 void SettingController::policyButton() {

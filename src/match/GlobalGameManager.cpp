@@ -1,6 +1,7 @@
 #include "match/GlobalGameManager.h"
 
 #include "core/Check.h"
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -106,7 +107,7 @@ void GlobalGameManager::awake() {
     opponentPasses = opponentShoots = opponentShootToGate = 0;
 
     isPenaltyKick = prefs.getInt(keys::kIsPenalty) == 1;
-    if (engine().activeSceneName() == "Penalty-vx") isPenaltyKick = true;
+    if (engine().activeSceneName() == screens::kPenalty) isPenaltyKick = true;
 
     setDestinationForPenaltyMode();
 

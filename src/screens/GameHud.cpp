@@ -127,12 +127,12 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
     }
 
     addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {-170, 56}, {220, 64}), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
-              [&engine] { engine.loadScene("_Menu"); });
+              [&engine] { engine.loadScene(screens::kMenu); });
     addButton(engine, "BtnRestart", card, at({0.5f, 0.0f}, {170, 56}, {220, 64}), "Play again",
               Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(screens::kGame); });
     gm.continueTournamentBtn =
         addButton(engine, "BtnContinueTournament", card, at({0.5f, 0.0f}, {0, 56}, {220, 64}), "Continue",
-                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene("Tournament-vx"); });
+                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenNames.h"
+
 #include "core/Lists.h"
 #include "engine/Render.h"
 #include "screens/DemoScreen.h"
@@ -11,10 +13,6 @@ namespace kd {
 class Engine;
 class GameObject;
 class GlobalGameManager;
-
-namespace screens {
-inline constexpr const char* kGame = "Game-vx";
-} // namespace screens
 
 // Everything drawn on the match screen, made once per run: the pitch art plus every team's flag (a UI
 // sprite) and unit texture (a disc top), both in team-id order.

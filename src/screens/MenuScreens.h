@@ -1,13 +1,10 @@
 #pragma once
 
+#include "core/ScreenNames.h"
+
 namespace kd {
 
 class Engine;
-
-namespace screens {
-inline constexpr const char* kMenu = "_Menu";
-inline constexpr const char* kSettings = "Settings";
-} // namespace screens
 
 namespace resources {
 // A short pop-up for a refused action. Its root has a RectTransform and no canvas: parent it to the
