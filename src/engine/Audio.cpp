@@ -17,6 +17,16 @@ void AudioSource::play() {
     voice_ = clip ? device.play(clip, volume_, loop) : 0;
 }
 
+void AudioSource::playUnlessBusy(const AudioClipPtr& newClip) {
+    clip = newClip;
+    if (!isPlaying()) play();
+}
+
+AudioSource& AudioSource::on(GameObject& object) {
+    auto* source = object.getComponent<AudioSource>();
+    return source ? *source : *object.addComponent<AudioSource>();
+}
+
 void AudioSource::stop() {
     if (voice_) engine().audio().stop(voice_);
     voice_ = 0;

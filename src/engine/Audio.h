@@ -9,6 +9,8 @@
 
 namespace kd {
 
+class GameObject;
+
 // A sound: mono float samples in −1 … 1.
 struct AudioClip {
     std::string name;
@@ -63,6 +65,10 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);
     void play();
+    // Sets `clip` and plays it, unless this source is already playing something.
+    void playUnlessBusy(const AudioClipPtr& newClip);
+    // The object's own source, added the first time it is asked for.
+    static AudioSource& on(GameObject& object);
     void stop();
     bool isPlaying() const;
     // Seconds into the clip while playing.

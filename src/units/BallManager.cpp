@@ -171,11 +171,6 @@ Routine BallManager::fakeRotation() {
     frFlag = false;
 }
 
-void BallManager::playSfx(const AudioClipPtr& _clip) {
-    auto* source = gameObject().getComponent<AudioSource>();
-    if (!source) source = gameObject().addComponent<AudioSource>();
-    source->clip = _clip;
-    if (!source->isPlaying()) source->play();
-}
+void BallManager::playSfx(const AudioClipPtr& _clip) { AudioSource::on(gameObject()).playUnlessBusy(_clip); }
 
 } // namespace kd

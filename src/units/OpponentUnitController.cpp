@@ -41,11 +41,6 @@ void OpponentUnitController::onCollisionEnter(const Collision& collision) {
     if (collision.tag() == tags::kBall) SoundManager::of(engine()).OnBallPlayerHit();
 }
 
-void OpponentUnitController::PlaySfx(const AudioClipPtr& _clip) {
-    auto* source = gameObject().getComponent<AudioSource>();
-    if (!source) source = gameObject().addComponent<AudioSource>();
-    source->clip = _clip;
-    if (!source->isPlaying()) source->play();
-}
+void OpponentUnitController::PlaySfx(const AudioClipPtr& _clip) { AudioSource::on(gameObject()).playUnlessBusy(_clip); }
 
 } // namespace kd

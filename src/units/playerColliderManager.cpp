@@ -18,11 +18,6 @@ void playerColliderManager::onCollisionEnter(const Collision& collision) {
         SoundManager::of(engine()).OnBallPlayerHit();
 }
 
-void playerColliderManager::PlaySfx(const AudioClipPtr& _clip) {
-    auto* source = gameObject().getComponent<AudioSource>();
-    if (!source) source = gameObject().addComponent<AudioSource>();
-    source->clip = _clip;
-    if (!source->isPlaying()) source->play();
-}
+void playerColliderManager::PlaySfx(const AudioClipPtr& _clip) { AudioSource::on(gameObject()).playUnlessBusy(_clip); }
 
 } // namespace kd

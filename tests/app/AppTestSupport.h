@@ -3,6 +3,8 @@
 // Helpers for tests that run the real kickdisc binary: a scratch folder and a way to start the program
 // without a shell, capturing what it prints.
 
+#include "support/TempDir.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,38 +23,6 @@ extern char** environ;
 
 namespace kd::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kd-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder from " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 struct RunOutput {
     int exitCode = -1; // -1 when the program did not exit normally
     std::string out;
@@ -60,7 +30,7 @@ struct RunOutput {
 };
 
 // Runs the kickdisc binary with `args`, its standard output and error captured in files under `scratch`.
-inline RunOutput runKickdisc(const std::vector<std::string>& args, const ScratchDir& scratch) {
+inline RunOutput runKickdisc(const std::vector<std::string>& args, const TempDir& scratch) {
     const std::string outPath = scratch.file("stdout.txt");
     const std::string errPath = scratch.file("stderr.txt");
     std::vector<std::string> argv{KD_BINARY};
@@ -84,8 +54,8 @@ inline RunOutput runKickdisc(const std::vector<std::string>& args, const Scratch
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     RunOutput result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readBytes(outPath);
+    result.err = readBytes(errPath);
     return result;
 }
 

@@ -77,8 +77,8 @@ TEST(OptionsTest, FilePathMayHoldAColon) {
 }
 
 TEST(OptionsTest, ReadsTheInputScript) {
-    test::ScratchDir dir;
-    test::writeFile(dir.file("s.txt"), "0 down 1 2\n3 quit\n");
+    test::TempDir dir;
+    test::writeBytes(dir.file("s.txt"), "0 down 1 2\n3 quit\n");
     const Options o = parsedOk({"--input", dir.file("s.txt")});
     EXPECT_EQ(o.script.events().size(), 2u);
 }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RunOutput;
-using test::ScratchDir;
+using test::TempDir;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -64,14 +64,14 @@ std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
     return v;
 }
 
-nlohmann::json readJson(const std::string& path) { return nlohmann::json::parse(test::readFile(path)); }
+nlohmann::json readJson(const std::string& path) { return nlohmann::json::parse(test::readBytes(path)); }
 
 class ProgramRunTest : public ::testing::Test {
 protected:
     RunOutput run(const std::vector<std::string>& args) { return test::runKickdisc(args, scratch); }
     std::string file(const std::string& name) const { return scratch.file(name); }
 
-    ScratchDir scratch;
+    TempDir scratch;
 };
 
 TEST_F(ProgramRunTest, HeadlessRunWritesScreenshotsAndTheStore) {
@@ -81,12 +81,12 @@ TEST_F(ProgramRunTest, HeadlessRunWritesScreenshotsAndTheStore) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    const std::string png = test::readFile(file("shot.png"));
+    const std::string png = test::readBytes(file("shot.png"));
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(bigEndian32(png, 16), 1280u);
     EXPECT_EQ(bigEndian32(png, 20), 720u);
-    EXPECT_EQ(test::readFile(file("shot.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(test::readBytes(file("shot.bmp")).substr(0, 2), "BM");
 
     const std::string store = SqlitePreferences::pathIn(data);
     ASSERT_TRUE(fs::exists(store));
@@ -95,7 +95,7 @@ TEST_F(ProgramRunTest, HeadlessRunWritesScreenshotsAndTheStore) {
     ASSERT_EQ(::stat(data.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    const std::string log = test::readFile(file("run.log"));
+    const std::string log = test::readBytes(file("run.log"));
     EXPECT_NE(log.find("kickdisc: ran 120 frames, "), std::string::npos) << log;
     EXPECT_EQ(troubleLines(log), std::vector<std::string>{});
 }
@@ -171,7 +171,7 @@ TEST_F(ProgramRunTest, RecordingReplaysToTheSameState) {
     RunOutput r = runWith({"--frames", "1", "--dump", "0:" + file("start.json"), "--data-dir", file("d0")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string script = flickEverything(readJson(file("start.json")));
-    test::writeFile(file("play.txt"), script);
+    test::writeBytes(file("play.txt"), script);
     const std::string lastFrame = "199:";
 
     r = runWith({"--frames", "200", "--dump", lastFrame + file("idle.json"), "--data-dir", file("d1")});
@@ -186,15 +186,15 @@ TEST_F(ProgramRunTest, RecordingReplaysToTheSameState) {
     ASSERT_NE(readJson(file("played.json")), readJson(file("idle.json")))
         << "the input moved nothing, so this test cannot tell a faithful replay from one that drops input:\n"
         << script;
-    const std::string recording = test::readFile(file("rec.txt"));
+    const std::string recording = test::readBytes(file("rec.txt"));
     EXPECT_NE(recording.find(" touch 0 moved 880.5 480\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find(" key space up\n"), std::string::npos) << recording;
-    EXPECT_EQ(test::readFile(file("rec2.txt")), recording);
+    EXPECT_EQ(test::readBytes(file("rec2.txt")), recording);
     EXPECT_EQ(readJson(file("replayed.json")), readJson(file("played.json")));
 }
 
 TEST_F(ProgramRunTest, QuitLineEndsAHeadlessRunWithoutLimits) {
-    test::writeFile(file("quit.txt"), "5 quit\n");
+    test::writeBytes(file("quit.txt"), "5 quit\n");
     const RunOutput r = run({"--headless", "--input", file("quit.txt"), "--data-dir", file("d")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // Frames count from 0, so a quit on frame 5 ends the run after six frames.
@@ -222,11 +222,11 @@ TEST_F(ProgramRunTest, NoWindowIsExitOneSuggestingHeadless) {
 }
 
 TEST_F(ProgramRunTest, DataDirThatIsAFileIsBadInput) {
-    test::writeFile(file("taken"), "not a folder");
+    test::writeBytes(file("taken"), "not a folder");
     const RunOutput r = run({"--headless", "--frames", "5", "--data-dir", file("taken")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
-    EXPECT_EQ(test::readFile(file("taken")), "not a folder");
+    EXPECT_EQ(test::readBytes(file("taken")), "not a folder");
 }
 
 struct BadRun {
@@ -240,11 +240,11 @@ void PrintTo(const BadRun& c, std::ostream* os) {
 
 class BadCommandLineTest : public ::testing::TestWithParam<BadRun> {
 protected:
-    ScratchDir scratch;
+    TempDir scratch;
 };
 
 TEST_P(BadCommandLineTest, ExitsTwoAndStoresNothing) {
-    test::writeFile(scratch.file("bad.txt"), "0 down 1 2\n# fine so far\n3 jump 4 5\n");
+    test::writeBytes(scratch.file("bad.txt"), "0 down 1 2\n# fine so far\n3 jump 4 5\n");
     const std::string data = scratch.file("data");
     // --seconds rather than --frames, so that the --frames row is the only one; a row wrongly accepted
     // would still end after a second.
@@ -285,7 +285,7 @@ void PrintTo(const StopCase& c, std::ostream* os) {
 
 class ProgramStopTest : public ::testing::TestWithParam<StopCase> {
 protected:
-    ScratchDir scratch;
+    TempDir scratch;
 };
 
 TEST_P(ProgramStopTest, StopsAtTheFirstLimitReached) {

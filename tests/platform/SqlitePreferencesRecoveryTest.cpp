@@ -1,7 +1,7 @@
 #include "platform/SqlitePreferences.h"
 
 #include "platform/RawDb.h"
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

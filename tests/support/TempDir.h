@@ -14,7 +14,7 @@ namespace kd::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kd-platform-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kd-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary folder from " + pattern);
         }
