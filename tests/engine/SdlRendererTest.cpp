@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include "engine/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
