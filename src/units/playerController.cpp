@@ -112,6 +112,15 @@ void playerController::awake() {
     hideArrows(*this);
 }
 
+// A release works with the pull its own press made: one that comes before any drag step (a quick tap)
+// finds no pull and is cancelled, instead of firing the last shot's pull again.
+void playerController::onMouseDown() {
+    currentDistance = 0.0f;
+    safeDistance = 0.0f;
+    pwr = 0.0f;
+    shootDirectionVector = Vec3{0.0f};
+}
+
 void playerController::update() { show(selectionCircle, sideToMove(gameObject()) && !GGM::goalHappened); }
 
 void playerController::onMouseDrag() {
