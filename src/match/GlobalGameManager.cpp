@@ -351,7 +351,8 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
 }
 
 Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
-    if (goalHappened) co_return;
+    // A second trigger during a goal counts nothing, and nor does a ball that rolls in after the whistle.
+    if (goalHappened || gameIsFinished) co_return;
     goalHappened = true;
     shootHappened = false;
     if (_goalBy == "Player") {

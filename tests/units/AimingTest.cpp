@@ -295,6 +295,73 @@ TEST_F(Aiming, AgainstTheCpuSideOneCannotAimOnTheCpusTurn) {
     EXPECT_EQ(shotsAndPasses(), 0);
 }
 
+// With the turn and the shot still the human's, a goal being celebrated or the final whistle stops
+// every pull: whether it began before or after, it shows nothing and its release shoots nothing.
+TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
+    struct Case {
+        const char* name;
+        int gameMode;
+        int round;
+        const char* unit;
+        bool whistle;   // else a goal
+        bool pullFirst; // the pull is under way when play stops
+    };
+    const Case cases[] = {
+        {"goal, side 1", 0, 1, "PlayerUnit-4", false, false},
+        {"goal during the pull", 0, 1, "PlayerUnit-4", false, true},
+        {"goal, two players, side 2", 1, 2, "Player2Unit-4", false, false},
+        {"whistle, side 1", 0, 1, "PlayerUnit-4", true, false},
+        {"whistle during the pull", 1, 2, "Player2Unit-4", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine();
+        resetRun();
+        registerGame(*engine);
+        begin({{keys::kGameMode, c.gameMode}});
+        GameObject* unit = engine->find(c.unit);
+        const auto stopPlay = [&] {
+            if (c.whistle) {
+                while (!GGM::gameIsFinished) frames(1);
+                return;
+            }
+            // The ball of an earlier shot rolls into the goal that the side to move attacks.
+            GameObject* ball = engine->findWithTag("ball");
+            const char* goal = c.round == 1 ? "opponentGoalTrigger" : "playerGoalTrigger";
+            const Vec3 mouth = engine->findWithTag(goal)->transform().position();
+            ball->transform().setPosition(Vec3{mouth.x, mouth.y, ball->transform().position().z});
+            for (int i = 0; i < 10 && !GGM::goalHappened; ++i) frames(1);
+            // The teams glide back to their formations with their colliders off; the pause goes on
+            // after that, with units that can be pressed again.
+            runFor(1.8);
+            ASSERT_TRUE(GGM::goalHappened);
+        };
+        if (c.whistle) {
+            while (engine->time().timeSinceLevelLoad < 179.0) frames(1);
+            OpponentAI::opponentCanShoot = false;
+        }
+        GGM::round = c.round;
+        gm->roundTurnManager();
+        ASSERT_TRUE(playerController::canShoot);
+
+        if (c.pullFirst) {
+            pull(unit, 3.0f, 90.0f);
+            ASSERT_TRUE(aimShown());
+            stopPlay();
+        } else {
+            stopPlay();
+            pull(unit, 3.0f, 90.0f);
+            EXPECT_FALSE(aimShown());
+        }
+        const int before = shotsAndPasses();
+        release();
+        EXPECT_FALSE(aimShown());
+        EXPECT_EQ(linesStartingWith("shoot power: "), 0);
+        EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+        EXPECT_EQ(shotsAndPasses(), before);
+    }
+}
+
 TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideTwo) {
     begin({{keys::kGameMode, 1}, {keys::kPlayerFlag, 0}, {keys::kPlayer2Flag, 8}}); // team 8: power 8, aim 7
     GameObject* side2 = engine->find("Player2Unit-4");
