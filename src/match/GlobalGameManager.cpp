@@ -133,7 +133,8 @@ void GlobalGameManager::awake() {
         p2TimeBar->transform().setLocalScale({1, 1, 1});
     }
 
-    gameMode = prefs.getInt(keys::kGameMode);
+    // The menu writes only 0 and 1; anything else is played as a match against the CPU.
+    gameMode = prefs.getInt(keys::kGameMode) == 1 ? 1 : 0;
 
     playerAIController = engine().requireWithTag("playerAI");
     opponentAIController = engine().requireWithTag("opponentAI");

@@ -53,11 +53,11 @@ void PlayerAI::init() {
         unit->setName("PlayerUnit-" + std::to_string(i + 1));
         number(unit, static_cast<int>(i) + 1);
         dress(unit, availableFlags, playerFlag);
-        if (gm && !gm->AllFlags.empty()) {
-            const SpritePtr& flag = entryOrFirst(gm->AllFlags, playerFlag);
-            if (gm->selfFlag) gm->selfFlag->sprite = flag;
-            GlobalGameManager::player1Name = flag->name;
-        }
+    }
+    if (gm && !gm->AllFlags.empty()) {
+        const SpritePtr& flag = entryOrFirst(gm->AllFlags, playerFlag);
+        if (gm->selfFlag) gm->selfFlag->sprite = flag;
+        GlobalGameManager::player1Name = flag->name;
     }
 
     if (GlobalGameManager::gameMode != 1) return;
@@ -69,6 +69,13 @@ void PlayerAI::init() {
         unit->setName("Player2Unit-" + std::to_string(j + 1));
         number(unit, static_cast<int>(j) + 1);
         dress(unit, availableFlags, player2Flag);
+    }
+    // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
+    // controller switched it off.
+    if (gm && !gm->AllFlags.empty()) {
+        const SpritePtr& flag = entryOrFirst(gm->AllFlags, player2Flag);
+        if (gm->OpponentFlag) gm->OpponentFlag->sprite = flag;
+        GlobalGameManager::player2Name = flag->name;
     }
 }
 
