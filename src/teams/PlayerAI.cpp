@@ -39,6 +39,14 @@ void number(GameObject* unit, int index) {
     if (auto* pc = unit->getComponent<playerController>()) pc->unitIndex = index;
 }
 
+// One side's flag in the HUD and the name shown beside it, for team `teamId`.
+void showInHud(const GlobalGameManager& gm, Image* flagImage, std::string& name, int teamId) {
+    if (gm.AllFlags.empty()) return;
+    const SpritePtr& flag = entryOrFirst(gm.AllFlags, teamId);
+    if (flagImage) flagImage->sprite = flag;
+    name = flag->name;
+}
+
 } // namespace
 
 void PlayerAI::init() {
@@ -54,11 +62,7 @@ void PlayerAI::init() {
         number(unit, static_cast<int>(i) + 1);
         dress(unit, availableFlags, playerFlag);
     }
-    if (gm && !gm->AllFlags.empty()) {
-        const SpritePtr& flag = entryOrFirst(gm->AllFlags, playerFlag);
-        if (gm->selfFlag) gm->selfFlag->sprite = flag;
-        GlobalGameManager::player1Name = flag->name;
-    }
+    if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, playerFlag);
 
     if (GlobalGameManager::gameMode != 1) return;
     player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
@@ -72,11 +76,7 @@ void PlayerAI::init() {
     }
     // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
     // controller switched it off.
-    if (gm && !gm->AllFlags.empty()) {
-        const SpritePtr& flag = entryOrFirst(gm->AllFlags, player2Flag);
-        if (gm->OpponentFlag) gm->OpponentFlag->sprite = flag;
-        GlobalGameManager::player2Name = flag->name;
-    }
+    if (gm) showInHud(*gm, gm->OpponentFlag, GlobalGameManager::player2Name, player2Flag);
 }
 
 void PlayerAI::start() {
