@@ -162,10 +162,8 @@ void ConfigController::fixCounterLengths() {
     wrap(p1TeamCounter, availableTeams.size());
     wrap(p2FormationCounter, availableFormations.size());
     wrap(p2TeamCounter, availableTeams.size());
-    // The time choice shares the ring rule, index 0 included, though no time button offers 0: a
-    // choice past the last index (3 of three labels) comes back as 0 on the next arrow press, and a
-    // stored 0 keeps the previous match length.
-    wrap(timeCounter, availableTimes.size());
+    // The time choice is no ring: its buttons pass 1 … availableTimes.size() and no arrow steps it, so it
+    // stays the one whose highlight shows (wrapped like an index, the last choice would become 0).
     wrap(selectedFieldIndex, availableFields.size());
 }
 

@@ -133,7 +133,8 @@ void GlobalGameManager::awake() {
         p2TimeBar->transform().setLocalScale({1, 1, 1});
     }
 
-    gameMode = prefs.getInt(keys::kGameMode);
+    // The menu writes only 0 and 1; anything else is played as a match against the CPU.
+    gameMode = prefs.getInt(keys::kGameMode) == 1 ? 1 : 0;
 
     playerAIController = engine().requireWithTag("playerAI");
     opponentAIController = engine().requireWithTag("opponentAI");
@@ -351,7 +352,8 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
 }
 
 Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
-    if (goalHappened) co_return;
+    // A second trigger during a goal counts nothing, and nor does a ball that rolls in after the whistle.
+    if (goalHappened || gameIsFinished) co_return;
     goalHappened = true;
     shootHappened = false;
     if (_goalBy == "Player") {
