@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
+#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -300,9 +301,11 @@ void GlobalGameManager::showBanner(int shown) {
 void GlobalGameManager::recordTournamentMatch(int result) {
     Preferences& prefs = engine().prefs();
     if (prefs.getInt(keys::kIsTournament) != 1) return;
+    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
+    // A round counts once: a match played again after its end leaves the bracket as it is.
+    if (!TournamentManager::closeRound()) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
     prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel, 0) + 1);
-    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
 }
 
 namespace {

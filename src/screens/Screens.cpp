@@ -7,6 +7,7 @@
 #include "screens/LoadingScreen.h"
 #include "screens/MenuScreens.h"
 #include "screens/SoundLayout.h"
+#include "screens/TournamentScreen.h"
 
 namespace kd {
 
@@ -17,6 +18,7 @@ void registerGame(Engine& engine) {
     engine.registerScreen(screens::kConfig, buildConfigScreen);
     engine.registerScreen(screens::kStadium, buildStadiumScreen);
     registerGameScreen(engine);
+    registerTournamentScreen(engine);
     engine.registerScreen(screens::kSettings, buildSettingsScreen);
     engine.registerScreen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine);
