@@ -172,6 +172,8 @@ void addVersusBadge(Engine& engine, GameObject* p2Panel) {
 } // namespace
 
 void buildConfigScreen(Engine& engine) {
+    // A tournament under way goes straight back to its bracket, before anything of this screen is made.
+    if (ConfigController::forwardToTournament(engine)) return;
     engine.instantiate(resources::kSoundManager);
     GameObject* canvas = ui::frontEndCanvas(engine);
     // The ground lists only bound the ground counter here, so their pictures are thumbnails.
