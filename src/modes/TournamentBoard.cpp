@@ -58,7 +58,7 @@ const Sprite* flagAt(const std::vector<GameObject*>& column, std::size_t index) 
 
 } // namespace
 
-void TournamentBoard::start() {
+void TournamentBoard::awake() {
     require(manager != nullptr, "the tournament board has no manager");
     dressPositions();
     announce();

@@ -37,7 +37,8 @@ public:
     GameObject* startLabel = nullptr;             // Text on the Start button
     GameObject* quitButton = nullptr;             // hidden once the tournament is over
 
-    void start() override;
+    // Runs after the manager's (an earlier component of the same object), which fills the bracket.
+    void awake() override;
 
 private:
     void dressPositions();
