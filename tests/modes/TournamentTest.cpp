@@ -296,7 +296,11 @@ TEST_F(Tournament, StartOpensTheHumansMatchOfTheRoundAgainstItsOpponent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.round);
         freshStart();
-        store({{keys::kPlayerFlag, 3}, {keys::kGameMode, 1}, {keys::kIsTournament, 1}, {keys::kGameTime, 1}});
+        store({{keys::kPlayerFlag, 3},
+               {keys::kGameMode, 1},
+               {keys::kIsTournament, 1},
+               {keys::kGameTime, 1},
+               {keys::kSoundPref, 1}});
         if (c.level > 0) storeBracket(c.level, 1, {3, 0, 6, 7, 1, 2, 4, 5}, {3, 6, 1, 4}, {3, 1});
         open(screens::kTournament);
         const int opponent = c.level == 0 ? stored(keys::tournamentTeams(1)) : c.opponent;
@@ -309,8 +313,16 @@ TEST_F(Tournament, StartOpensTheHumansMatchOfTheRoundAgainstItsOpponent) {
         EXPECT_EQ(textOf("NextMatchTeams"), versus);
         EXPECT_EQ(textOf("BtnStartGameLabel"), "PLAY");
 
-        tap("BtnStartGame");
+        // The button swells and settles back first (two halves of 1/11 s), with the tap sound when it
+        // acts; meanwhile no further tap is taken.
+        click("BtnStartGame");
+        frames(4);
+        EXPECT_GT(engine->find("BtnStartGame")->transform().localScale().x, 1.02f);
+        EXPECT_FALSE(manager().canTap);
+        EXPECT_EQ(taps(), 0);
+        runFor(0.25);
         ASSERT_EQ(engine->activeSceneName(), screens::kGame);
+        EXPECT_EQ(taps(), 1);
         EXPECT_EQ(stored(keys::kPlayerFlag), c.human);
         EXPECT_EQ(stored(keys::kOpponentFlag), opponent);
         EXPECT_EQ(stored(keys::kGameMode), 0);
