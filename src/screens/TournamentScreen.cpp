@@ -208,10 +208,14 @@ void addColumnTitles(Engine& engine, GameObject* canvas) {
 void addBottomBar(Engine& engine, GameObject* canvas, TournamentManager& m, TournamentBoard& board) {
     TournamentManager* manager = &m;
     // Quit goes with its drop edge once the tournament is over, when Start closes it (and pays the prize).
-    board.quitButton = element(engine, "QuitGroup", canvas, at({0.0f, 0.0f}, {150.0f, 62.0f}, {220, 78}));
-    GameObject* quit = ui::raisedButton(
-        engine, board.quitButton,
-        {.name = "BtnBack", .box = ui::fill(), .color = palette::kRed, .label = "QUIT", .fontSize = 32});
+    const Vec2 quitSize{220, 78};
+    board.quitButton = element(engine, "QuitGroup", canvas, at({0.0f, 0.0f}, {150.0f, 62.0f}, quitSize));
+    GameObject* quit = ui::raisedButton(engine, board.quitButton,
+                                        {.name = "BtnBack",
+                                         .box = at({0.5f, 0.5f}, {0.0f, 0.0f}, quitSize),
+                                         .color = palette::kRed,
+                                         .label = "QUIT",
+                                         .fontSize = 32});
     quit->getComponent<Button>()->addListener(
         [manager, quit] { manager->tapButton(quit, [manager] { manager->Back(); }); });
 
