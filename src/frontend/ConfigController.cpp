@@ -32,7 +32,7 @@ void wrap(int& counter, std::size_t length) {
 
 // The entry at `index`, or null when the index lies outside the list (the counters are only brought
 // into range by an arrow press, never when a screen is built).
-SpritePtr entryAt(const std::vector<SpritePtr>& list, int index) {
+SpritePtr entryAt(const LazyList<SpritePtr>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "core/Types.h"
 #include "engine/Component.h"
-#include "engine/Routine.h"
 #include "engine/Render.h"
+#include "engine/Routine.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     static void setDestinationForPenaltyMode();
 
     // --- the screen's objects (set by the layout) ---------------------------------------------------
-    std::vector<SpritePtr> AllFlags;
+    LazyList<SpritePtr> AllFlags;
     GameObject* p1TimeBar = nullptr;
     GameObject* p2TimeBar = nullptr;
     GameObject* goalPlane = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 
@@ -23,7 +24,7 @@ public:
     AudioClipPtr CrowdLoseClip;
     AudioClipPtr GoalClip;
     AudioClipPtr GeneralClip;
-    std::vector<AudioClipPtr> musicClip;          // one per ground id, in ground-id order
+    LazyList<AudioClipPtr> musicClip;             // one per ground id, in ground-id order
     std::vector<AudioClipPtr> ShootClip;          // one picked at random per shot
     std::vector<AudioClipPtr> BallPlayerHitClip;  // one picked at random per hit
 
