@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/ScreenDump.h"
+#include "art/GameAssets.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<SqlitePreferences> store_;
     std::unique_ptr<LocalDeviceServices> device_;
+    // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
+    GameAssets assets_;
     std::unique_ptr<Engine> engine_;
     std::ofstream record_;
     std::uint32_t seed_ = 1;
@@ -206,7 +209,7 @@ void Session::startEngine() {
     if (o_.logPath && !log.openFile(*o_.logPath)) log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath));
     relay_.attach(log);
 
-    registerGame(*engine_);
+    registerGame(*engine_, assets_);
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";
     log.write(fmt::format("{}: starting on '{}' ({}), seed {}, preferences in {}", kTag, screen, mode, seed_,
@@ -255,6 +258,11 @@ bool Session::shouldStop() {
 
 void Session::afterFrame(long frame) {
     Engine& engine = *engine_;
+    // The first screen's art is made as it is built and as its components start, in the first frame.
+    if (frame == 0) {
+        const GameAssets::Tally& made = assets_.tally();
+        engine.log(fmt::format("assets: start-up art took {:.0f} ms ({} pieces)", made.seconds * 1000.0, made.pieces));
+    }
     for (const FrameOutput& shot : o_.screenshots) {
         if (shot.frame != frame) continue;
         Renderer* renderer = engine.backend().renderer();
@@ -307,7 +315,8 @@ std::vector<std::string> Program::screenNames() {
     quiet.setEcho(false);
     auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, quiet);
     Engine engine(EngineDef{.backend = backend.get(), .echoLog = false});
-    registerGame(engine);
+    GameAssets assets; // registering makes no art
+    registerGame(engine, assets);
     return engine.screenNames();
 }
 

@@ -5,9 +5,10 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 
 // The team screen "Config-vx" and the ground screen "StadiumSelect".
-void buildConfigScreen(Engine& engine);
-void buildStadiumScreen(Engine& engine);
+void buildConfigScreen(Engine& engine, GameAssets& assets);
+void buildStadiumScreen(Engine& engine, GameAssets& assets);
 
 } // namespace kd

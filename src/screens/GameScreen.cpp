@@ -1,8 +1,6 @@
 #include "screens/GameScreen.h"
 
-#include "art/GroundArt.h"
-#include "art/PieceArt.h"
-#include "art/TeamFlags.h"
+#include "art/GameAssets.h"
 #include "core/Check.h"
 #include "core/Sides.h"
 #include "engine/Engine.h"
@@ -25,7 +23,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace kd {
 
@@ -168,18 +165,19 @@ void makeRoomForHud(GameObject* camera) {
 
 } // namespace
 
-GameArt makeGameArt() {
+GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
-    art.pitch = makeDemoArt();
-    art.flags = art::makeAllFlagSprites();
-    art.unitTextures = art::makeAllUnitTextures(128);
-    art.unitMesh = makeUnitMesh();
-    art.groundPitches = art::makeAllGroundPitchMaterials(art.pitch.frame);
-    art.groundSurrounds = art::makeAllGroundSurroundMaterials(art.pitch.surroundFrame, art.pitch.frame);
+    art.pitch = makePitchPieces(assets);
+    art.flags = assets.flagSprites();
+    art.unitTextures = assets.unitTextures();
+    art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
+    art.groundPitches = assets.groundPitches(art.pitch.frame);
+    art.groundSurrounds = assets.groundSurrounds(art.pitch.surroundFrame, art.pitch.frame);
     return art;
 }
 
-void buildGameScreen(Engine& engine, const GameArt& art) {
+void buildGameScreen(Engine& engine, GameAssets& assets) {
+    const GameArt art = makeGameArt(assets);
     Preferences& prefs = engine.prefs();
     engine.time().timeScale = 1.0f;
     engine.time().fixedDeltaTime = 0.02f;
@@ -216,7 +214,7 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     addTeam(engine, art, tags::kOpponent, "OpponentUnit-", -1.0f, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
             false);
 
-    addAimingObjects(engine, art);
+    addAimingObjects(engine, assets, art);
 
     GameObject* playerAI = engine.createObject("PlayerAI");
     playerAI->setTag("playerAI");
@@ -231,16 +229,7 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     controllerObject->setTag("GameController");
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
-    buildGameHud(engine, art, *controller);
-}
-
-void registerGameScreen(Engine& engine) {
-    // Thirty-two flags and disc tops plus the pitch: made on the first visit, shared by later ones.
-    auto art = std::make_shared<std::optional<GameArt>>();
-    engine.registerScreen(screens::kGame, [art](Engine& e) {
-        if (!*art) *art = makeGameArt();
-        buildGameScreen(e, **art);
-    });
+    buildGameHud(engine, assets, art, *controller);
 }
 
 } // namespace kd

@@ -29,32 +29,30 @@ const Color kSide1Blue{0.10f, 0.30f, 0.78f, 1.0f};
 const Color kSide2Red{0.82f, 0.12f, 0.14f, 1.0f};
 const Color kDiscWhite{0.97f, 0.97f, 0.96f, 1.0f};
 
-SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern pattern, Color rim) {
-    return ui::spriteOf(art::makeDiscTopTexture(
-        {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192}));
+SpritePtr discSprite(GameAssets& assets, const std::string& name, Color field, art::FlagPattern pattern, Color rim) {
+    return ui::discTopSprite(
+        assets, {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192});
 }
 
-void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
-    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
-    menu.playerWins =
-        ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                        art::MenuIcon::Trophy, 52, 32);
-    menu.playerMoney =
-        ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
-                        art::MenuIcon::Coin, 52, 32);
+void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, MenuManager& menu) {
+    GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
+    menu.playerWins = ui::counterChip(engine, assets, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                                      art::MenuIcon::Trophy, 52, 32);
+    menu.playerMoney = ui::counterChip(engine, assets, header, "playerMoney",
+                                       at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin, 52, 32);
     // The "+" sits on the coin chip's right end, as the way to get more.
-    ui::raisedButton(engine, header,
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnAddCoins",
                       .box = at({0.0f, 0.5f}, {482.0f, 3.0f}, {64, 64}),
                       .color = palette::kGreen,
-                      .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Plus, 96),
                       .iconSize = 34.0f,
                       .onClick = [&menu] { menu.AddCoins(); }});
-    ui::raisedButton(engine, header,
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnSettingButton",
                       .box = at({1.0f, 0.5f}, {-64.0f, 3.0f}, {76, 76}),
                       .color = palette::kSlate,
-                      .icon = ui::iconSprite(art::MenuIcon::Gear, 128),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Gear, 128),
                       .iconSize = 48.0f,
                       .onClick = [&menu] { menu.SettingButton(); }});
 }
@@ -75,8 +73,9 @@ struct ModeCard {
 };
 
 // A card's face: its picture on a pale halo over the words.
-GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, float x, MenuManager& menu) {
-    GameObject* face = ui::raisedButton(engine, canvas,
+GameObject* addCard(Engine& engine, GameAssets& assets, GameObject* canvas, const ModeCard& card, float x,
+                    MenuManager& menu) {
+    GameObject* face = ui::raisedButton(engine, assets, canvas,
                                         {.name = std::string("Btn") + card.handler,
                                          .box = at({0.5f, 0.5f}, {x, kCardRowY}, kCardSize),
                                          .color = card.color,
@@ -84,7 +83,7 @@ GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, fl
                                          .onClick = [&menu, fn = card.onClick] { fn(menu); }});
     const std::string name = face->name();
     ui::picture(engine, face, name + "Halo", at({0.5f, 1.0f}, {0.0f, -104.0f}, {164, 164}),
-                ui::panel(name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
+                ui::panel(assets, name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
     ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
                      card.title, 31, palette::kInk);
     ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),
@@ -93,12 +92,14 @@ GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, fl
 }
 
 // The pictures on the cards, drawn into each card's halo.
-void addCardArt(Engine& engine, GameObject* single, GameObject* two, GameObject* cup, GameObject* penalty) {
+void addCardArt(Engine& engine, GameAssets& assets, GameObject* single, GameObject* two, GameObject* cup,
+                GameObject* penalty) {
     const SpritePtr blue =
-        discSprite("menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1});
-    const SpritePtr red = discSprite("menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1});
-    const SpritePtr ball = ui::spriteOf(art::makeBallIconTexture(96, "menuBall"));
-    const SpritePtr shadow = ui::spriteOf(art::makeShadowTexture({.name = "menuShadow", .opacity = 0.55f}));
+        discSprite(assets, "menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1});
+    const SpritePtr red =
+        discSprite(assets, "menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1});
+    const SpritePtr ball = ui::ballIconSprite(assets, 96, "menuBall");
+    const SpritePtr shadow = ui::shadowSprite(assets, "menuShadow", 0.55f);
     const auto piece = [&](GameObject* card, const std::string& name, const SpritePtr& sprite, Vec2 centre,
                            float size) {
         GameObject* halo = card->findChild(card->name() + "Halo");
@@ -110,13 +111,13 @@ void addCardArt(Engine& engine, GameObject* single, GameObject* two, GameObject*
     piece(two, "TwoDiscBlue", blue, {-30, 14}, 92);
     piece(two, "TwoDiscRed", red, {32, -18}, 92);
     ui::picture(engine, cup->findChild(cup->name() + "Halo"), "CupIcon", at({0.5f, 0.5f}, {0, 4}, {124, 124}),
-                ui::iconSprite(art::MenuIcon::Trophy, 200));
+                ui::iconSprite(assets, art::MenuIcon::Trophy, 200));
     ui::picture(engine, penalty->findChild(penalty->name() + "Halo"), "GoalIcon", at({0.5f, 0.5f}, {0, 16}, {132, 132}),
-                ui::iconSprite(art::MenuIcon::Goal, 200));
+                ui::iconSprite(assets, art::MenuIcon::Goal, 200));
     piece(penalty, "PenaltyBall", ball, {0, -38}, 50);
 }
 
-void addModeCards(Engine& engine, GameObject* canvas, MenuManager& menu) {
+void addModeCards(Engine& engine, GameAssets& assets, GameObject* canvas, MenuManager& menu) {
     const ModeCard cards[] = {
         {"SinglePlayer", "1 PLAYER", "against the computer", palette::kGreen, [](MenuManager& m) { m.SinglePlayer(); }},
         {"TwoPlayer", "2 PLAYERS", "on one device", palette::kBlue, [](MenuManager& m) { m.TwoPlayer(); }},
@@ -126,41 +127,41 @@ void addModeCards(Engine& engine, GameObject* canvas, MenuManager& menu) {
     GameObject* faces[4] = {};
     const float span = kCardSize.x + kCardGap;
     for (int i = 0; i < 4; ++i)
-        faces[i] = addCard(engine, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
-    addCardArt(engine, faces[0], faces[1], faces[2], faces[3]);
+        faces[i] = addCard(engine, assets, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
+    addCardArt(engine, assets, faces[0], faces[1], faces[2], faces[3]);
 }
 
-void addBottomRow(Engine& engine, GameObject* canvas, MenuManager& menu) {
-    ui::raisedButton(engine, canvas,
+void addBottomRow(Engine& engine, GameAssets& assets, GameObject* canvas, MenuManager& menu) {
+    ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnShopBtn",
                       .box = at({0.5f, 0.5f}, {-180.0f, -282.0f}, {320, 80}),
                       .color = palette::kPurple,
                       .label = "SHOP",
                       .fontSize = 32,
-                      .icon = ui::iconSprite(art::MenuIcon::Bag, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Bag, 96),
                       .iconSize = 42.0f,
                       .onClick = [&menu] { menu.OnShopBtn(); }});
-    ui::raisedButton(engine, canvas,
+    ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnFreeCoin",
                       .box = at({0.5f, 0.5f}, {180.0f, -282.0f}, {320, 80}),
                       .color = Color{0.14f, 0.58f, 0.62f, 1.0f},
                       .label = "FREE COINS",
                       .fontSize = 32,
-                      .icon = ui::iconSprite(art::MenuIcon::Gift, 112),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Gift, 112),
                       .iconSize = 50.0f,
                       .onClick = [&menu] { menu.OnFreeCoin(); }});
 }
 
 } // namespace
 
-void buildMenuScreen(Engine& engine) {
+void buildMenuScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
     auto* menu = canvas->addComponent<MenuManager>();
-    addHeader(engine, canvas, *menu);
+    addHeader(engine, assets, canvas, *menu);
     addTitle(engine, canvas);
-    addModeCards(engine, canvas, *menu);
-    addBottomRow(engine, canvas, *menu);
+    addModeCards(engine, assets, canvas, *menu);
+    addBottomRow(engine, assets, canvas, *menu);
 }
 
 } // namespace kd

@@ -81,7 +81,7 @@ protected:
                                                     .device = &device,
                                                     .seed = seed,
                                                     .echoLog = false});
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
 
     void store(const std::map<std::string, int>& values) {

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
     void TearDown() override {
         EngineFixture::TearDown();

@@ -66,7 +66,7 @@ TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
 
     // The penalty screen is a shoot-out whatever the key says.
     store({{keys::kIsPenalty, 0}});
-    engine->registerScreen("Penalty-vx", [](Engine& e) { buildGameScreen(e, makeGameArt()); });
+    engine->registerScreen("Penalty-vx", [this](Engine& e) { buildGameScreen(e, assets); });
     engine->loadScene("Penalty-vx");
     frames(1);
     EXPECT_TRUE(GGM::isPenaltyKick);
