@@ -36,7 +36,10 @@ SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size) {
 }
 
 SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name) {
-    return cachedSprite(assets, artKey("ballIcon", size, name), [&] { return art::makeBallIconTexture(size, name); });
+    return cachedSprite(assets, artKey("ballIcon", size, name), [&] {
+        const TexturePtr panels = assets.texture(artKey("ballIconPanels"), art::makeBallIconPanels);
+        return art::makeBallIconTexture(size, name, *panels);
+    });
 }
 
 SpritePtr shadowSprite(GameAssets& assets, const std::string& name, float opacity) {
