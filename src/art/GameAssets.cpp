@@ -59,16 +59,62 @@ void appendKeyPart(std::string& out, const art::SwitchTextureDef& d) {
 
 } // namespace detail
 
-template <class T> T GameAssets::fetch(std::map<std::string, T>& shelf, const std::string& key, const Make<T>& make) {
-    if (auto it = shelf.find(key); it != shelf.end()) return it->second;
-    // Art made inside another maker (a list entry's sprite round its texture) counts in the outer one.
-    const auto start = std::chrono::steady_clock::now();
-    ++making_;
-    T made = make();
-    --making_;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+} // namespace
+
+GameAssets::GameAssets() : screens_(std::this_thread::get_id()) {}
+
+GameAssets::~GameAssets() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+// A piece is on its shelf from the moment a thread starts making it, so the other thread waits for it
+// instead of making it twice; the lock is never held while art is made.
+template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make) {
+    const bool onScreens = std::this_thread::get_id() == screens_;
+    int& depth = onScreens ? screensDepth_ : workerDepth_;
+    const auto start = Clock::now();
+    std::unique_lock lock(mutex_);
+    if (auto it = shelf.find(key); it != shelf.end()) {
+        const std::shared_future<T> entry = it->second;
+        lock.unlock();
+        if (!onScreens || depth > 0 || entry.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return entry.get();
+        entry.wait();
+        lock.lock();
+        tally_.seconds += secondsSince(start);
+        return entry.get();
+    }
+    std::promise<T> promise;
+    shelf.emplace(key, promise.get_future().share());
+    lock.unlock();
+
+    ++depth;
+    T made{};
+    try {
+        made = make();
+    } catch (...) {
+        --depth;
+        promise.set_exception(std::current_exception());
+        throw;
+    }
+    --depth;
+    promise.set_value(made);
+
+    lock.lock();
     ++tally_.pieces;
-    if (making_ == 0) tally_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    shelf.emplace(key, made);
+    if (depth == 0) (onScreens ? tally_.seconds : tally_.prepared) += secondsSince(start);
     return made;
 }
 
@@ -134,6 +180,47 @@ LazyList<SpritePtr> GameAssets::groundBanners(int width, int height) {
 LazyList<AudioClipPtr> GameAssets::groundMusic() {
     return {static_cast<std::size_t>(art::groundMusicCount()),
             [this](int id) { return clip(artKey("music", id), [id] { return art::makeGroundMusic(id); }); }};
+}
+
+void GameAssets::prepare(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        jobs_.push_back(std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    }
+    changed_.notify_all();
+}
+
+void GameAssets::finishPreparing() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !working_; });
+}
+
+GameAssets::Tally GameAssets::tally() const {
+    std::lock_guard lock(mutex_);
+    return tally_;
+}
+
+// The worker's loop: takes the jobs in order and runs each outside the lock; ends when the library goes.
+void GameAssets::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        working_ = true;
+        lock.unlock();
+        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error.
+        try {
+            job(*this);
+        } catch (...) {
+        }
+        lock.lock();
+        working_ = false;
+        changed_.notify_all();
+    }
 }
 
 } // namespace kd

@@ -14,11 +14,15 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -83,18 +87,24 @@ template <class... Parts> std::string artKey(const Parts&... parts) {
 class GameAssets {
 public:
     template <class T> using Make = std::function<T()>;
+    // Asks the library for art; see prepare().
+    using Job = std::function<void(GameAssets&)>;
 
     // How much art has been made, for the log and for tests that check that a visit made none.
     struct Tally {
-        int pieces = 0;       // textures, sprites, meshes and clips made
-        double seconds = 0.0; // wall-clock time spent making them
+        int pieces = 0;        // textures, sprites, meshes and clips made, on either thread
+        double seconds = 0.0;  // wall-clock time the screens' thread spent making art or waiting for it
+        double prepared = 0.0; // wall-clock time the worker spent making art ahead of the screens
     };
 
-    GameAssets() = default;
+    // The thread that makes the library is the screens' thread; only its time counts in `seconds`.
+    GameAssets();
+    // Stops the worker once the job it is running is done; jobs not started are dropped.
+    ~GameAssets();
     GameAssets(const GameAssets&) = delete;
     GameAssets& operator=(const GameAssets&) = delete;
 
-    // --- any piece, by its key (artKey) -----------------------------------------------------------
+    // --- any piece, by its key (artKey), asked for on the screens' thread or the worker's ----------
     TexturePtr texture(const std::string& key, const Make<TexturePtr>& make);
     SpritePtr sprite(const std::string& key, const Make<SpritePtr>& make);
     MeshPtr mesh(const std::string& key, const Make<MeshPtr>& make);
@@ -114,17 +124,39 @@ public:
     // Each ground's music loop.
     LazyList<AudioClipPtr> groundMusic();
 
-    const Tally& tally() const { return tally_; }
+    // --- making art ahead of the screens -------------------------------------------------------------
+    // Runs `job` on the library's worker thread after the jobs given before it, so that the art it asks
+    // for is ready, or being made, when a screen asks: a screen then waits at most for the rest of that
+    // piece, and a piece the worker has not reached is made by the screen as usual. A job only asks the
+    // library for art; it must not touch an engine, a store or a component.
+    void prepare(Job job);
+    // Returns once every job given so far has run.
+    void finishPreparing();
+
+    Tally tally() const;
 
 private:
-    template <class T> T fetch(std::map<std::string, T>& shelf, const std::string& key, const Make<T>& make);
+    template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
+    template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
+    void work();
 
-    std::map<std::string, TexturePtr> textures_;
-    std::map<std::string, SpritePtr> sprites_;
-    std::map<std::string, MeshPtr> meshes_;
-    std::map<std::string, AudioClipPtr> clips_;
+    mutable std::mutex mutex_;
+    Shelf<TexturePtr> textures_;
+    Shelf<SpritePtr> sprites_;
+    Shelf<MeshPtr> meshes_;
+    Shelf<AudioClipPtr> clips_;
     Tally tally_;
-    int making_ = 0; // > 0 while a maker runs, so art made inside other art is timed once
+    const std::thread::id screens_;
+    // Art made inside other art (a list entry's sprite round its texture) is timed once, in the outer
+    // piece: how deep each thread is in makers. Each is touched by its own thread only.
+    int screensDepth_ = 0;
+    int workerDepth_ = 0;
+
+    std::deque<Job> jobs_;
+    bool working_ = false; // a job is running
+    bool stopping_ = false;
+    std::condition_variable changed_;
+    std::thread worker_;
 };
 
 } // namespace kd

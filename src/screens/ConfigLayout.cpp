@@ -24,6 +24,13 @@ Lists lists(GameAssets& assets, Vec2 flagSize) {
             assets.groundPictures(kPictureWidth, kPictureHeight), assets.groundBanners(kBannerWidth, kBannerHeight)};
 }
 
+void prepareGround(GameAssets& assets, int groundId) {
+    assets.prepare([groundId](GameAssets& a) {
+        entryOrFirst(a.groundPictures(kPictureWidth, kPictureHeight), groundId);
+        entryOrFirst(a.groundBanners(kBannerWidth, kBannerHeight), groundId);
+    });
+}
+
 ConfigController& addController(Engine& engine, Lists lists) {
     GameObject* o = engine.createObject("ConfigController");
     auto* c = o->addComponent<ConfigController>();

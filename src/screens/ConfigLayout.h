@@ -29,6 +29,9 @@ struct Lists {
 // name banners by ground id. An entry is made only when a screen shows it.
 Lists lists(GameAssets& assets, Vec2 flagSize);
 
+// Asks the library's worker for ground `groundId`'s picture and name banner as the ground screen shows them.
+void prepareGround(GameAssets& assets, int groundId);
+
 // The object "ConfigController" with the controller and every list both screens must carry.
 ConfigController& addController(Engine& engine, Lists lists);
 

@@ -176,6 +176,14 @@ GameArt makeGameArt(GameAssets& assets) {
     return art;
 }
 
+void prepareGameArt(GameAssets& assets, int groundId) {
+    assets.prepare([groundId](GameAssets& a) {
+        const GameArt art = makeGameArt(a);
+        entryOrFirst(art.groundPitches, groundId);
+        entryOrFirst(art.groundSurrounds, groundId);
+    });
+}
+
 void buildGameScreen(Engine& engine, GameAssets& assets) {
     const GameArt art = makeGameArt(assets);
     Preferences& prefs = engine.prefs();

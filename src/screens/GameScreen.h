@@ -30,6 +30,10 @@ GameArt makeGameArt(GameAssets& assets);
 // controller objects and the HUD.
 void buildGameScreen(Engine& engine, GameAssets& assets);
 
+// Asks the library's worker for the match's art on ground `groundId` ahead of the match (see
+// GameAssets::prepare).
+void prepareGameArt(GameAssets& assets, int groundId);
+
 // The HUD and the end-of-match panel, wired into the match controller's fields.
 void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& controller);
 

@@ -1,6 +1,9 @@
 #include "screens/LoadingScreen.h"
 
+#include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
+#include "screens/ConfigLayout.h"
+#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundLayout.h"
 
@@ -18,6 +21,11 @@ namespace palette = ui::palette;
 const Vec2 kBarSize{Loader::kBallTravel, 16.0f};
 constexpr float kBarY = -150.0f;
 constexpr float kBallSize = 40.0f;
+
+// The ball's picture, drawn at twice its layout size.
+SpritePtr ballPicture(GameAssets& assets) {
+    return ui::ballIconSprite(assets, static_cast<int>(kBallSize * 2.0f), "loadingBall");
+}
 
 void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
     // Two badges in the sides' colours flank the name.
@@ -61,7 +69,7 @@ void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
         element(engine, "LoadingBall", track, at({0.0f, 0.5f}, {0.0f, Loader::kBallLift}, {kBallSize, kBallSize}));
     ui::picture(engine, ball, "LoadingBallShadow", at({0.5f, 0.5f}, {4.0f, -6.0f}, Vec2{kBallSize * 1.2f}),
                 ui::shadowSprite(assets, "loadingBallShadow", 0.6f));
-    ui::picture(engine, ball, "LoadingBallPicture", ui::fill(), ui::ballIconSprite(assets, 80, "loadingBall"));
+    ui::picture(engine, ball, "LoadingBallPicture", ui::fill(), ballPicture(assets));
     loader->Ball = ball;
 
     ui::text(element(engine, "LoadingLabel", canvas, at({0.5f, 0.5f}, {0.0f, kBarY - 40.0f}, {400, 30})), "Loading", 18,
@@ -71,11 +79,23 @@ void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
 } // namespace
 
 void buildLoadingScreen(Engine& engine, GameAssets& assets) {
+    // The screen's own slowest art, the ball and the music the sound manager starts, is made by the
+    // library's worker while the rest of the screen is built.
+    assets.prepare([](GameAssets& a) { ballPicture(a); });
+    assets.prepare([ground = ConfigController::selectedFieldIndex](GameAssets& a) {
+        const LazyList<AudioClipPtr> music = a.groundMusic();
+        if (ground >= 0 && ground < static_cast<int>(music.size())) music[static_cast<std::size_t>(ground)];
+    });
     // The first screen of a run makes the sound manager, so its clips are ready before the menu.
     engine.instantiate(resources::kSoundManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     addTitle(engine, assets, canvas);
     addBar(engine, assets, canvas);
+    // What the loading screen is for: while the bar fills, the library's worker makes the slowest art of
+    // the screens a player meets next, the menu first.
+    prepareMenuArt(assets);
+    prepareSettingsArt(assets);
+    config::prepareGround(assets, ConfigController::selectedFieldIndex);
 }
 
 } // namespace kd

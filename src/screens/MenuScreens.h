@@ -21,6 +21,10 @@ inline constexpr float kAlertSeconds = 2.0f;
 void buildMenuScreen(Engine& engine, GameAssets& assets);
 // The settings screen "Settings".
 void buildSettingsScreen(Engine& engine, GameAssets& assets);
+// Ask the library's worker to make the slowest art of the menu and of the settings screen ahead of
+// their first visits (see GameAssets::prepare).
+void prepareMenuArt(GameAssets& assets);
+void prepareSettingsArt(GameAssets& assets);
 // Registers the "Alert" resource.
 void registerAlertResource(Engine& engine, GameAssets& assets);
 

@@ -129,6 +129,10 @@ GameObject* raisedButton(Engine& engine, GameAssets& assets, GameObject* parent,
     return face;
 }
 
+SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize) {
+    return iconSprite(assets, icon, static_cast<int>(iconSize * 2.0f));
+}
+
 GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
                         art::MenuIcon icon, float iconSize, int fontSize) {
     GameObject* chip = element(engine, name + "Chip", header, box);
@@ -136,7 +140,7 @@ GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, 
                       2.0f, Color{1, 1, 1, 0.14f}))
         ->raycastTarget = false;
     picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {iconSize, iconSize}),
-            iconSprite(assets, icon, static_cast<int>(iconSize * 2.0f)));
+            chipIcon(assets, icon, iconSize));
     GameObject* value =
         element(engine, name, chip, Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 4.0f, 1}, {-box.size.y - 12.0f, 0}});
     text(value, "0", fontSize, palette::kInk, Text::Align::Left);

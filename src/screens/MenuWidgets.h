@@ -48,6 +48,8 @@ GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& 
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
                     Color color = colors::kWhite);
 
+// The icon of a counterChip whose icon is `iconSize` layout pixels, drawn at twice that.
+SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize);
 // A stored counter beside its icon on a dark chip, `iconSize` layout pixels and text `fontSize`; returns the
 // text object that shows the number, named `name`.
 GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,

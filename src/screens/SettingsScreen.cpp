@@ -23,6 +23,7 @@ const Vec2 kCardSize{780.0f, 336.0f};
 constexpr float kRowHeight = 104.0f;
 // The switch pictures are drawn at twice their layout size, for sharp phone screens.
 const Vec2 kSwitchSize{168.0f, 72.0f};
+constexpr int kIconPixels = 96;
 
 struct SwitchRow {
     const char* handler;
@@ -38,7 +39,7 @@ Button* addSwitchRow(Engine& engine, GameAssets& assets, GameObject* card, const
     GameObject* badge = element(engine, name + "Badge", card, at({0.0f, 0.5f}, {78.0f, y}, {68, 68}));
     ui::image(badge, ui::panel(assets, name + "Badge", {68, 68}, 34, row.tint, Color{Vec3(row.tint) * 0.75f, 1.0f}))
         ->raycastTarget = false;
-    ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(assets, row.icon, 96));
+    ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(assets, row.icon, kIconPixels));
     ui::text(element(engine, name + "Label", card, ui::Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {134.0f, y}, {400, 60}}),
              row.label, 34, palette::kInk, Text::Align::Left);
 
@@ -78,7 +79,7 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, SettingCo
                      {.name = "BtnBackButton",
                       .box = at({0.0f, 0.5f}, {64.0f, 3.0f}, {76, 76}),
                       .color = palette::kSlate,
-                      .icon = ui::iconSprite(assets, art::MenuIcon::Back, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Back, kIconPixels),
                       .iconSize = 40.0f,
                       .onClick = [&settings] { settings.backButton(); }});
     ui::shadowedText(engine, header, "Title", at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}), "SETTINGS", 50, palette::kInk);
@@ -106,7 +107,7 @@ void addLinks(Engine& engine, GameAssets& assets, GameObject* canvas, SettingCon
                           .color = link.color,
                           .label = link.label,
                           .fontSize = 25,
-                          .icon = ui::iconSprite(assets, link.icon, 96),
+                          .icon = ui::iconSprite(assets, link.icon, kIconPixels),
                           .iconSize = 38.0f,
                           .onClick = link.onClick});
     }
@@ -135,6 +136,20 @@ void buildSettingsScreen(Engine& engine, GameAssets& assets) {
     addHeader(engine, assets, canvas, *settings);
     addSwitches(engine, assets, canvas, *settings);
     addLinks(engine, assets, canvas, *settings);
+}
+
+void prepareSettingsArt(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) {
+        switchSprite(a, true);
+        switchSprite(a, false);
+    });
+    // Every icon of the rows, the header and the links.
+    assets.prepare([](GameAssets& a) {
+        using art::MenuIcon;
+        for (const MenuIcon icon : {MenuIcon::Speaker, MenuIcon::Note, MenuIcon::Vibrate, MenuIcon::Back,
+                                    MenuIcon::Shield, MenuIcon::Star, MenuIcon::Share})
+            ui::iconSprite(a, icon, kIconPixels);
+    });
 }
 
 } // namespace kd

@@ -5,6 +5,7 @@
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/ConfigScreens.h"
+#include "screens/GameScreen.h"
 #include "screens/SoundLayout.h"
 #include "screens/SpriteCaption.h"
 
@@ -53,13 +54,21 @@ void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, Confi
     caption->source = controller.NameIcon->getComponent<Image>();
     caption->upperCase = true;
 
+    // A ground just shown may be the one played on: its match art is made ahead.
+    const auto prepareMatch = [&assets] { prepareGameArt(assets, ConfigController::selectedFieldIndex); };
     const Vec2 arrow{84.0f, 84.0f};
     config::arrowButton(engine, assets, canvas, "LeftGround",
                         at({0.5f, 0.5f}, {kPictureAt.x - 312.0f, kRowY + 3.0f}, arrow), false, palette::kGreen,
-                        [c] { c->LeftGround(); });
+                        [c, prepareMatch] {
+                            c->LeftGround();
+                            prepareMatch();
+                        });
     config::arrowButton(engine, assets, canvas, "RightGround",
                         at({0.5f, 0.5f}, {kPictureAt.x + 312.0f, kRowY + 3.0f}, arrow), true, palette::kGreen,
-                        [c] { c->RightGround(); });
+                        [c, prepareMatch] {
+                            c->RightGround();
+                            prepareMatch();
+                        });
 }
 
 // One match-length button, a child of "TimeChooseObj": its first child is the highlight that marks
@@ -123,6 +132,7 @@ void buildStadiumScreen(Engine& engine, GameAssets& assets) {
     addMatchLength(engine, assets, canvas, controller);
     config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.5f}, {kColumnAt.x, kRowY + 3.0f}, {340, 88}),
                            "START");
+    prepareGameArt(assets, ConfigController::selectedFieldIndex);
 }
 
 } // namespace kd

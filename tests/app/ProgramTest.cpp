@@ -97,6 +97,7 @@ TEST_F(ProgramRunTest, HeadlessRunWritesScreenshotsAndTheStore) {
 
     const std::string log = test::readBytes(file("run.log"));
     EXPECT_NE(log.find("kickdisc: ran 120 frames, "), std::string::npos) << log;
+    EXPECT_NE(log.find("assets: start-up art took "), std::string::npos) << log;
     EXPECT_EQ(troubleLines(log), std::vector<std::string>{});
 }
 
