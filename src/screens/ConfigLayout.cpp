@@ -13,6 +13,7 @@ using ui::element;
 namespace palette = ui::palette;
 
 constexpr float kHeaderHeight = 84.0f;
+constexpr float kChipIcon = 46.0f; // the counters' icons, layout pixels
 // The ground screen shows its picture at 640 × 360 and the banner at 520 × 84 layout pixels.
 constexpr int kPictureWidth = 480, kPictureHeight = 270;
 constexpr int kBannerWidth = 520, kBannerHeight = 84;
@@ -22,6 +23,12 @@ constexpr int kBannerWidth = 520, kBannerHeight = 84;
 Lists lists(GameAssets& assets, Vec2 flagSize) {
     return {assets.flagSprites(static_cast<int>(flagSize.x), static_cast<int>(flagSize.y)),
             assets.groundPictures(kPictureWidth, kPictureHeight), assets.groundBanners(kBannerWidth, kBannerHeight)};
+}
+
+void prepareHeader(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) {
+        for (const art::MenuIcon icon : {art::MenuIcon::Trophy, art::MenuIcon::Coin}) ui::chipIcon(a, icon, kChipIcon);
+    });
 }
 
 void prepareGround(GameAssets& assets, int groundId) {
@@ -63,9 +70,10 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigCon
 
     controller.playerWins =
         ui::counterChip(engine, assets, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
-                        art::MenuIcon::Trophy, 46, 30);
-    controller.playerMoney = ui::counterChip(engine, assets, header, "playerMoney",
-                                             at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}), art::MenuIcon::Coin, 46, 30);
+                        art::MenuIcon::Trophy, kChipIcon, 30);
+    controller.playerMoney =
+        ui::counterChip(engine, assets, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
+                        art::MenuIcon::Coin, kChipIcon, 30);
     // The "+" on the coin chip's right end leads to the coin packs.
     ui::raisedButton(engine, assets, header,
                      {.name = "OnShopBtn",
@@ -105,11 +113,14 @@ GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* paren
     return controller.startButton;
 }
 
+SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size) {
+    return ui::panel(assets, name, size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f}, 2.5f,
+                     Color{1, 1, 1, 0.16f});
+}
+
 GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box) {
     GameObject* o = element(engine, name, parent, box);
-    ui::image(o, ui::panel(assets, name, box.size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f},
-                           Color{0.05f, 0.08f, 0.12f, 0.92f}, 2.5f, Color{1, 1, 1, 0.16f}))
-        ->raycastTarget = false;
+    ui::image(o, cardPanel(assets, name, box.size))->raycastTarget = false;
     return o;
 }
 

@@ -29,7 +29,9 @@ struct Lists {
 // name banners by ground id. An entry is made only when a screen shows it.
 Lists lists(GameAssets& assets, Vec2 flagSize);
 
-// Asks the library's worker for ground `groundId`'s picture and name banner as the ground screen shows them.
+// Ask the library's worker for the slowest art of the header, and for ground `groundId`'s picture and
+// name banner as the ground screen shows them (see GameAssets::prepare).
+void prepareHeader(GameAssets& assets);
 void prepareGround(GameAssets& assets, int groundId);
 
 // The object "ConfigController" with the controller and every list both screens must carry.
@@ -48,7 +50,8 @@ GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, 
 GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* parent, ConfigController& controller,
                            const ui::Box& box, const std::string& label);
 
-// A dark glassy card that groups a screen's controls.
+// A dark glassy card that groups a screen's controls, and its picture.
+SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size);
 GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box);
 
 } // namespace config

@@ -74,11 +74,20 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
     return bar;
 }
 
+// The lock badges over a flag and over a formation, layout pixels; drawn at twice that.
+constexpr float kTeamLock = 56.0f;
+constexpr float kFormationLock = 36.0f;
+
+SpritePtr lockIcon(GameAssets& assets, float size) {
+    return ui::configIcon(assets, ui::ConfigIcon::Lock, static_cast<int>(size * 2));
+}
+
 GameObject* addLock(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
                     const ui::Box& box) {
-    return ui::picture(engine, parent, name, box,
-                       ui::configIcon(assets, ui::ConfigIcon::Lock, static_cast<int>(box.size.x * 2)));
+    return ui::picture(engine, parent, name, box, lockIcon(assets, box.size.x));
 }
+
+std::string panelName(int side) { return "p" + std::to_string(side) + "TeamSel"; }
 
 SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
                         const Side& side) {
@@ -88,7 +97,7 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
     const bool first = side.number == 1;
     SideObjects s;
 
-    s.panel = config::card(engine, assets, canvas, p + "TeamSel",
+    s.panel = config::card(engine, assets, canvas, panelName(side.number),
                            ui::Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {side.x, kPanelBottom}, kPanelSize});
     GameObject* ribbon =
         element(engine, p + "Ribbon", s.panel, at({0.5f, 1.0f}, {0.0f, -32.0f}, {kPanelSize.x - 20, 44}));
@@ -110,7 +119,7 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
     ui::picture(engine, frame, p + "FlagGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -3}, {-12, -6}},
                 ui::panel(assets, p + "FlagGloss", {kFlagSize.x, kFlagSize.y * 0.5f}, 4, Color{1, 1, 1, 0.20f},
                           Color{1, 1, 1, 0.02f}));
-    s.teamLock = addLock(engine, assets, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, {56, 56}));
+    s.teamLock = addLock(engine, assets, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, Vec2{kTeamLock}));
 
     const Vec2 arrow{76.0f, 76.0f};
     config::arrowButton(
@@ -146,7 +155,8 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
                                              Color{0, 0, 0, 0.30f}, 2.0f, Color{1, 1, 1, 0.16f}));
     s.formationLabel = element(engine, p + "FormationLabel", pill, ui::fill());
     ui::text(s.formationLabel, "", 28, palette::kGold);
-    s.formationLock = addLock(engine, assets, pill, p + "FormationLock", at({1.0f, 1.0f}, {-4.0f, -4.0f}, {36, 36}));
+    s.formationLock =
+        addLock(engine, assets, pill, p + "FormationLock", at({1.0f, 1.0f}, {-4.0f, -4.0f}, Vec2{kFormationLock}));
     return s;
 }
 
@@ -192,6 +202,17 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     controller.p2FormationLock = s2.formationLock;
 
     config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.0f}, {0.0f, 104.0f}, {320, 84}), "NEXT");
+}
+
+void prepareConfigArt(GameAssets& assets) {
+    config::prepareHeader(assets);
+    assets.prepare([p1 = ConfigController::p1TeamCounter, p2 = ConfigController::p2TeamCounter](GameAssets& a) {
+        for (const int side : {1, 2}) config::cardPanel(a, panelName(side), kPanelSize);
+        for (const float size : {kTeamLock, kFormationLock}) lockIcon(a, size);
+        const LazyList<SpritePtr> flags = config::lists(a, kFlagSize).teams;
+        for (const int team : {p1, p2})
+            if (team >= 0 && team < static_cast<int>(flags.size())) flags[static_cast<std::size_t>(team)];
+    });
 }
 
 } // namespace kd

@@ -93,8 +93,6 @@ void addHint(Engine& engine, GameAssets& assets, const std::string& text) {
 
 DemoArt makePitchPieces(GameAssets& assets) {
     DemoArt a;
-    // The ground round the pitch, big enough for any view.
-    a.surroundFrame = art::PitchFrame{.minX = -30.0f, .maxX = 30.0f, .minY = -19.0f, .maxY = 17.0f};
     const art::PitchFrame& f = a.frame;
     const Vec2 netSize{kGoalDepth, f.goalMaxY - f.goalMinY};
     a.net =

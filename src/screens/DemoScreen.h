@@ -61,7 +61,8 @@ inline constexpr int kLayerAim = 4;
 // The textures, meshes and sounds a pitch with pieces needs, from the asset library.
 struct DemoArt {
     art::PitchFrame frame;
-    art::PitchFrame surroundFrame; // the ground round the pitch, larger than any view of it
+    // The ground round the pitch, larger than any view of it.
+    art::PitchFrame surroundFrame{.minX = -30.0f, .maxX = 30.0f, .minY = -19.0f, .maxY = 17.0f};
     TexturePtr grass, surround, net, shadow, ring, arrow, ball;
     std::array<TexturePtr, 2> discTops; // side 1, side 2
     AudioClipPtr kick;

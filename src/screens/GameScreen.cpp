@@ -163,6 +163,13 @@ void makeRoomForHud(GameObject* camera) {
     camera->transform().setPosition(at + Vec3{0.0f, kHudPixels * 0.5f * (2.0f * grown / 720.0f), 0.0f});
 }
 
+// Every ground's pitch and the grass round it, over the match's frames.
+LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(demo::DemoArt{}.frame); }
+LazyList<Material> groundSurrounds(GameAssets& assets) {
+    const demo::DemoArt frames;
+    return assets.groundSurrounds(frames.surroundFrame, frames.frame);
+}
+
 } // namespace
 
 GameArt makeGameArt(GameAssets& assets) {
@@ -171,22 +178,24 @@ GameArt makeGameArt(GameAssets& assets) {
     art.flags = assets.flagSprites();
     art.unitTextures = assets.unitTextures();
     art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
-    art.groundPitches = assets.groundPitches(art.pitch.frame);
-    art.groundSurrounds = assets.groundSurrounds(art.pitch.surroundFrame, art.pitch.frame);
+    art.groundPitches = groundPitches(assets);
+    art.groundSurrounds = groundSurrounds(assets);
     return art;
 }
 
 void prepareGameArt(GameAssets& assets, int groundId) {
     assets.prepare([groundId](GameAssets& a) {
-        const GameArt art = makeGameArt(a);
-        entryOrFirst(art.groundPitches, groundId);
-        entryOrFirst(art.groundSurrounds, groundId);
+        entryOrFirst(groundPitches(a), groundId);
+        entryOrFirst(groundSurrounds(a), groundId);
     });
 }
 
 void buildGameScreen(Engine& engine, GameAssets& assets) {
-    const GameArt art = makeGameArt(assets);
     Preferences& prefs = engine.prefs();
+    // The stored ground's surfaces are the screen's slowest art: unless the ground screen had them made
+    // already, the worker makes them while the rest is built, before the ground controller needs them.
+    prepareGameArt(assets, prefs.getInt(keys::kGameField));
+    const GameArt art = makeGameArt(assets);
     engine.time().timeScale = 1.0f;
     engine.time().fixedDeltaTime = 0.02f;
     engine.instantiate(resources::kSoundManager);

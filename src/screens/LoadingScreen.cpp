@@ -3,6 +3,7 @@
 #include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
 #include "screens/ConfigLayout.h"
+#include "screens/ConfigScreens.h"
 #include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundLayout.h"
@@ -79,13 +80,9 @@ void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
 } // namespace
 
 void buildLoadingScreen(Engine& engine, GameAssets& assets) {
-    // The screen's own slowest art, the ball and the music the sound manager starts, is made by the
-    // library's worker while the rest of the screen is built.
+    // The screen's own slowest picture, the ball, is made by the library's worker while the rest of the
+    // screen is built.
     assets.prepare([](GameAssets& a) { ballPicture(a); });
-    assets.prepare([ground = ConfigController::selectedFieldIndex](GameAssets& a) {
-        const LazyList<AudioClipPtr> music = a.groundMusic();
-        if (ground >= 0 && ground < static_cast<int>(music.size())) music[static_cast<std::size_t>(ground)];
-    });
     // The first screen of a run makes the sound manager, so its clips are ready before the menu.
     engine.instantiate(resources::kSoundManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
@@ -94,6 +91,7 @@ void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     // What the loading screen is for: while the bar fills, the library's worker makes the slowest art of
     // the screens a player meets next, the menu first.
     prepareMenuArt(assets);
+    prepareConfigArt(assets);
     prepareSettingsArt(assets);
     config::prepareGround(assets, ConfigController::selectedFieldIndex);
 }
