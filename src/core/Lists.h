@@ -11,7 +11,8 @@ namespace kd {
 
 // A list whose entries are made the first time they are read and kept after: the art of every team or
 // ground, of which a screen shows only a few. Copies share the entries, so a list handed from one
-// component to another makes each entry once. A list can also be given whole, from a vector.
+// component to another makes each entry once. A list can also be given whole, from a vector. A list
+// (with its copies) belongs to one thread.
 template <class T> class LazyList {
 public:
     // Makes the entry at `index`, 0 … size − 1.

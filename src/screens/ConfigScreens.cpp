@@ -11,6 +11,8 @@
 #include "screens/SoundLayout.h"
 #include "screens/SpriteCaption.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 namespace kd {
@@ -87,7 +89,7 @@ GameObject* addLock(Engine& engine, GameAssets& assets, GameObject* parent, cons
     return ui::picture(engine, parent, name, box, lockIcon(assets, box.size.x));
 }
 
-std::string panelName(int side) { return "p" + std::to_string(side) + "TeamSel"; }
+std::string panelName(int side) { return fmt::format("p{}TeamSel", side); }
 
 SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
                         const Side& side) {

@@ -3,9 +3,9 @@
 // flag and the ground in view).
 
 #include "frontend/ConfigController.h"
+#include "frontend/FrontendFixture.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
-#include "match/MatchFixture.h"
 
 #include <set>
 #include <string>
@@ -23,23 +23,16 @@ template <class T> std::set<int> madeOf(const LazyList<T>& list) {
     return made;
 }
 
-class ScreenArt : public MatchFixture {
+class ScreenArt : public FrontendFixture {
 protected:
+    // Opens `screen` as a screen change would, and runs its first frames.
     void visit(const std::string& screen) {
         if (engine->activeSceneName().empty())
-            ASSERT_TRUE(engine->startOn(screen));
+            open(screen);
         else
             engine->loadScene(screen);
         frames(2);
         ASSERT_EQ(engine->activeSceneName(), screen);
-    }
-    void click(const std::string& name) {
-        ASSERT_NE(engine->find(name), nullptr) << name;
-        InputEvent e;
-        e.kind = InputEvent::Kind::Click;
-        e.name = name;
-        engine->queueInput(e);
-        frames(2);
     }
     CC& configController() { return *engine->findObjectOfType<CC>(); }
 };
@@ -65,8 +58,8 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
            {keys::kPlayerFlag, 3},
            {keys::kOpponentFlag, 7},
            {keys::kGameMode, 0}});
-    GlobalGameManager& gm = startMatch();
-    frames(2);
+    visit(screens::kGame);
+    const GlobalGameManager& gm = *engine->findObjectOfType<GlobalGameManager>();
     auto* ground = engine->findObjectOfType<SoccerFieldBgController>();
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(madeOf(ground->availableFields), (std::set<int>{2}));
