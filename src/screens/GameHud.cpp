@@ -135,7 +135,7 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
     addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
               [&engine] { engine.loadScene(screens::kMenu); });
     addButton(engine, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
-              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(screens::kGame); });
+              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(engine.activeSceneName()); });
     gm.continueTournamentBtn =
         addButton(engine, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
                   Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
