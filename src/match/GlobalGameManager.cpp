@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
+#include "modes/PenaltyController.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -340,7 +341,8 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     if (isPenaltyKick) {
-        // The kick missed. (The shoot-out's tally of kicks comes with the penalty screen.)
+        // The kick missed.
+        recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
         if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
         if (gameMode != 1 && cpu) startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
@@ -367,8 +369,10 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     SoundManager::of(engine()).OnGoal();
     if (goalPlane) goalPlane->setActive(true);
     invoke([this] { DisableGoalLable(); }, 2.0f);
-    // (The shoot-out records the scored kick here once the penalty screen exists.)
-    if (isPenaltyKick) setDestinationForPenaltyMode();
+    if (isPenaltyKick) {
+        setDestinationForPenaltyMode();
+        recordPenaltyKick(_goalBy, 1);
+    }
 
     Preferences& prefs = engine().prefs();
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
@@ -403,6 +407,12 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
         roundTurnManager();
         SoundManager::of(engine()).OnStartWhistle();
     }
+}
+
+void GlobalGameManager::recordPenaltyKick(const std::string& by, int result) {
+    // Only the penalty screen keeps the shoot-out's tally; a match screen in penalty mode has none.
+    if (auto* penalty = gameObject().getComponent<PenaltyController>())
+        startRoutine(penalty->updateResultArray(by, result));
 }
 
 void GlobalGameManager::DisableGoalLable() {
