@@ -6,6 +6,7 @@
 #include "screens/GameScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MenuScreens.h"
+#include "screens/PenaltyScreen.h"
 #include "screens/SoundLayout.h"
 
 namespace kd {
@@ -17,6 +18,7 @@ void registerGame(Engine& engine) {
     engine.registerScreen(screens::kConfig, buildConfigScreen);
     engine.registerScreen(screens::kStadium, buildStadiumScreen);
     registerGameScreen(engine);
+    registerPenaltyScreen(engine);
     engine.registerScreen(screens::kSettings, buildSettingsScreen);
     engine.registerScreen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine);
