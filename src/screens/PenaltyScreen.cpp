@@ -36,10 +36,10 @@ struct PenaltyArt {
     SpritePtr socket, lit, miss, ring, caption, hint;
 };
 
-constexpr float kLampSize = 28.0f;
-constexpr float kLampGap = 9.0f;
-constexpr Vec2 kCaptionSize{560, 76};
-constexpr Vec2 kHintSize{330, 64};
+constexpr float kLampSize = 32.0f;
+constexpr float kLampGap = 8.0f;
+constexpr Vec2 kCaptionSize{640, 96};
+constexpr Vec2 kHintSize{520, 70};
 const Color kInk{1.0f, 1.0f, 1.0f, 0.96f};
 const Color kDim{1.0f, 1.0f, 1.0f, 0.75f};
 
@@ -57,7 +57,7 @@ PenaltyArt makePenaltyArt() {
                        Color{1.0f, 0.9f, 0.35f, 1});
     a.caption = ui::panel("kickCaption", kCaptionSize, 20, Color{0.03f, 0.06f, 0.09f, 0.88f},
                           Color{0.05f, 0.09f, 0.13f, 0.80f}, 2.0f, Color{1, 1, 1, 0.2f});
-    a.hint = ui::panel("keeperHint", kHintSize, 32, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
+    a.hint = ui::panel("keeperHint", kHintSize, 35, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
                        2.0f, Color{1, 1, 1, 0.6f});
     return a;
 }
@@ -122,7 +122,7 @@ LampRow addLampRow(Engine& engine, GameObject* strip, bool right, const PenaltyA
     for (int i = 0; i < PenaltyController::kKicks / 2; ++i) {
         const std::string n = who + "Lamp" + std::to_string(i + 1);
         const float x = rowLeft + kLampSize * 0.5f + static_cast<float>(i) * (kLampSize + kLampGap);
-        GameObject* socket = element(engine, n + "Socket", strip, at({right ? 1.0f : 0.0f, 0.5f}, {x, -16}, Vec2{kLampSize}));
+        GameObject* socket = element(engine, n + "Socket", strip, at({right ? 1.0f : 0.0f, 0.5f}, {x, -18}, Vec2{kLampSize}));
         ui::image(socket, art.socket);
         GameObject* ring = element(engine, n + "Ring", socket, at({0.5f, 0.5f}, {0, 0}, Vec2{kLampSize + 12.0f}));
         ui::image(ring, art.ring);
@@ -157,20 +157,21 @@ void addShootOutHud(Engine& engine, const PenaltyArt& art, PenaltyController& pe
     board->player1Rings = side1.rings;
     board->player2Rings = side2.rings;
 
-    GameObject* canvas = strip->parent();
-    require(canvas != nullptr, "the penalty screen's 'TopBar' has no canvas");
-    GameObject* caption = element(engine, "KickCaption", canvas, at({0.5f, 0.0f}, {0, 50}, kCaptionSize));
+    // Beneath the match's HUD, so the result panel and its dimming cover them.
+    GameObject* canvas = engine.createObject("ShootOutHud");
+    canvas->addComponent<Canvas>()->sortOrder = -1;
+    GameObject* caption = element(engine, "KickCaption", canvas, at({0.5f, 0.0f}, {0, 58}, kCaptionSize));
     ui::image(caption, art.caption);
-    board->kickText = element(engine, "KickNumber", caption, at({0.5f, 1.0f}, {0, -22}, {540, 34}));
-    ui::text(board->kickText, "KICK 1 / 10", 30, kInk);
-    board->whoText = element(engine, "KickTaker", caption, at({0.5f, 0.0f}, {0, 20}, {540, 26}));
-    ui::text(board->whoText, "", 20, kDim);
+    board->kickText = element(engine, "KickNumber", caption, at({0.5f, 1.0f}, {0, -28}, {620, 42}));
+    ui::text(board->kickText, "KICK 1 / 10", 38, kInk);
+    board->whoText = element(engine, "KickTaker", caption, at({0.5f, 0.0f}, {0, 24}, {620, 32}));
+    ui::text(board->whoText, "", 26, kDim);
 
     // Built shown so the keepers find it; they hide it until side 1 first keeps goal.
-    GameObject* hint = element(engine, "KeeperHint", canvas, at({1.0f, 0.5f}, {-200, 190}, kHintSize));
+    GameObject* hint = element(engine, "KeeperHint", canvas, at({1.0f, 0.5f}, {-280, 190}, kHintSize));
     hint->setTag("PenaltyHelperArrow");
     ui::image(hint, art.hint);
-    ui::text(element(engine, "KeeperHintText", hint, ui::fill(8)), "\u2195 DRAG TO MOVE YOUR KEEPER", 22,
+    ui::text(element(engine, "KeeperHintText", hint, ui::fill(8)), "\u2195 DRAG TO MOVE YOUR KEEPER", 27,
              Color{0.15f, 0.08f, 0.02f, 1.0f});
 }
 
