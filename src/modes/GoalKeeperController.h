@@ -19,11 +19,11 @@ class GameObject;
 // Outside a shoot-out it switches itself off.
 class GoalKeeperController : public Component {
 public:
-    bool isGoalkeeper = false;   // this unit keeps goal in the current kick; recomputed every frame
-    float moveSpeed = 1.2f;      // sweeps per second
-    bool canMove = false;        // set after the start delay; cleared while a sweep runs
-    float startDelay = 1.5f;     // seconds of game time before a keeper may act
-    bool showOnceFlag = false;   // side 1's keeper has been dragged: the drag hint stays hidden
+    bool isGoalkeeper = false;                // this unit keeps goal in the current kick; recomputed every frame
+    float moveSpeed = 1.2f;                   // sweeps per second
+    bool canMove = false;                     // set after the start delay; cleared while a sweep runs
+    float startDelay = 1.5f;                  // seconds of game time before a keeper may act
+    bool showOnceFlag = false;                // side 1's keeper has been dragged: the drag hint stays hidden
     GameObject* penaltyHelperArrow = nullptr; // the drag hint, tagged "PenaltyHelperArrow"; may be absent
     Camera* cam = nullptr;                    // the main camera
     Ray ray{};

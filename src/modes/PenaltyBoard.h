@@ -12,8 +12,8 @@ class GameObject;
 // a mark on each missed kick and a ring round the lamp of the kick being taken.
 class PenaltyBoard : public Component {
 public:
-    GameObject* kickText = nullptr;  // with a Text: "KICK 3 / 10"
-    GameObject* whoText = nullptr;   // with a Text: who kicks, who keeps goal
+    GameObject* kickText = nullptr;                        // with a Text: "KICK 3 / 10"
+    GameObject* whoText = nullptr;                         // with a Text: who kicks, who keeps goal
     std::vector<GameObject*> player1Misses, player2Misses; // one per lamp, shown for a missed kick
     std::vector<GameObject*> player1Rings, player2Rings;   // one per lamp, shown for the kick being taken
 

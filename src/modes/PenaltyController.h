@@ -25,8 +25,8 @@ public:
     // Kicks after which the shoot-out is over.
     static constexpr int kKicks = 10;
 
-    std::vector<GameObject*> player1Lights; // side 1's lamps in kick order; shown = scored
-    std::vector<GameObject*> player2Lights; // side 2's, at least as many
+    std::vector<GameObject*> player1Lights;    // side 1's lamps in kick order; shown = scored
+    std::vector<GameObject*> player2Lights;    // side 2's, at least as many
     GameObject* playerGoalTrigger = nullptr;   // with a BoxCollider; counts goals for side 2
     GameObject* opponentGoalTrigger = nullptr; // with a BoxCollider; counts goals for side 1
 

@@ -62,12 +62,12 @@ PenaltyArt makePenaltyArt() {
     return a;
 }
 
-// The view the shoot-out needs: from behind the kicker's spot to the back of the net it shoots at, the
-// strip under the HUD's top bar left free. The camera keeps the match's height, so a drag lands on the
-// pieces as in the match.
-constexpr float kViewLeft = -9.2f;    // room for a full pull back from the kick spot (−5)
-constexpr float kViewRight = 17.6f;   // the net's back and roof at 15.3 … 16.9, seen in perspective
-constexpr float kViewBottom = -7.4f;  // below the keeper's reach (5 units and its radius from y 0)
+// The view the shoot-out needs: from behind the kicker's spot to the back of the net it shoots at, and
+// across from below the keepers' reach (5 units and a radius from y 0) to just above it, where the HUD's
+// top bar begins. The camera keeps the match's height, so a drag lands on the pieces as in the match.
+constexpr float kViewLeft = -9.2f;  // room for a full pull back from the kick spot (−5)
+constexpr float kViewRight = 17.6f; // the net's back and roof at 15.3 … 16.9, seen in perspective
+constexpr float kViewBottom = -7.4f;
 
 void frameShootOut(GameObject* camera) {
     auto* cam = camera->getComponent<Camera>();
@@ -122,7 +122,8 @@ LampRow addLampRow(Engine& engine, GameObject* strip, bool right, const PenaltyA
     for (int i = 0; i < PenaltyController::kKicks / 2; ++i) {
         const std::string n = who + "Lamp" + std::to_string(i + 1);
         const float x = rowLeft + kLampSize * 0.5f + static_cast<float>(i) * (kLampSize + kLampGap);
-        GameObject* socket = element(engine, n + "Socket", strip, at({right ? 1.0f : 0.0f, 0.5f}, {x, -18}, Vec2{kLampSize}));
+        GameObject* socket =
+            element(engine, n + "Socket", strip, at({right ? 1.0f : 0.0f, 0.5f}, {x, -18}, Vec2{kLampSize}));
         ui::image(socket, art.socket);
         GameObject* ring = element(engine, n + "Ring", socket, at({0.5f, 0.5f}, {0, 0}, Vec2{kLampSize + 12.0f}));
         ui::image(ring, art.ring);

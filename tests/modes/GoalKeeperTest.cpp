@@ -96,5 +96,25 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsThePointerOnlyAfterTheFirstTouch) {
     EXPECT_FALSE(hint()->activeSelf()) << "never back on this screen";
 }
 
+// The same follow from a finger: it starts with the touch and goes on with every move, and the keeper
+// stays where the finger lifted.
+TEST_F(GoalKeeper, SideOnesKeeperFollowsAFinger) {
+    begin(true);
+    settle();
+    kick(false);
+    runFor(1.0);
+    const auto touch = [this](TouchPhase phase, Vec2 at) {
+        engine->queueInput(InputEvent{InputEvent::Kind::Touch, at, 0, phase, {}});
+        frames(1);
+    };
+    touch(TouchPhase::Began, over(8.0f, 3.0f));
+    EXPECT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f);
+    touch(TouchPhase::Moved, over(8.0f, -2.0f));
+    EXPECT_NEAR(localOf(tags::kPlayer).y, -2.0f, 1e-3f);
+    touch(TouchPhase::Ended, over(8.0f, -2.0f));
+    frames(5);
+    EXPECT_NEAR(localOf(tags::kPlayer).y, -2.0f, 1e-3f);
+}
+
 } // namespace
 } // namespace kd::test

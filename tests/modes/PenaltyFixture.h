@@ -42,7 +42,9 @@ protected:
         return o;
     }
     GoalKeeperController& keeper(const char* tag) { return *unit(tag)->getComponent<GoalKeeperController>(); }
-    bool live(const char* triggerTag) { return engine->findWithTag(triggerTag)->getComponent<BoxCollider>()->enabled(); }
+    bool live(const char* triggerTag) {
+        return engine->findWithTag(triggerTag)->getComponent<BoxCollider>()->enabled();
+    }
     const char* kicker() const { return PenaltyController::penaltyRound % 2 == 1 ? tags::kPlayer : tags::kOpponent; }
 
     Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
@@ -98,7 +100,8 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), text));
     }
     static int lit(const std::vector<GameObject*>& lamps) {
-        return static_cast<int>(std::count_if(lamps.begin(), lamps.end(), [](GameObject* l) { return l->activeSelf(); }));
+        return static_cast<int>(
+            std::count_if(lamps.begin(), lamps.end(), [](GameObject* l) { return l->activeSelf(); }));
     }
 };
 

@@ -142,13 +142,12 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
     EXPECT_EQ(prefs->getInt(keys::kPlayerWins), s.banner == 0 ? 3 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kicks, PenaltyShootout,
-    ::testing::Values(Shootout{"FiveGoalsAgainstFour", {1, 1, 1, 0, 1, 1, 1, 1, 1, 1}, 0},
-                      Shootout{"EveryKickMissed", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2},
-                      Shootout{"ThreeAllInAMix", {1, 0, 0, 1, 1, 1, 0, 1, 1, 0}, 2},
-                      Shootout{"TheCpuWinsWithTheLastKick", {0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kicks, PenaltyShootout,
+                         ::testing::Values(Shootout{"FiveGoalsAgainstFour", {1, 1, 1, 0, 1, 1, 1, 1, 1, 1}, 0},
+                                           Shootout{"EveryKickMissed", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2},
+                                           Shootout{"ThreeAllInAMix", {1, 0, 0, 1, 1, 1, 0, 1, 1, 0}, 2},
+                                           Shootout{"TheCpuWinsWithTheLastKick", {0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The result panel's buttons after a shoot-out: another shoot-out from the start, or the menu.
 TEST_F(Penalty, TheResultPanelPlaysAgainOrLeavesForTheMenu) {
