@@ -346,6 +346,8 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
         setDestinationForPenaltyMode();
         if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
         if (gameMode != 1 && cpu) startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+        // A second player's disc takes the places the CPU's would.
+        if (gameMode == 1 && players) startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -384,9 +386,11 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
             startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
     }
     if (gameMode == 1) {
-        if (players)
+        if (players && !isPenaltyKick)
             startRoutine(
                 players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+        else if (players)
+            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
     } else if (cpu) {
         if (!isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));

@@ -30,7 +30,9 @@ protected:
         penalty = gm->gameObject().getComponent<PenaltyController>();
         ASSERT_NE(penalty, nullptr);
         ball = engine->findWithTag(tags::kBall);
-        if (holdCpu) engine->findWithTag("opponentAI")->getComponent<OpponentAI>()->setEnabled(false);
+        // In a two-player match the CPU is switched off already.
+        if (GameObject* cpu = engine->findWithTag("opponentAI"); holdCpu && cpu)
+            cpu->getComponent<OpponentAI>()->setEnabled(false);
     }
     // The opening glides to the kick spot and into goal are over (the units' colliders are off while
     // they glide).

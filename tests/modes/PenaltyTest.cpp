@@ -90,6 +90,35 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     EXPECT_EQ(roundsLogged(), (std::vector<int>{2, 3}));
 }
 
+// Two players on one device (a stored game mode 1): the second player's disc swaps places with side 1's
+// after every kick, as the CPU's does, whether the kick scored or not.
+TEST_F(Penalty, ASecondPlayersDiscTakesTheKickAndKeeperSpotsInTurn) {
+    begin(true, {{keys::kGameMode, 1}});
+    settle();
+    struct Kick {
+        const char* by;
+        bool scores;
+        const char* nextKicker;
+        const char* nextKeeper;
+    };
+    for (const Kick& k : {Kick{tags::kPlayer, true, tags::kPlayer2, tags::kPlayer},
+                          Kick{tags::kPlayer2, false, tags::kPlayer, tags::kPlayer2},
+                          Kick{tags::kPlayer, false, tags::kPlayer2, tags::kPlayer}}) {
+        SCOPED_TRACE(std::string(k.by) + (k.scores ? " scores" : " misses"));
+        unit(k.by)->getComponent<Rigidbody>()->startRoutine(gm->managePostShoot(k.by));
+        runFor(0.5);
+        if (k.scores) sendBallIntoNet();
+        untilNextKick();
+        runFor(1.0);
+        const Vec3 kicker = unit(k.nextKicker)->transform().position();
+        EXPECT_NEAR(kicker.x, GGM::penaltyKickStartPosition.x, 1e-3f);
+        EXPECT_NEAR(kicker.y, GGM::penaltyKickStartPosition.y, 1e-3f);
+        EXPECT_GE(unit(k.nextKeeper)->transform().position().x, GGM::penaltyKickGKPosition.x - 1e-3f) << "in goal";
+    }
+    EXPECT_EQ(PC::p1ResultArray, (std::vector<int>{1, 0}));
+    EXPECT_EQ(PC::p2ResultArray, std::vector<int>{0});
+}
+
 struct Shootout {
     const char* name;
     std::vector<int> kicks; // in kick order: side 1, side 2, side 1, …; 1 scores
