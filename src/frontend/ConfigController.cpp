@@ -250,14 +250,16 @@ void ConfigController::BtnStart() {
     // Side 2's choice goes under both the second human's and the CPU's keys: the match reads the pair
     // that fits its mode.
     Preferences& prefs = engine().prefs();
-    prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
-    prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
-    prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
-    prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
-    prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
-    prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
-    prefs.setInt(keys::kGameTime, timeCounter);
-    prefs.setInt(keys::kGameField, selectedFieldIndex);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
+        prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
+        prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
+        prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
+        prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
+        prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
+        prefs.setInt(keys::kGameTime, timeCounter);
+        prefs.setInt(keys::kGameField, selectedFieldIndex);
+    });
     engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
 }
 

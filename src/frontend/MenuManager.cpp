@@ -20,8 +20,11 @@ void MenuManager::awake() {
     playerWins->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
     playerMoney->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
     if (prefs.getInt(keys::kDefaultPref) == 0) {
-        SetDefaults();
-        prefs.setInt(keys::kDefaultPref, 1);
+        // The guard goes in with the defaults, or a crash between them would leave the switches unwritten for good.
+        prefs.commitAsOne([&] {
+            SetDefaults();
+            prefs.setInt(keys::kDefaultPref, 1);
+        });
     }
 }
 
@@ -36,9 +39,11 @@ void MenuManager::chooseMode(int gameMode, int isTournament, int isPenalty, cons
     playButtonTap(engine());
     // All three every time, so no earlier choice (say, tournament) lingers into this one.
     Preferences& prefs = engine().prefs();
-    prefs.setInt(keys::kGameMode, gameMode);
-    prefs.setInt(keys::kIsTournament, isTournament);
-    prefs.setInt(keys::kIsPenalty, isPenalty);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kGameMode, gameMode);
+        prefs.setInt(keys::kIsTournament, isTournament);
+        prefs.setInt(keys::kIsPenalty, isPenalty);
+    });
     engine().loadScene(screen);
 }
 

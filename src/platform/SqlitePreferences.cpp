@@ -161,8 +161,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const SqlitePreferenc
     std::string reason;
     const OpenFailure failure = store->openAt(path, reason);
     switch (failure) {
-    case OpenFailure::None:
-        return store;
+    case OpenFailure::None: return store;
     case OpenFailure::InUse:
         store->log("prefs: store at " + path + " is in use by another program (" + reason + "); " + kNotKept);
         store->openInMemory();
@@ -171,8 +170,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const SqlitePreferenc
         store->log("prefs: cannot create a store at " + path + " (" + reason + "); " + kNotKept);
         store->openInMemory();
         return store;
-    case OpenFailure::Broken:
-        break;
+    case OpenFailure::Broken: break;
     }
 
     const std::string failedCheck = "prefs: store at " + path + " failed its check (" + reason + ")";
@@ -347,9 +345,11 @@ void SqlitePreferences::setInt(std::string_view key, std::int32_t value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     // In autocommit mode SQLITE_DONE means the transaction is committed and synced; only then is it the value.
+    // Inside a batch it is the value until the batch is undone.
     if (rc == SQLITE_DONE) {
         cache_.insert_or_assign(std::string(key), value);
     } else {
+        batchFailed_ = batchDepth_ > 0;
         log("prefs: could not store " + std::string(key) + " (" + error + "); it keeps its earlier value");
     }
 }
@@ -372,8 +372,53 @@ void SqlitePreferences::deleteKey(std::string_view key) {
     if (rc == SQLITE_DONE) {
         cache_.erase(found);
     } else {
+        batchFailed_ = batchDepth_ > 0;
         log("prefs: could not delete " + std::string(key) + " (" + error + "); it keeps its value");
     }
+}
+
+void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
+    if (batchDepth_ > 0 || db_ == nullptr) {
+        ++batchDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{batchDepth_};
+        writes();
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so a busy file fails here rather than halfway through the writes.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log(std::string("prefs: could not start a commit (") + sqlite3_errmsg(db_) +
+            "); none of its changes are stored");
+        return;
+    }
+    const auto before = cache_;
+    batchDepth_ = 1;
+    batchFailed_ = false;
+    try {
+        writes();
+    } catch (...) {
+        batchDepth_ = 0;
+        undoBatch(before, "");
+        throw;
+    }
+    batchDepth_ = 0;
+    if (batchFailed_) {
+        undoBatch(before, "one of them failed");
+        return;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) undoBatch(before, sqlite3_errmsg(db_));
+}
+
+void SqlitePreferences::undoBatch(const std::map<std::string, std::int32_t, std::less<>>& before,
+                                  const std::string& why) {
+    // A failed COMMIT may already have ended the transaction; ROLLBACK then has nothing to do.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_ = before;
+    batchFailed_ = false;
+    if (!why.empty())
+        log("prefs: changes made together were not stored (" + why + "); every key keeps its earlier value");
 }
 
 } // namespace kd

@@ -46,6 +46,8 @@ public:
     bool hasKey(std::string_view key) const override;
     // On a failed commit the key stays (and a line is logged).
     void deleteKey(std::string_view key) override;
+    // One transaction around `writes`; if any of them or the commit fails, the cache is put back as it was.
+    void commitAsOne(const std::function<void()>& writes) override;
 
     // False when writes last only as long as this object (":memory:", or a file that could not be kept).
     bool persistent() const { return persistent_; }
@@ -64,6 +66,7 @@ private:
     void openInMemory();
     void closeDb();
     void log(const std::string& line) const;
+    void undoBatch(const std::map<std::string, std::int32_t, std::less<>>& before, const std::string& why);
 
     std::string path_;
     std::function<void(const std::string&)> log_;
@@ -71,8 +74,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
-    // Mirrors the table: a key is here exactly when its row is committed.
+    // Mirrors the table: a key is here exactly when its row is committed (or written in the open batch).
     std::map<std::string, std::int32_t, std::less<>> cache_;
+    // How deep inside commitAsOne the caller is, and whether a write of the open batch has failed.
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
 };
 
 } // namespace kd
