@@ -191,7 +191,7 @@ void Session::openStore() {
         relay_.write(std::string(kTag) + ": warning: no per-user data folder; settings last only this run");
         path = ":memory:";
     }
-    store_ = SqlitePreferences::open(SqlitePreferencesDef{path, [this](const std::string& l) { relay_.write(l); }});
+    store_ = SqlitePreferences::open(SqlitePreferencesDef{.path = path, .log = [this](const std::string& l) { relay_.write(l); }});
 }
 
 void Session::startEngine() {
