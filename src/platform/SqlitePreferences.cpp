@@ -217,6 +217,12 @@ SqlitePreferences::OpenFailure SqlitePreferences::openChecked(const std::string&
     };
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, vfsOrDefault(vfs_));
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite opens a file that it may not write for reading only, without an error. Asked before the first read,
+    // which would make a -wal and -shm beside it that take its read-only mode and outlast the run.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenFailure::Unwritable;
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Until the file has passed its check, closing must not fold a -wal into it or delete the -wal: a file that
     // is moved aside keeps the bytes it was found with.
@@ -233,11 +239,6 @@ SqlitePreferences::OpenFailure SqlitePreferences::openChecked(const std::string&
     if (shape == TableShape::Foreign) {
         reason = "a database of something else, with no prefs table of ours";
         return OpenFailure::Broken;
-    }
-    // SQLite opens a file that it may not write for reading only, without an error.
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        reason = "the file is read-only";
-        return OpenFailure::Unwritable;
     }
     const std::optional<std::string> mode = queryText(db_, "PRAGMA journal_mode=WAL", rc);
     if (!mode) return fail(rc);
@@ -332,11 +333,13 @@ bool SqlitePreferences::migrate(const std::string& path, std::string& reason) {
 }
 
 bool SqlitePreferences::readOnlyCopy(const std::string& path, std::string& reason) {
-    // Reading a WAL store needs a -shm beside it, which a folder that cannot be written will not take; without a
-    // -wal the main file is the whole store and can be read as a file that never changes.
-    std::vector<std::pair<std::string, int>> ways = {{path, SQLITE_OPEN_READONLY}};
+    // Without a -wal the main file is the whole store, and is read as a file that never changes: reading a WAL
+    // store otherwise needs a -shm beside it, which a folder that cannot be written will not take and which
+    // would stay behind. With a -wal, its committed writes must be read too.
+    std::vector<std::pair<std::string, int>> ways;
     if (!storefiles::exists(path + "-wal"))
         ways.emplace_back(storefiles::immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    ways.emplace_back(path, SQLITE_OPEN_READONLY);
     for (const auto& [name, flags] : ways) {
         closeDb();
         ValueMap values;

@@ -108,32 +108,35 @@ TEST_P(BadOptionsTest, IsOneLineNamingTheProblem) {
     EXPECT_EQ(error.exitCode, 2);
     EXPECT_NE(error.message.find(GetParam().fragment), std::string::npos) << error.message;
     EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
+    // A value is quoted in part, so a huge one does not bury the message.
+    EXPECT_LT(error.message.size(), 400u) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptionsTest,
-    ::testing::Values(BadOptions{{"--bogus"}, "--bogus"}, BadOptions{{"stray"}, "stray"},
-                      BadOptions{{"--frames"}, "--frames"}, BadOptions{{"--frames", "abc"}, "--frames 'abc'"},
-                      BadOptions{{"--frames", "0"}, "--frames '0'"}, BadOptions{{"--frames", "-5"}, "--frames '-5'"},
-                      BadOptions{{"--seconds", "0"}, "--seconds '0'"},
-                      BadOptions{{"--seconds", "inf"}, "--seconds 'inf'"}, BadOptions{{"--seed", "-1"}, "--seed '-1'"},
-                      BadOptions{{"--seed", "4294967296"}, "--seed '4294967296'"},
-                      BadOptions{{"--step", "0"}, "--step '0'"}, BadOptions{{"--step", "0.5"}, "--step '0.5'"},
-                      BadOptions{{"--window", "1600"}, "--window '1600'"},
-                      BadOptions{{"--window", "0x900"}, "--window '0x900'"},
-                      BadOptions{{"--clock", "yesterday"}, "--clock 'yesterday'"},
-                      BadOptions{{"--clock", "2026-02-30T10:00:00Z"}, "--clock '2026-02-30T10:00:00Z'"},
-                      BadOptions{{"--ads", "net-three"}, "--ads 'net-three'"},
-                      BadOptions{{"--screenshot", "60"}, "--screenshot '60'"},
-                      BadOptions{{"--screenshot", "x:shot.png"}, "--screenshot 'x:shot.png'"},
-                      BadOptions{{"--screenshot", "60:"}, "no file after the frame"},
-                      BadOptions{{"--screenshot", "60:shot.jpg"}, ".png or .bmp"},
-                      BadOptions{{"--dump", "-1:d.json"}, "--dump '-1:d.json'"},
-                      BadOptions{{"--frames", "300", "--screenshot", "300:a.png"}, "never runs with --frames 300"},
-                      BadOptions{{"--frames", "10", "--dump", "12:d.json"}, "never runs"},
-                      BadOptions{{"--data-dir", ""}, "--data-dir"},
-                      BadOptions{{"--input", "/nonexistent/kd/s.txt"}, "/nonexistent/kd/s.txt: cannot read"},
-                      BadOptions{{"--input", "same.txt", "--record", "same.txt"}, "would overwrite"}));
+    ::testing::Values(
+        BadOptions{{"--bogus"}, "--bogus"}, BadOptions{{"stray"}, "stray"}, BadOptions{{"--frames"}, "--frames"},
+        BadOptions{{"--frames", "abc"}, "--frames 'abc'"}, BadOptions{{"--frames", "0"}, "--frames '0'"},
+        BadOptions{{"--frames", "-5"}, "--frames '-5'"}, BadOptions{{"--seconds", "0"}, "--seconds '0'"},
+        BadOptions{{"--seconds", "inf"}, "--seconds 'inf'"}, BadOptions{{"--seed", "-1"}, "--seed '-1'"},
+        BadOptions{{"--seed", "4294967296"}, "--seed '4294967296'"}, BadOptions{{"--step", "0"}, "--step '0'"},
+        BadOptions{{"--step", "0.5"}, "--step '0.5'"}, BadOptions{{"--step", "1e-50"}, "--step '1e-50'"},
+        BadOptions{{"--step", "1e-40"}, "--step '1e-40'"},
+        BadOptions{{"--frames", std::string(300, '9')}, "--frames '999"},
+        BadOptions{{"--window", "1600"}, "--window '1600'"}, BadOptions{{"--window", "0x900"}, "--window '0x900'"},
+        BadOptions{{"--clock", "yesterday"}, "--clock 'yesterday'"},
+        BadOptions{{"--clock", "2026-02-30T10:00:00Z"}, "--clock '2026-02-30T10:00:00Z'"},
+        BadOptions{{"--ads", "net-three"}, "--ads 'net-three'"},
+        BadOptions{{"--screenshot", "60"}, "--screenshot '60'"},
+        BadOptions{{"--screenshot", "x:shot.png"}, "--screenshot 'x:shot.png'"},
+        BadOptions{{"--screenshot", "60:"}, "no file after the frame"},
+        BadOptions{{"--screenshot", "60:shot.jpg"}, ".png or .bmp"},
+        BadOptions{{"--dump", "-1:d.json"}, "--dump '-1:d.json'"},
+        BadOptions{{"--frames", "300", "--screenshot", "300:a.png"}, "never runs with --frames 300"},
+        BadOptions{{"--frames", "10", "--dump", "12:d.json"}, "never runs"},
+        BadOptions{{"--data-dir", ""}, "--data-dir"},
+        BadOptions{{"--input", "/nonexistent/kd/s.txt"}, "/nonexistent/kd/s.txt: cannot read"},
+        BadOptions{{"--input", "same.txt", "--record", "same.txt"}, "would overwrite"}));
 
 } // namespace
 } // namespace kd
