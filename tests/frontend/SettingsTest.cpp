@@ -3,6 +3,7 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/WebAddress.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SettingController.h"
 #include "frontend/SettingLinks.h"
@@ -220,8 +221,11 @@ TEST(SettingLinksTest, WebAddressesFromTheEnvironmentReplaceTheDefaults) {
         EXPECT_EQ(links.iosStore, "https://example.org/i");
         EXPECT_TRUE(warnings.empty());
     }
-    // Anything but a web address would reach the system's opener as something else: a file, a program.
-    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://", "ftp://example.org"}) {
+    // Anything but a web address would reach the system's opener as something else: a file, a program; a
+    // newline would write a line of its own into the log that shows the address.
+    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://", "ftp://example.org",
+                            "https://example.org/\nsettings: warning: forged", "https://example.org/a b",
+                            "https://example.org/\t", "https://example.org/\x7f"}) {
         SCOPED_TRACE(bad);
         warnings.clear();
         ScopedVariable a(SettingLinks::kPrivacyPolicyVariable, bad);
@@ -229,6 +233,32 @@ TEST(SettingLinksTest, WebAddressesFromTheEnvironmentReplaceTheDefaults) {
         EXPECT_EQ(links.privacyPolicy, SettingLinks::kDefaultPrivacyPolicy);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(SettingLinks::kPrivacyPolicyVariable), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+    }
+}
+
+// The settings screen takes from the environment exactly the addresses that the device would open.
+TEST(SettingLinksTest, TheEnvironmentAndTheDeviceAgreeOnEveryAddress) {
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://example.org/p", true},
+        {"HTTPS://Example.org/p", true},
+        {"Http://example.org", true},
+        {"hTtPs://example.org/?q=a&b=%20", true},
+        {"https://", false},
+        {"https:/example.org", false},
+        {" https://example.org", false},
+        {"https://example.org/\r", false},
+        {"mailto:a@example.org", false},
+        {"https://exa mple.org", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(isWebAddress(c.url), c.web);
+        ScopedVariable a(SettingLinks::kPrivacyPolicyVariable, c.url);
+        EXPECT_EQ(SettingLinks::fromEnvironment().privacyPolicy == c.url, c.web);
     }
 }
 
