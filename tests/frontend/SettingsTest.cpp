@@ -7,6 +7,7 @@
 #include "frontend/PrefKeys.h"
 #include "frontend/SettingController.h"
 #include "frontend/SettingLinks.h"
+#include "presentation/SoundManager.h"
 #include "screens/MenuScreens.h"
 
 #include <cstdlib>
@@ -50,8 +51,8 @@ TEST_F(Settings, FreshInstallShowsEverySwitchOffAndTheMenuDefaultsShowThemOn) {
 
 struct ToggleCase {
     std::optional<int> before;
-    int after;
-    enum class Picture { On, Off, Unchanged } picture;
+    int after;      // sound and vibration: any value but 1 is off
+    int musicAfter; // music: any value but 0 and 1 leaves music playing at its start volume, so it is on
 };
 
 std::string storedName(std::optional<int> value) {
@@ -61,8 +62,9 @@ std::string storedName(std::optional<int> value) {
 
 class SettingsToggle : public Settings, public ::testing::WithParamInterface<ToggleCase> {};
 
-// Each switch in turn; vibration is stored on so the sound switch's own tap rule plays no part here.
-TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
+// Each switch in turn, in a fresh run; vibration is stored on so the sound switch's own tap rule plays no
+// part here. The tap stores the opposite of what the switch showed, and the picture follows.
+TEST_P(SettingsToggle, StoresTheOppositeOfWhatTheSwitchShows) {
     const ToggleCase& c = GetParam();
     for (const Switch& s : kSwitches) {
         SCOPED_TRACE(s.key);
@@ -71,17 +73,13 @@ TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
         prefs->deleteKey(s.key);
         if (c.before) store({{s.key, *c.before}});
         openSettings();
-        // A picture that no rule would choose, so "left alone" can be told from "set to off".
-        auto laidOut = std::make_shared<Sprite>(Sprite{"laidOut", nullptr, {0, 0, 1, 1}});
-        on<Image>(s.button)->sprite = laidOut;
+        const int after = s.key == std::string(keys::kMusicPref) ? c.musicAfter : c.after;
+        EXPECT_EQ(pictureOf(s.button), after == 1 ? controller()->offBtn : controller()->onBtn) << "before the tap";
+        EXPECT_TRUE(recorder->writes.empty()) << "showing a switch stores nothing";
 
         click(s.button);
-        EXPECT_EQ(prefs->getInt(s.key), c.after);
-        EXPECT_EQ(prefs->hasKey(s.key), c.before.has_value() || c.after != 0);
-        const SpritePtr expected = c.picture == ToggleCase::Picture::On    ? controller()->onBtn
-                                   : c.picture == ToggleCase::Picture::Off ? controller()->offBtn
-                                                                           : SpritePtr(laidOut);
-        EXPECT_EQ(pictureOf(s.button), expected);
+        EXPECT_EQ(prefs->getInt(s.key), after);
+        EXPECT_EQ(pictureOf(s.button), after == 1 ? controller()->onBtn : controller()->offBtn);
         for (const Switch& other : kSwitches) {
             if (other.key == s.key) continue;
             EXPECT_EQ(prefs->getInt(other.key), 1) << other.key;
@@ -90,12 +88,31 @@ TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsToggle,
-                         ::testing::Values(ToggleCase{std::nullopt, 1, ToggleCase::Picture::On},
-                                           ToggleCase{0, 1, ToggleCase::Picture::On},
-                                           ToggleCase{1, 0, ToggleCase::Picture::Off},
-                                           ToggleCase{5, 5, ToggleCase::Picture::Unchanged},
-                                           ToggleCase{-1, -1, ToggleCase::Picture::Unchanged}),
+                         ::testing::Values(ToggleCase{std::nullopt, 1, 1}, ToggleCase{0, 1, 1}, ToggleCase{1, 0, 0},
+                                           ToggleCase{5, 1, 0}, ToggleCase{-1, 1, 0}),
                          [](const auto& info) { return storedName(info.param.before); });
+
+// What the music switch shows is what is heard, whatever the stored value and whatever played before it.
+TEST_F(Settings, TheMusicSwitchShowsWhetherTheMusicIsHeard) {
+    for (const int earlier : {0, 1}) {
+        for (const int stored : {0, 1, 5, -1}) {
+            SCOPED_TRACE(std::to_string(earlier) + " then " + std::to_string(stored));
+            startEngine();
+            store({{keys::kMusicPref, earlier}});
+            openSettings();
+            frames(2);
+            store({{keys::kMusicPref, stored}});
+            engine->loadScene(screens::kSettings);
+            frames(3);
+            const SoundManager* sound = SoundManager::SoundInstance;
+            ASSERT_TRUE(sound && sound->musicAudio);
+            const bool heard = sound->musicAudio->volume() > 0.0f;
+            EXPECT_EQ(heard, stored == 1 || (stored != 0 && earlier == 1));
+            EXPECT_EQ(pictureOf("BtnOnMusicBtn"), heard ? controller()->onBtn : controller()->offBtn);
+            EXPECT_EQ(prefs->getInt(keys::kMusicPref), stored);
+        }
+    }
+}
 
 TEST_F(Settings, AnOddValueKeepsItsPictureWhenAnotherSwitchIsTapped) {
     store({{keys::kSoundPref, 1}, {keys::kMusicPref, 1}, {keys::kVibroPref, 1}});
