@@ -3,6 +3,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "frontend/CounterText.h"
 #include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
@@ -98,8 +99,8 @@ void ConfigController::awake() {
         showTeam(p2TeamCounter, nullptr, p2PowerBar, p2TimeBar, p2TeamLock);
     }
 
-    showText(playerWins, std::to_string(prefs.getInt(keys::kPlayerWins)));
-    showText(playerMoney, std::to_string(prefs.getInt(keys::kPlayerMoney)));
+    showText(playerWins, counterText(prefs.getInt(keys::kPlayerWins)));
+    showText(playerMoney, counterText(prefs.getInt(keys::kPlayerMoney)));
 
     if (p1Team) {
         showSprite(p1Team, entryAt(availableTeams, p1TeamCounter));

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
+#include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
 #include "frontend/PrefKeys.h"
 
@@ -17,8 +18,8 @@ void MenuManager::awake() {
     Preferences& prefs = engine().prefs();
     require(playerWins && playerWins->getComponent<Text>(), "the menu has no 'playerWins' text");
     require(playerMoney && playerMoney->getComponent<Text>(), "the menu has no 'playerMoney' text");
-    playerWins->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
-    playerMoney->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
+    playerWins->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerWins));
+    playerMoney->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerMoney));
     if (prefs.getInt(keys::kDefaultPref) == 0) {
         // The guard goes in with the defaults, or a crash between them would leave the switches unwritten for good.
         prefs.commitAsOne([&] {
