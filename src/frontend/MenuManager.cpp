@@ -20,6 +20,7 @@ void MenuManager::awake() {
     require(playerMoney && playerMoney->getComponent<Text>(), "the menu has no 'playerMoney' text");
     playerWins->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerWins));
     playerMoney->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerMoney));
+    if (unsavedNotice) unsavedNotice->setActive(!prefs.savesProgress());
     if (prefs.getInt(keys::kDefaultPref) == 0) {
         // The guard goes in with the defaults, or a crash between them would leave the switches unwritten for good.
         prefs.commitAsOne([&] {

@@ -36,12 +36,10 @@ SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern patt
 
 void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
     GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
-    menu.playerWins =
-        ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                        art::MenuIcon::Trophy, 52, 32);
-    menu.playerMoney =
-        ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
-                        art::MenuIcon::Coin, 52, 32);
+    menu.playerWins = ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                                      art::MenuIcon::Trophy, 52, 32);
+    menu.playerMoney = ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
+                                       art::MenuIcon::Coin, 52, 32);
     // The "+" sits on the coin chip's right end, as the way to get more.
     ui::raisedButton(engine, header,
                      {.name = "BtnAddCoins",
@@ -50,6 +48,9 @@ void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
                       .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
                       .iconSize = 34.0f,
                       .onClick = [&menu] { menu.AddCoins(); }});
+    // Between the counters and the gear, where the player looks for what was won.
+    menu.unsavedNotice = element(engine, "UnsavedNotice", header, at({0.0f, 0.5f}, {850.0f, 1.0f}, {560, 60}));
+    ui::text(menu.unsavedNotice, "Progress is not being saved this time", 22, palette::kGold);
     ui::raisedButton(engine, header,
                      {.name = "BtnSettingButton",
                       .box = at({1.0f, 0.5f}, {-64.0f, 3.0f}, {76, 76}),

@@ -221,6 +221,30 @@ TEST_F(ProgramRunTest, NoWindowIsExitOneSuggestingHeadless) {
     EXPECT_FALSE(fs::exists(SqlitePreferences::pathIn(file("d"))));
 }
 
+// Without --data-dir a store that cannot be kept is no reason to stop, but the player is told, once in the log
+// and on the menu.
+TEST_F(ProgramRunTest, AStoreThatCannotBeKeptIsSaidOnceAndShownOnTheMenu) {
+    test::writeBytes(file("plain"), "a file where a folder should be");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", file("plain/share").c_str(), 1), 0);
+    const RunOutput r =
+        run({"--headless", "--screen", screens::kMenu, "--frames", "3", "--dump", "2:" + file("d.json")});
+    if (old)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int said = 0;
+    for (const std::string& line : lines(r.out)) said += line.find("changes will not be kept") != std::string::npos;
+    EXPECT_EQ(said, 1) << r.out;
+    bool shown = false;
+    const nlohmann::json dump = readJson(file("d.json"));
+    for (const nlohmann::json& o : dump.at("objects"))
+        if (o.at("name") == "UnsavedNotice") shown = o.at("active").get<bool>();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ProgramRunTest, DataDirThatIsAFileIsBadInput) {
     test::writeBytes(file("taken"), "not a folder");
     const RunOutput r = run({"--headless", "--frames", "5", "--data-dir", file("taken")});

@@ -95,6 +95,20 @@ TEST_F(Menu, HeaderShowsTheStoredCountersAndCreationResetsTheClock) {
     }
 }
 
+TEST_F(Menu, ANoticeShowsOnlyWhileProgressIsNotSaved) {
+    open(screens::kMenu);
+    GameObject* notice = engine->findAny("UnsavedNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeSelf());
+
+    // A store with nowhere to keep its file, as when the player's folder cannot be had.
+    prefs = SqlitePreferences::open({.path = "", .log = [](const std::string&) {}});
+    startEngine();
+    open(screens::kMenu);
+    ASSERT_NE(engine->find("UnsavedNotice"), nullptr) << "the notice is not shown";
+    EXPECT_NE(textOf("UnsavedNotice").find("not being saved"), std::string::npos);
+}
+
 // Every stored value fits a counter's chip: five characters at most, never more coins than stored.
 TEST(CounterText, ShortensLargeNumbersAndShowsNegativesAsZero) {
     const std::pair<std::int32_t, const char*> cases[] = {
