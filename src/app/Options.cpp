@@ -206,7 +206,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 struct NamedPath {
-    std::string option; // as the message shows it, e.g. "--screenshot 60:a.png"
+    std::string option; // the option that names it, as a message shows it
     std::string path;
 };
 

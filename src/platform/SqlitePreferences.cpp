@@ -165,7 +165,8 @@ void SqlitePreferences::openFile(const std::string& path) {
         log("prefs: store at " + path + " cannot be written (" + reason + "); it is left as it is and its " +
             std::to_string(cache_.size()) + " values are read into memory, changes will not be kept");
     } else {
-        log("prefs: cannot use the store at " + path + " (" + reason + "); it is left as it is, " + kNotKept);
+        const std::string read = readReason == reason ? std::string() : "; reading it: " + readReason;
+        log("prefs: cannot use the store at " + path + " (" + reason + read + "); it is left as it is, " + kNotKept);
     }
     openInMemory();
 }

@@ -24,9 +24,9 @@ public:
     AudioClipPtr CrowdLoseClip;
     AudioClipPtr GoalClip;
     AudioClipPtr GeneralClip;
-    std::vector<AudioClipPtr> musicClip;         // one per ground id, in ground-id order
-    std::vector<AudioClipPtr> ShootClip;         // one picked at random per shot
-    std::vector<AudioClipPtr> BallPlayerHitClip; // one picked at random per hit
+    std::vector<AudioClipPtr> musicClip;          // one per ground id, in ground-id order
+    std::vector<AudioClipPtr> ShootClip;          // one picked at random per shot
+    std::vector<AudioClipPtr> BallPlayerHitClip;  // one picked at random per hit
 
     GameObject* musicObj = nullptr;
     AudioSource* musicAudio = nullptr;

@@ -36,10 +36,12 @@ SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern patt
 
 void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
     GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
-    menu.playerWins = ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                                      art::MenuIcon::Trophy, 52, 32);
-    menu.playerMoney = ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
-                                       art::MenuIcon::Coin, 52, 32);
+    menu.playerWins =
+        ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                        art::MenuIcon::Trophy, 52, 32);
+    menu.playerMoney =
+        ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
+                        art::MenuIcon::Coin, 52, 32);
     // The "+" sits on the coin chip's right end, as the way to get more.
     ui::raisedButton(engine, header,
                      {.name = "BtnAddCoins",
