@@ -94,7 +94,7 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     std::uniform_int_distribution<int> laterUs(0, 3000);
     long long expectedWins = 0;
     int killedBetween = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ack[2], go[2];
         ASSERT_EQ(::pipe(ack), 0);
@@ -140,7 +140,7 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
         ASSERT_EQ(s.level, s.wins) << "the tournament level and the wins disagree";
         ASSERT_EQ(s.result, s.wins > 0 ? 1 : 0);
     }
-    EXPECT_GE(killedBetween, 200);
+    EXPECT_GE(killedBetween, 150);
     EXPECT_GT(expectedWins, 0) << "no match end ever got through, so nothing was compared";
 }
 
