@@ -16,7 +16,7 @@
 namespace kd::test {
 namespace {
 
-// Passes everything to `target`; after the first write it tells the test and waits for leave to go on, so
+// Passes everything to `target`; after the first write it tells the test and waits until it may go on, so
 // the test can kill the program exactly between two writes of one event.
 class PausingPrefs final : public Preferences {
 public:
@@ -106,6 +106,7 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
             ::close(go[1]);
             auto file = SqlitePreferences::open({.path = path, .log = [](const std::string&) {}});
             pausing.target = file.get();
+            pausing.writes = 0;
             pausing.ackFd = ack[1];
             pausing.goFd = go[0];
             gm.manageGameFinishState();
