@@ -267,9 +267,6 @@ void GlobalGameManager::manageGameFinishState() {
             engine().log("Player 1 is the winner!!");
             sound.OnCrowdWin();
             showBanner(0);
-            Preferences& prefs = engine().prefs();
-            prefs.setInt(keys::kPlayerWins, prefs.getInt(keys::kPlayerWins) + 1);
-            prefs.setInt(keys::kPlayerMoney, prefs.getInt(keys::kPlayerMoney) + 100);
             result = 1;
         } else if (o > goalLimit || o > p) {
             sound.OnCrowdLose();
@@ -278,7 +275,15 @@ void GlobalGameManager::manageGameFinishState() {
             sound.OnCrowdLose();
             showBanner(2);
         }
-        recordTournamentMatch(result);
+        // The win, its coins and the tournament's keys are one event: a crash must not keep half of it.
+        Preferences& prefs = engine().prefs();
+        prefs.commitAsOne([&] {
+            if (result == 1) {
+                addToCounter(prefs, keys::kPlayerWins, 1);
+                addToCounter(prefs, keys::kPlayerMoney, 100);
+            }
+            recordTournamentMatch(result);
+        });
     } else if (gameMode == 1) {
         if (p > o) {
             sound.OnCrowdWin();
@@ -302,7 +307,7 @@ void GlobalGameManager::recordTournamentMatch(int result) {
     Preferences& prefs = engine().prefs();
     if (prefs.getInt(keys::kIsTournament) != 1) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
-    prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel, 0) + 1);
+    addToCounter(prefs, keys::kTorunamentLevel, 1);
     if (continueTournamentBtn) continueTournamentBtn->setActive(true);
 }
 
