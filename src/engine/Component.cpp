@@ -1,6 +1,7 @@
 #include "engine/Component.h"
 
 #include "engine/Engine.h"
+#include "engine/Scheduler.h"
 
 #include <cxxabi.h>
 

@@ -3,6 +3,7 @@
 #include "core/Check.h"
 
 #include "engine/SceneRenderer.h"
+#include "engine/Scheduler.h"
 #include "engine/UI.h"
 
 #include <algorithm>
@@ -266,6 +267,8 @@ DeviceServices& Engine::device() const {
     }
     return *device_;
 }
+
+std::size_t Engine::runningRoutineCount() const { return scheduler_->runningCount(); }
 
 void Engine::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);

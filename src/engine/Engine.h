@@ -23,6 +23,7 @@ namespace kd {
 
 class Button;
 class SceneRenderer;
+class Scheduler;
 
 // Builds one screen's objects (its layout); registered by name in list order.
 using ScreenBuilder = std::function<void(Engine&)>;
@@ -99,7 +100,8 @@ public:
     Log& log() { return log_; }
     void log(const std::string& line) { log_.write(line); }
     PhysicsWorld& physics() { return *physics_; }
-    Scheduler& scheduler() { return *scheduler_; }
+    // Routines and delayed calls started and neither finished nor stopped, over every component.
+    std::size_t runningRoutineCount() const;
     AudioDevice& audio() { return backend_->audio(); }
     Backend& backend() { return *backend_; }
     Preferences& prefs() const;
@@ -118,12 +120,15 @@ public:
     // Topmost interactable button under a point, or null.
     Button* buttonAt(const Vec2& point) const;
 
-    // Called by GameObject and Component; not for game code.
+private:
+    // What objects and components tell the engine about themselves.
+    friend class GameObject;
+    friend class Component;
     void componentAdded(Component& c);
     void activationChanged(GameObject& object, bool nowActive);
     void componentEnabledChanged(Component& c);
+    Scheduler& scheduler() { return *scheduler_; }
 
-private:
     void buildScreen(const std::string& name);
     void awakeCreatedSince(std::size_t firstIndex);
     void awakeObject(GameObject& object);

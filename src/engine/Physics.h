@@ -39,7 +39,8 @@ public:
     std::uint64_t shapeVersion() const { return shapeVersion_; }
 
 protected:
-    void changed() { ++shapeVersion_; }
+    // A setter changed the shape: bump its version and tell the world.
+    void changed();
 
 private:
     bool isTrigger_ = false;
@@ -153,6 +154,13 @@ public:
     // Nearest enabled collider of an active object along the ray, boxes and discs as solids.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e6f, bool hitTriggers = true) const;
 
+    int bodyCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class Engine;
+
     // Registration, called by the components.
     void colliderChanged(Collider& c);
     void colliderRemoved(Collider& c);
@@ -168,9 +176,6 @@ public:
     bool applyTorque(Rigidbody& rb, float t, ForceMode mode);
     bool sleeping(const Rigidbody& rb) const;
 
-    int bodyCount() const;
-
-private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -21,27 +21,28 @@ void Collider::setTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 void Collider::setFriction(float friction) {
     if (friction_ == friction) return;
     friction_ = friction;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 void Collider::setRestitution(float restitution) {
     if (restitution_ == restitution) return;
     restitution_ = restitution;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 void Collider::setCenter(const Vec3& offset) {
     if (center_ == offset) return;
     center_ = offset;
     changed();
+}
+
+void Collider::changed() {
+    ++shapeVersion_;
     engine().physics().colliderChanged(*this);
 }
 
@@ -56,21 +57,18 @@ void CircleCollider::setRadius(float r) {
     if (radius_ == r) return;
     radius_ = r;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 void CircleCollider::setDepth(float d) {
     if (depth_ == d) return;
     depth_ = d;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 void BoxCollider::setSize(const Vec3& s) {
     if (size_ == s) return;
     size_ = s;
     changed();
-    engine().physics().colliderChanged(*this);
 }
 
 Vec3 Rigidbody::velocity() const {

@@ -9,7 +9,6 @@
 
 namespace kd {
 
-class Component;
 class Scheduler;
 struct RoutineTask;
 
@@ -25,9 +24,6 @@ struct RoutineTask;
 class Routine {
 public:
     struct promise_type {
-        RoutineTask* task = nullptr;
-        std::coroutine_handle<> continuation;
-
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
@@ -38,11 +34,19 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+    private:
+        friend class Routine;
+        friend class Scheduler;
+        friend struct NextFrame;
+        friend struct WaitSeconds;
+
+        RoutineTask* task = nullptr;          // the started routine this frame runs in
+        std::coroutine_handle<> continuation; // the routine awaiting this one, resumed when it ends
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
@@ -50,7 +54,6 @@ public:
     ~Routine();
 
     bool valid() const { return static_cast<bool>(handle_); }
-    Handle release() { return std::exchange(handle_, {}); }
 
     // Awaiting a routine runs it at once inside the awaiting one, which resumes when it ends.
     struct Awaiter {
@@ -62,6 +65,11 @@ public:
     Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
 
 private:
+    friend class Scheduler;
+
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle release() { return std::exchange(handle_, {}); }
+
     Handle handle_;
 };
 
@@ -86,60 +94,6 @@ inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
 struct RoutineId {
     std::uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
-};
-
-// One running routine (or delayed call) and what it waits for.
-struct RoutineTask {
-    Scheduler* scheduler = nullptr;
-    Component* owner = nullptr;
-    std::uint64_t id = 0;
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;       // the innermost frame, the one to resume
-    long wakeFrame = 0;                 // resume no earlier than this frame …
-    double wakeTime = 0.0;              // … and not before this much game time
-    std::function<void()> call;         // set for a delayed call instead of a coroutine
-    bool survivesDeactivation = false;  // delayed calls keep running on a hidden object
-    bool finished = false;
-    bool stopped = false;
-    bool running = false;
-};
-
-// Runs the routines and delayed calls of every component, in the order they were started.
-// Owned by the engine; `now` and `frame` are the engine's game time and frame number.
-class Scheduler {
-public:
-    Scheduler(const double& gameTime, const long& frame) : time_(gameTime), frame_(frame) {}
-    ~Scheduler();
-    Scheduler(const Scheduler&) = delete;
-    Scheduler& operator=(const Scheduler&) = delete;
-
-    // Runs the first step at once; the routine then belongs to `owner`.
-    RoutineId start(Component* owner, Routine routine);
-    // Calls `fn` once `delay` seconds of game time have passed.
-    RoutineId invoke(Component* owner, std::function<void()> fn, float delay);
-
-    void stop(RoutineId id);
-    // Stops the routines of `owner`; delayed calls too when `includeCalls`.
-    void stopAll(const Component* owner, bool includeCalls);
-    // Stops only the delayed calls of `owner`.
-    void stopCalls(const Component* owner);
-
-    // Resumes everything that is due; one pass, in start order.
-    void resumeDue();
-    std::size_t runningCount() const;
-
-    double now() const { return time_; }
-    long frame() const { return frame_; }
-
-private:
-    void sweep();
-    void destroyTask(RoutineTask& task);
-
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
-    std::uint64_t nextId_ = 1;
-    int depth_ = 0;
-    const double& time_;
-    const long& frame_;
 };
 
 } // namespace kd

@@ -3,6 +3,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "frontend/CounterText.h"
 #include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
@@ -98,8 +99,8 @@ void ConfigController::awake() {
         showTeam(p2TeamCounter, nullptr, p2PowerBar, p2TimeBar, p2TeamLock);
     }
 
-    showText(playerWins, std::to_string(prefs.getInt(keys::kPlayerWins)));
-    showText(playerMoney, std::to_string(prefs.getInt(keys::kPlayerMoney)));
+    showText(playerWins, counterText(prefs.getInt(keys::kPlayerWins)));
+    showText(playerMoney, counterText(prefs.getInt(keys::kPlayerMoney)));
 
     if (p1Team) {
         showSprite(p1Team, entryAt(availableTeams, p1TeamCounter));
@@ -162,10 +163,8 @@ void ConfigController::fixCounterLengths() {
     wrap(p1TeamCounter, availableTeams.size());
     wrap(p2FormationCounter, availableFormations.size());
     wrap(p2TeamCounter, availableTeams.size());
-    // The time choice shares the ring rule, index 0 included, though no time button offers 0: a
-    // choice past the last index (3 of three labels) comes back as 0 on the next arrow press, and a
-    // stored 0 keeps the previous match length.
-    wrap(timeCounter, availableTimes.size());
+    // The time choice is no ring: its buttons pass 1 … availableTimes.size() and no arrow steps it, so it
+    // stays the one whose highlight shows (wrapped like an index, the last choice would become 0).
     wrap(selectedFieldIndex, availableFields.size());
 }
 
@@ -250,14 +249,16 @@ void ConfigController::BtnStart() {
     // Side 2's choice goes under both the second human's and the CPU's keys: the match reads the pair
     // that fits its mode.
     Preferences& prefs = engine().prefs();
-    prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
-    prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
-    prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
-    prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
-    prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
-    prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
-    prefs.setInt(keys::kGameTime, timeCounter);
-    prefs.setInt(keys::kGameField, selectedFieldIndex);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
+        prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
+        prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
+        prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
+        prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
+        prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
+        prefs.setInt(keys::kGameTime, timeCounter);
+        prefs.setInt(keys::kGameField, selectedFieldIndex);
+    });
     engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
 }
 

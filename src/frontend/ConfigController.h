@@ -24,7 +24,7 @@ public:
 
     LazyList<SpritePtr> availableTeams;           // flags, by team id
     std::vector<std::string> availableFormations; // labels, by formation id
-    std::vector<std::string> availableTimes;      // match lengths; only the count is used
+    std::vector<std::string> availableTimes;      // match lengths; the time buttons offer 1 … size()
     LazyList<SpritePtr> availableFields;          // ground pictures, by ground id
     LazyList<SpritePtr> fieldNames;               // ground name pictures, by ground id
 
@@ -78,7 +78,7 @@ public:
     // moves on to the ground screen; on the ground screen stores the choices and opens the match.
     void BtnStart();
 
-    // Brings every counter back into its list, the lists read as rings.
+    // Brings the team, formation and ground counters back into their lists, the lists read as rings.
     void fixCounterLengths();
     // Hides `teamLock` for a free or bought team, shows it otherwise.
     void checkTeamLockState(GameObject* teamLock, int teamCounter);

@@ -120,6 +120,8 @@ private:
     void showBanner(int shown);
     // In a tournament: stores the result (1 won, 0 not) and the next level, and offers the way on.
     void recordTournamentMatch(int result);
+    // In a shoot-out: hands kick `by` with `result` (1 scored, 0 not) to the penalty controller.
+    void recordPenaltyKick(const std::string& by, int result);
 };
 
 } // namespace kd

@@ -93,8 +93,9 @@ std::string panelName(int side) { return fmt::format("p{}TeamSel", side); }
 
 SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
                         const Side& side) {
-    const std::string p = "p" + std::to_string(side.number);
-    const std::string P = "P" + std::to_string(side.number);
+    // Formatted rather than concatenated: GCC 12 at -O3 wrongly warns (-Wrestrict) about "p" + to_string.
+    const std::string p = fmt::format("p{}", side.number);
+    const std::string P = fmt::format("P{}", side.number);
     ConfigController* c = &controller;
     const bool first = side.number == 1;
     SideObjects s;

@@ -130,12 +130,18 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
         }
     }
 
-    addButton(engine, assets, "BtnMenu", card, at({0.5f, 0.0f}, {-170, 56}, {220, 64}), "Menu",
-              Color{0.25f, 0.32f, 0.42f, 1}, [&engine] { engine.loadScene(screens::kMenu); });
-    addButton(engine, assets, "BtnRestart", card, at({0.5f, 0.0f}, {170, 56}, {220, 64}), "Play again",
-              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(screens::kGame); });
+    // One row of ways on; a tournament match adds Continue at its end (the controller shows it then), so
+    // the row spreads to give each button its own room.
+    const bool tournament = engine.prefs().getInt(keys::kIsTournament) == 1;
+    const Vec2 size{200, 72};
+    const float menuX = tournament ? -230.0f : -170.0f;
+    const float againX = tournament ? 0.0f : 170.0f;
+    addButton(engine, assets, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
+              [&engine] { engine.loadScene(screens::kMenu); });
+    addButton(engine, assets, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
+              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(engine.activeSceneName()); });
     gm.continueTournamentBtn =
-        addButton(engine, assets, "BtnContinueTournament", card, at({0.5f, 0.0f}, {0, 56}, {220, 64}), "Continue",
+        addButton(engine, assets, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
                   Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
 }
 

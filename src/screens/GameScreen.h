@@ -34,6 +34,18 @@ void buildGameScreen(Engine& engine, GameAssets& assets);
 // GameAssets::prepare).
 void prepareGameArt(GameAssets& assets, int groundId);
 
+// The pieces of the match screen that other match screens share, in the order a screen builds them.
+// The match's clock settings, the sound manager, and the pitch dressed in the stored ground; returns
+// the camera, framed for the whole pitch, for the screen to frame as it needs.
+GameObject* addMatchStage(Engine& engine, const GameArt& art);
+// The trigger filling the net of the goal at the pitch's minX (`side` −1) or maxX (+1), tagged `tag`.
+GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char* tag, float side);
+// Side 1's units at `side1` and both possible side 2 teams (the CPU's, the second human's) at `side2`,
+// slot by slot, in the stored teams' colours.
+void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1, const std::vector<Vec2>& side2);
+// The two team controllers and the match controller with its HUD; returns the match controller.
+GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art);
+
 // The HUD and the end-of-match panel, wired into the match controller's fields.
 void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& controller);
 

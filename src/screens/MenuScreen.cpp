@@ -73,6 +73,9 @@ void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures,
                       .icon = pictures.plus,
                       .iconSize = 34.0f,
                       .onClick = [&menu] { menu.AddCoins(); }});
+    // Between the counters and the gear, where the player looks for what was won.
+    menu.unsavedNotice = element(engine, "UnsavedNotice", header, at({0.0f, 0.5f}, {850.0f, 1.0f}, {560, 60}));
+    ui::text(menu.unsavedNotice, "Progress is not being saved this time", 22, palette::kGold);
     ui::raisedButton(engine, assets, header,
                      {.name = "BtnSettingButton",
                       .box = at({1.0f, 0.5f}, {-64.0f, 3.0f}, {76, 76}),

@@ -6,6 +6,7 @@
 #include "screens/GameScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MenuScreens.h"
+#include "screens/PenaltyScreen.h"
 #include "screens/SoundLayout.h"
 
 namespace kd {
@@ -20,6 +21,7 @@ void registerGame(Engine& engine, GameAssets& assets) {
     screen(screens::kConfig, buildConfigScreen);
     screen(screens::kStadium, buildStadiumScreen);
     screen(screens::kGame, buildGameScreen);
+    screen(screens::kPenalty, buildPenaltyScreen);
     screen(screens::kSettings, buildSettingsScreen);
     screen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine, assets);

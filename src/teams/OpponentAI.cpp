@@ -117,10 +117,22 @@ Vec3 OpponentAI::safeNormalize(const Vec3& v) {
     return length < 1e-5f ? Vec3{0.0f} : v / length;
 }
 
+namespace {
+
+// The turn a shot was waited for is still open: still the CPU's, not yet shot, no goal being
+// celebrated (the kick-off starts a wait of its own) and the match not over.
+bool turnStillOpen() {
+    using GGM = GlobalGameManager;
+    return GGM::opponentsTurn && !GGM::shootHappened && !GGM::goalHappened && !GGM::gameIsFinished;
+}
+
+} // namespace
+
 Routine OpponentAI::shoot() {
     Random& random = engine().random();
     co_await waitSeconds(random.range(1.75f, 2.9f));
     if (GlobalGameManager::isPenaltyKick) co_await waitSeconds(random.range(3.0f, 5.5f));
+    if (!turnStillOpen()) co_return;
 
     bestShooter = chooseShooter();
     if (!bestShooter) co_return;

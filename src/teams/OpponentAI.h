@@ -36,7 +36,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // Waits, picks a shooter, aims beside the ball, strikes and hands over to the shot sequence.
+    // Waits, picks a shooter, aims beside the ball, strikes and hands over to the shot sequence; a shot
+    // whose turn has closed by the end of the wait (a goal, the final whistle) is dropped.
     Routine shoot();
 
     // Glides the whole team into formation `_formationIndex`, mirrored for side 2.

@@ -39,6 +39,14 @@ void number(GameObject* unit, int index) {
     if (auto* pc = unit->getComponent<playerController>()) pc->unitIndex = index;
 }
 
+// One side's flag in the HUD and the name shown beside it, for team `teamId`.
+void showInHud(const GlobalGameManager& gm, Image* flagImage, std::string& name, int teamId) {
+    if (gm.AllFlags.empty()) return;
+    const SpritePtr& flag = entryOrFirst(gm.AllFlags, teamId);
+    if (flagImage) flagImage->sprite = flag;
+    name = flag->name;
+}
+
 } // namespace
 
 void PlayerAI::init() {
@@ -53,12 +61,8 @@ void PlayerAI::init() {
         unit->setName("PlayerUnit-" + std::to_string(i + 1));
         number(unit, static_cast<int>(i) + 1);
         dress(unit, availableFlags, playerFlag);
-        if (gm && !gm->AllFlags.empty()) {
-            const SpritePtr& flag = entryOrFirst(gm->AllFlags, playerFlag);
-            if (gm->selfFlag) gm->selfFlag->sprite = flag;
-            GlobalGameManager::player1Name = flag->name;
-        }
     }
+    if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, playerFlag);
 
     if (GlobalGameManager::gameMode != 1) return;
     player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
@@ -70,6 +74,9 @@ void PlayerAI::init() {
         number(unit, static_cast<int>(j) + 1);
         dress(unit, availableFlags, player2Flag);
     }
+    // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
+    // controller switched it off.
+    if (gm) showInHud(*gm, gm->OpponentFlag, GlobalGameManager::player2Name, player2Flag);
 }
 
 void PlayerAI::start() {

@@ -76,7 +76,7 @@ void BallManager::update() {
     const Vec3 at = transform().position();
     distanceToPlayerGate = glm::distance(at, playerGate->transform().position());
     distanceToOpponentGate = glm::distance(at, opponentGate->transform().position());
-    if (canCheck && !GGM::goalHappened) startRoutine(checkForShootToGoal());
+    if (canCheck && !GGM::goalHappened && !GGM::gameIsFinished) startRoutine(checkForShootToGoal());
 }
 
 void BallManager::lateUpdate() {

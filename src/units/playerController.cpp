@@ -71,8 +71,10 @@ Vec3 normalizedOrZero(const Vec3& v) {
     return length < 1e-5f ? Vec3{0.0f} : v / length;
 }
 
-// A unit may aim only while its own side is to move.
-bool sideToMove(const GameObject& unit) {
+// A unit may aim only while its own side is to move, and not while a goal is celebrated or after the
+// final whistle: the turn flags stand still then, but play does not go on.
+bool mayAim(const GameObject& unit) {
+    if (GGM::goalHappened || GGM::gameIsFinished) return false;
     return (GGM::playersTurn && unit.compareTag(tags::kPlayer)) ||
            (GGM::opponentsTurn && unit.compareTag(tags::kPlayer2));
 }
@@ -112,10 +114,19 @@ void playerController::awake() {
     hideArrows(*this);
 }
 
-void playerController::update() { show(selectionCircle, sideToMove(gameObject()) && !GGM::goalHappened); }
+// A release works with the pull its own press made: one that comes before any drag step (a quick tap)
+// finds no pull and is cancelled, instead of firing the last shot's pull again.
+void playerController::onMouseDown() {
+    currentDistance = 0.0f;
+    safeDistance = 0.0f;
+    pwr = 0.0f;
+    shootDirectionVector = Vec3{0.0f};
+}
+
+void playerController::update() { show(selectionCircle, mayAim(gameObject())); }
 
 void playerController::onMouseDrag() {
-    if (!canShoot || !sideToMove(gameObject())) return;
+    if (!canShoot || !mayAim(gameObject())) return;
 
     const Vec3 unit = transform().position();
     const Vec3 pointer = helperBegin->transform().position();
@@ -134,12 +145,14 @@ void playerController::onMouseDrag() {
 }
 
 void playerController::onMouseUp() {
-    const bool isPlayer = gameObject().compareTag(tags::kPlayer);
-    const bool isPlayer2 = gameObject().compareTag(tags::kPlayer2);
-    if ((GGM::playersTurn && isPlayer2) || (GGM::opponentsTurn && isPlayer)) {
+    // Also a pull that a goal or the whistle stopped: it was measured before, so the short-pull rule
+    // would let it by.
+    if (!mayAim(gameObject())) {
         hideArrows(*this);
         return;
     }
+    const bool isPlayer = gameObject().compareTag(tags::kPlayer);
+    const bool isPlayer2 = gameObject().compareTag(tags::kPlayer2);
     engine().log(fmt::format("currentDistance: {}", currentDistance));
     if (currentDistance < kMinShotDistance) {
         hideArrows(*this);

@@ -27,14 +27,16 @@ public:
     GameObject* aimArrow = nullptr;        // "aimArrow"
     GameObject* aimArrowBody = nullptr;    // "aimArrowBody"
     GameObject* gameController = nullptr;  // "GameController"
-    float currentDistance = 0.0f;          // world units from the unit to the pointer follower
-    float safeDistance = 0.0f;             // currentDistance capped at maxDistance
-    float pwr = 0.0f;                      // 9 × safeDistance, 0 … 27
-    Vec3 shootDirectionVector{0.0f};       // unit vector from the unit towards the pointer
+    // The pull of the current press, as of its last drag step; a press starts again from none.
+    float currentDistance = 0.0f;    // world units from the unit to the pointer follower
+    float safeDistance = 0.0f;       // currentDistance capped at maxDistance
+    float pwr = 0.0f;                // 9 × safeDistance, 0 … 27
+    Vec3 shootDirectionVector{0.0f}; // unit vector from the unit towards the pointer
 
     void onEnable() override;
     void awake() override;
     void update() override;
+    void onMouseDown() override;
     void onMouseDrag() override;
     void onMouseUp() override;
 

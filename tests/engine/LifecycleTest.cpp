@@ -174,7 +174,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndStopsEverything) {
     EXPECT_EQ(engine->find("parent"), nullptr);
     EXPECT_EQ(engine->find("child"), nullptr);
     EXPECT_EQ(events, (Events{"parent.disable", "child.disable", "child.destroy", "parent.destroy"}));
-    EXPECT_EQ(engine->scheduler().runningCount(), 0u) << "routines and delayed calls of the dead are gone";
+    EXPECT_EQ(engine->runningRoutineCount(), 0u) << "routines and delayed calls of the dead are gone";
 
     GameObject* later = engine->find("later");
     engine->destroy(later, 1.0f);

@@ -49,7 +49,7 @@ TEST_F(Routines, AwaitingARoutineRunsItInsideAndResumesWhenItEnds) {
     runFor(1.1);
     ASSERT_EQ(runner->steps.back(), "outer ends");
     EXPECT_NEAR(runner->stamps.at(0), 1.5, 1.5 / 60.0);
-    EXPECT_EQ(engine->scheduler().runningCount(), 0u);
+    EXPECT_EQ(engine->runningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, TimeScaleZeroFreezesWaitsAndDelayedCallsButNotFrames) {

@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -253,7 +253,7 @@ TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {
     EXPECT_EQ(log_.warningCount(), 0);
 }
 
-TEST(SdlRendererFonts, AMissingFontWarnsOnceAndDrawsNoText) {
+TEST(SdlRendererFonts, AFontThatWillNotOpenWarnsOnceAndDrawsNoText) {
     Log log;
     log.setEcho(false);
     ASSERT_EQ(TTF_Init(), 0);
@@ -262,12 +262,14 @@ TEST(SdlRendererFonts, AMissingFontWarnsOnceAndDrawsNoText) {
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr);
     {
-        SdlRenderer r(SdlRendererDef{.renderer = sdl, .fontPath = "/nonexistent/kd-font.ttf"}, log);
+        const unsigned char notAFont[] = "not a font file";
+        SdlRenderer r(SdlRendererDef{.renderer = sdl, .font = notAFont}, log);
         EXPECT_EQ(r.renderText("GOAL", 40, false), nullptr);
         EXPECT_EQ(r.renderText("GOAL", 60, false), nullptr);
         EXPECT_EQ(r.renderText("1 : 0", 40, false), nullptr);
         EXPECT_EQ(log.warningCount(), 1);
-        EXPECT_TRUE(log.contains("/nonexistent/kd-font.ttf"));
+        EXPECT_TRUE(log.contains("regular font"));
+        EXPECT_NE(r.renderText("GOAL", 40, true), nullptr) << "the bold font is a face of its own";
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

@@ -156,25 +156,27 @@ TEST_F(ConfigScreens, ArrowsTurnEveryListIntoARing) {
     }
 }
 
-// The match-length choice rides on the same ring: three labels make 0 … 2 its range, so a choice
-// past the end (3) or before it comes back on any arrow press, whichever list the arrow steps.
-TEST_F(ConfigScreens, EveryArrowPressAlsoWrapsTheTimeChoice) {
-    const std::pair<const char*, const char*> arrows[] = {
-        {kTeamScreen, "P1TeamLeft"},      {kTeamScreen, "P1TeamRight"},      {kTeamScreen, "P2TeamLeft"},
-        {kTeamScreen, "P2TeamRight"},     {kTeamScreen, "P1LeftFormation"},  {kTeamScreen, "P1RightFormation"},
-        {kTeamScreen, "P2LeftFormation"}, {kTeamScreen, "P2RightFormation"}, {kGroundScreen, "LeftGround"},
-        {kGroundScreen, "RightGround"},
-    };
-    for (const auto& [screen, button] : arrows) {
-        if (engine->activeSceneName() != screen) reopen(screen);
-        ASSERT_EQ(controller().availableTimes.size(), 3u);
-        for (const auto& [before, after] : {std::pair{3, 0}, std::pair{-1, 2}, std::pair{2, 2}}) {
-            SCOPED_TRACE(std::string(button) + " with time choice " + std::to_string(before));
-            controller().timeCounter = before;
-            click(button);
-            EXPECT_EQ(controller().timeCounter, after);
+// The match length the player sees chosen is the one the match is played with, whatever ground arrow
+// was pressed after it.
+TEST_F(ConfigScreens, AGroundArrowLeavesTheChosenMatchLengthAsItIs) {
+    const std::pair<int, float> lengths[] = {{1, 180.0f}, {2, 300.0f}, {3, 480.0f}};
+    for (const char* arrow : {"LeftGround", "RightGround"})
+        for (const auto& [choice, seconds] : lengths) {
+            SCOPED_TRACE(std::string(arrow) + " after SelectTime" + std::to_string(choice));
+            reopen(kGroundScreen);
+            click("SelectTime" + std::to_string(choice));
+            click(arrow);
+            const auto& buttons = engine->find("TimeChooseObj")->children();
+            for (std::size_t i = 0; i < buttons.size(); ++i)
+                EXPECT_EQ(buttons[i]->children().front()->activeSelf(), static_cast<int>(i) + 1 == choice) << i;
+
+            click("BtnStart");
+            EXPECT_EQ(prefs->getInt(keys::kGameTime), choice);
+            ASSERT_EQ(engine->activeSceneName(), "Game-vx");
+            frames(1);
+            EXPECT_EQ(GlobalGameManager::gameTimer, seconds);
+            EXPECT_FALSE(GlobalGameManager::gameIsFinished);
         }
-    }
 }
 
 // --- Start -----------------------------------------------------------------------------------------------

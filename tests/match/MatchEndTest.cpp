@@ -4,6 +4,9 @@
 #include "match/GameSummaryManager.h"
 #include "match/MatchFixture.h"
 
+#include <string>
+#include <vector>
+
 namespace kd::test {
 namespace {
 
@@ -94,6 +97,59 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
         EXPECT_EQ(prefs->getInt(keys::kTorunamentLevel), level + 1) << "won or not, the level goes up";
         EXPECT_TRUE(gm->continueTournamentBtn->activeInHierarchy());
         ++level;
+    }
+}
+
+// Each way on from the result panel is whole on the card and takes every tap on it, at its middle and
+// just inside either end.
+TEST_F(MatchEnd, EachButtonOfTheResultPanelTakesItsOwnTaps) {
+    engine->registerScreen(screens::kTournament, [](Engine&) {}); // the bracket's stand-in
+    struct Way {
+        const char* button;
+        const char* opens;
+    };
+    const Way menu{"BtnMenu", screens::kMenu}, again{"BtnRestart", screens::kGame},
+        onward{"BtnContinueTournament", screens::kTournament};
+    for (const int tournament : {0, 1}) {
+        SCOPED_TRACE(tournament ? "tournament" : "single match");
+        std::vector<Way> ways{menu, again};
+        if (tournament) ways.push_back(onward);
+        for (const Way& way : ways)
+            for (const float along : {0.02f, 0.5f, 0.98f}) {
+                SCOPED_TRACE(std::string(way.button) + " at " + std::to_string(along));
+                prefs->setInt(keys::kIsTournament, tournament);
+                if (engine->activeSceneName() == screens::kGame)
+                    gm = &restartMatch();
+                else
+                    begin({});
+                GGM::gameIsFinished = true;
+                gm->manageGameFinishState();
+                frames(1);
+
+                const auto rectOf = [this](const char* name) {
+                    GameObject* o = engine->find(name);
+                    EXPECT_NE(o, nullptr) << name;
+                    return o ? o->getComponent<RectTransform>()->worldRect() : RectTransform::Rect{};
+                };
+                const RectTransform::Rect card = rectOf("ResultCard");
+                const RectTransform::Rect box = rectOf(way.button);
+                EXPECT_TRUE(card.contains(box.min) && card.contains(box.max));
+                EXPECT_GE(box.size().y, 64.0f) << "big enough for a thumb";
+                for (const Way& other : ways) {
+                    if (other.button == way.button) continue;
+                    const RectTransform::Rect r = rectOf(other.button);
+                    EXPECT_TRUE(r.max.x < box.min.x || r.min.x > box.max.x || r.max.y < box.min.y ||
+                                r.min.y > box.max.y)
+                        << "overlaps " << other.button;
+                }
+
+                const Vec2 tap{box.min.x + along * box.size().x, box.center().y};
+                engine->queueInput(InputEvent{InputEvent::Kind::MouseDown, tap, 0, {}, {}});
+                frames(1);
+                engine->queueInput(InputEvent{InputEvent::Kind::MouseUp, tap, 0, {}, {}});
+                frames(2);
+                EXPECT_EQ(engine->activeSceneName(), way.opens);
+            }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
+#include "modes/PenaltyController.h"
 #include "presentation/SoundManager.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
@@ -27,6 +28,7 @@ inline void resetRun() {
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
     ConfigController::resetStatics();
+    PenaltyController::resetStatics();
 }
 
 class MatchFixture : public EngineFixture {

@@ -23,6 +23,25 @@ TEST_F(MatchSetUp, SinglePlayerHidesTheSecondHumanAndTwoPlayersHideTheCpu) {
     EXPECT_EQ(engine->findWithTag("opponentAI"), nullptr) << "no CPU logic runs in a two-player match";
 }
 
+// No screen writes another mode; a stored one plays as a match against the CPU, through to its result.
+TEST_F(MatchSetUp, AGameModeOtherThanZeroOrOneIsPlayedAgainstTheCpu) {
+    for (const int mode : {2, -1, 7}) {
+        SCOPED_TRACE(mode);
+        store({{keys::kGameMode, mode}, {keys::kGameTime, 1}});
+        GlobalGameManager& gm = restartMatch();
+        EXPECT_EQ(GGM::gameMode, 0);
+        EXPECT_EQ(activeWithTag("Player"), 5);
+        EXPECT_EQ(activeWithTag("Player_2"), 0);
+        EXPECT_EQ(activeWithTag("Opponent"), 5);
+
+        GGM::playerGoals = 1;
+        GGM::gameIsFinished = true;
+        gm.manageGameFinishState();
+        for (std::size_t i = 0; i < gm.statusModes.size(); ++i)
+            EXPECT_EQ(gm.statusModes[i]->activeInHierarchy(), i == 0) << "banner " << i;
+    }
+}
+
 TEST_F(MatchSetUp, ShotClocksAddEachSidesTeamTimeToTheBase) {
     // Team 0 has time value 5, team 5 has 10; side 2 always uses "Player2Flag", even against the CPU.
     store({{keys::kPlayerFlag, 0}, {keys::kPlayer2Flag, 5}, {keys::kOpponentFlag, 8}, {keys::kGameTime, 1}});
@@ -66,8 +85,7 @@ TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
 
     // The penalty screen is a shoot-out whatever the key says.
     store({{keys::kIsPenalty, 0}});
-    engine->registerScreen("Penalty-vx", [this](Engine& e) { buildGameScreen(e, assets); });
-    engine->loadScene("Penalty-vx");
+    engine->loadScene(screens::kPenalty);
     frames(1);
     EXPECT_TRUE(GGM::isPenaltyKick);
     EXPECT_EQ(GGM::playerDestination, GGM::penaltyKickStartPosition);

@@ -24,7 +24,7 @@ protected:
     void makeEngine(std::uint32_t seed = 1, bool render = false) {
         engine.reset();
         backend = makeHeadlessBackend(HeadlessBackendDef{.frameStep = 1.0f / 60.0f, .render = render}, backendLog);
-        prefs = SqlitePreferences::open(SqlitePreferencesDef{":memory:", [](const std::string&) {}});
+        prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         engine = std::make_unique<Engine>(
             EngineDef{.backend = backend.get(), .preferences = prefs.get(), .seed = seed, .echoLog = false});
     }

@@ -54,6 +54,34 @@ TEST_F(LineUp, TheTeamsGlideIntoTheirFormationsInOneSecond) {
     }
 }
 
+// In a two-player match the HUD names side 2 after the team its discs wear, not after the CPU's key.
+TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
+    struct Case {
+        std::map<std::string, int> stored;
+        int team;
+    };
+    const Case cases[] = {
+        {{{keys::kPlayer2Flag, 7}, {keys::kOpponentFlag, 9}}, 7},
+        {{{keys::kOpponentFlag, 9}}, 1}, // never chosen: the second human's default team
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team);
+        makeEngine();
+        resetRun();
+        registerGame(*engine, assets);
+        store({{keys::kGameTime, 1}, {keys::kGameMode, 1}, {keys::kPlayerFlag, 3}});
+        store(c.stored);
+        GlobalGameManager& gm = startMatch();
+        frames(2);
+        const SpritePtr& flag = gm.AllFlags[static_cast<std::size_t>(c.team)];
+        EXPECT_EQ(PlayerAI::player2Team.front()->getComponent<MeshRenderer>()->material.mainTexture->name, flag->name);
+        EXPECT_EQ(gm.OpponentFlag->sprite, flag);
+        EXPECT_EQ(GGM::player2Name, flag->name);
+        EXPECT_EQ(textOf(gm.playerTwoName), flag->name);
+        EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags[3]);
+    }
+}
+
 TEST_F(LineUp, GoToPositionMovesOnlyTheFirstUnit) {
     store({{keys::kGameTime, 1}, {keys::kGameMode, 1}});
     startMatch();

@@ -213,14 +213,14 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
     release();
     EXPECT_EQ(velocityOf(second), Vec3{0.0f});
 
-    // The shooter itself, which still holds its last pull of 1: the release gets past the short-pull
-    // rule and is stopped only because the turn's shot is spent.
+    // The shooter itself: its new press drops the pull of 1 it shot with, and the spent shot keeps the
+    // new pull from being measured.
     runFor(2.0);
     const Vec3 rolling = velocityOf(first);
     pull(first, 3.0f, 270.0f);
     EXPECT_FALSE(aimShown());
     release();
-    EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), 1.0f, 1e-3f);
+    EXPECT_EQ(lastValue("currentDistance: ").value_or(-1.0f), 0.0f);
     EXPECT_LE(glm::length(velocityOf(first)), glm::length(rolling) + 1e-4f) << "no second impulse";
 
     EXPECT_EQ(linesStartingWith("shoot power: "), 1);
@@ -230,6 +230,44 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
     runFor(1.6);
     EXPECT_EQ(GGM::round, 2);
     EXPECT_TRUE(GGM::opponentsTurn);
+}
+
+// A tap on a unit that has shot before: the press starts a new pull, so a release before any pull is
+// measured is a cancelled shot, not the last shot again.
+TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
+    for (const bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
+        makeEngine();
+        resetRun();
+        registerGame(*engine, assets);
+        begin();
+        GameObject* unit = engine->find("PlayerUnit-4");
+        pull(unit, 3.0f, 0.0f);
+        release();
+        ASSERT_EQ(GGM::playerShoots, 1);
+
+        // Side 1's turn again, with the shooter standing still wherever it stopped.
+        runFor(3.6);
+        OpponentAI::opponentCanShoot = false;
+        gm->setNewRound(2);
+        ASSERT_TRUE(GGM::playersTurn && playerController::canShoot);
+        unit->getComponent<Rigidbody>()->setVelocity(Vec3{0.0f});
+        frames(1);
+
+        const Vec2 at = Vec2(engine->mainCamera()->worldToScreenPoint(unit->transform().position()));
+        engine->queueInput(InputEvent{InputEvent::Kind::MouseDown, at, 0, {}, {}});
+        if (!sameFrame) frames(1);
+        engine->queueInput(InputEvent{InputEvent::Kind::MouseUp, at, 0, {}, {}});
+        frames(1);
+
+        EXPECT_FALSE(aimShown());
+        EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), 0.0f, 1e-6f);
+        EXPECT_EQ(linesStartingWith("shoot power: "), 1);
+        EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+        EXPECT_EQ(shotsAndPasses(), 1);
+        EXPECT_EQ(shotSounds(), 1);
+        EXPECT_TRUE(playerController::canShoot) << "the turn goes on";
+    }
 }
 
 TEST_F(Aiming, AgainstTheCpuSideOneCannotAimOnTheCpusTurn) {
@@ -255,6 +293,73 @@ TEST_F(Aiming, AgainstTheCpuSideOneCannotAimOnTheCpusTurn) {
     EXPECT_FALSE(aimShown());
     EXPECT_EQ(linesStartingWith("shoot power: "), 0);
     EXPECT_EQ(shotsAndPasses(), 0);
+}
+
+// With the turn and the shot still the human's, a goal being celebrated or the final whistle stops
+// every pull: whether it began before or after, it shows nothing and its release shoots nothing.
+TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
+    struct Case {
+        const char* name;
+        int gameMode;
+        int round;
+        const char* unit;
+        bool whistle;   // else a goal
+        bool pullFirst; // the pull is under way when play stops
+    };
+    const Case cases[] = {
+        {"goal, side 1", 0, 1, "PlayerUnit-4", false, false},
+        {"goal during the pull", 0, 1, "PlayerUnit-4", false, true},
+        {"goal, two players, side 2", 1, 2, "Player2Unit-4", false, false},
+        {"whistle, side 1", 0, 1, "PlayerUnit-4", true, false},
+        {"whistle during the pull", 1, 2, "Player2Unit-4", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine();
+        resetRun();
+        registerGame(*engine, assets);
+        begin({{keys::kGameMode, c.gameMode}});
+        GameObject* unit = engine->find(c.unit);
+        const auto stopPlay = [&] {
+            if (c.whistle) {
+                while (!GGM::gameIsFinished) frames(1);
+                return;
+            }
+            // The ball of an earlier shot rolls into the goal that the side to move attacks.
+            GameObject* ball = engine->findWithTag("ball");
+            const char* goal = c.round == 1 ? "opponentGoalTrigger" : "playerGoalTrigger";
+            const Vec3 mouth = engine->findWithTag(goal)->transform().position();
+            ball->transform().setPosition(Vec3{mouth.x, mouth.y, ball->transform().position().z});
+            for (int i = 0; i < 10 && !GGM::goalHappened; ++i) frames(1);
+            // The teams glide back to their formations with their colliders off; the pause goes on
+            // after that, with units that can be pressed again.
+            runFor(1.8);
+            ASSERT_TRUE(GGM::goalHappened);
+        };
+        if (c.whistle) {
+            while (engine->time().timeSinceLevelLoad < 179.0) frames(1);
+            OpponentAI::opponentCanShoot = false;
+        }
+        GGM::round = c.round;
+        gm->roundTurnManager();
+        ASSERT_TRUE(playerController::canShoot);
+
+        if (c.pullFirst) {
+            pull(unit, 3.0f, 90.0f);
+            ASSERT_TRUE(aimShown());
+            stopPlay();
+        } else {
+            stopPlay();
+            pull(unit, 3.0f, 90.0f);
+            EXPECT_FALSE(aimShown());
+        }
+        const int before = shotsAndPasses();
+        release();
+        EXPECT_FALSE(aimShown());
+        EXPECT_EQ(linesStartingWith("shoot power: "), 0);
+        EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+        EXPECT_EQ(shotsAndPasses(), before);
+    }
 }
 
 TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideTwo) {

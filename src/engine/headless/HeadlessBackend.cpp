@@ -1,8 +1,8 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include "engine/Log.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/audio/ClockedAudio.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,7 +36,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    HeadlessAudio audio_;
+    ClockedAudio audio_;
 };
 
 HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : frameStep_(def.frameStep) {

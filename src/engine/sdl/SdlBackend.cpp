@@ -1,10 +1,10 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/audio/ClockedAudio.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/sdl/SdlAudio.h"
-#include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -97,7 +97,7 @@ bool SdlBackend::open(const SdlBackendDef& def) {
                                               log_);
 
     audio_ = SdlAudio::open(log_);
-    if (!audio_) audio_ = std::make_unique<HeadlessAudio>();
+    if (!audio_) audio_ = std::make_unique<ClockedAudio>();
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include "engine/Log.h"
 
@@ -30,8 +30,7 @@ bool endsWithPng(const std::string& path) {
 } // namespace
 
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
-    : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
-      fontPaths_{def.fontPath, def.boldFontPath} {
+    : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow), fontFiles_{def.font, def.boldFont} {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -235,11 +234,13 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
 TTF_Font* SdlRenderer::fontFor(int pixelSize, bool bold) {
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string& path = fontPaths_[bold ? 1 : 0];
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::span<const unsigned char> file = fontFiles_[bold ? 1 : 0];
+    // Each size opens its own face over the same bytes; the font closes the stream (even when it fails).
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
     if (!font && !fontWarned_[bold ? 1 : 0]) {
         fontWarned_[bold ? 1 : 0] = true;
-        log_.warning(kTag, "cannot open font " + path + " (" + TTF_GetError() + "), its text is not drawn");
+        log_.warning(kTag, std::string("cannot open the ") + (bold ? "bold" : "regular") + " font (" + TTF_GetError() +
+                               "), its text is not drawn");
     }
     // A failed open is remembered too, so a missing font costs one try per size, not one per frame.
     fonts_[key] = font;

@@ -10,7 +10,7 @@ namespace kd {
 // Sound without a device: each voice keeps its clip, volume and a clock that advance() moves on, so a
 // headless run knows what is playing and where, and tests read history() to hear what was played.
 // Also stands in for the mixer on machines without sound.
-class HeadlessAudio final : public AudioDevice {
+class ClockedAudio final : public AudioDevice {
 public:
     // 0 (and nothing recorded) for a missing or empty clip.
     std::uint64_t play(const AudioClipPtr& clip, float volume, bool loop) override;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/Backend.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/render/BuiltInFonts.h"
+#include "engine/render/Letterbox.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,8 +24,9 @@ struct SdlRendererDef {
     // Set for a window: frames are drawn into a texture and copied to the screen, because a presented
     // back buffer cannot be read back reliably and screenshots must show the finished frame.
     bool presentsToWindow = false;
-    std::string fontPath = KD_FONT_PATH;
-    std::string boldFontPath = KD_FONT_BOLD_PATH;
+    // Font files in memory, not copied: they must outlive the SdlRenderer.
+    std::span<const unsigned char> font = kSansRegularFont;
+    std::span<const unsigned char> boldFont = kSansBoldFont;
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
@@ -78,7 +81,7 @@ private:
     Log& log_;
     bool presentsToWindow_;
     bool software_ = false;  // SDL's software rasteriser, which needs big textured triangles cut up
-    std::string fontPaths_[2];  // regular, bold
+    std::span<const unsigned char> fontFiles_[2];  // regular, bold
     bool fontWarned_[2] = {false, false};
 
     Letterbox box_;

@@ -1,8 +1,8 @@
-// The silent audio device of headless runs: voice clocks, looping, stopping, and the record of plays
-// that tests read to hear what the game did.
+// The clock-keeping audio device of headless runs (and of windows without sound): voice clocks, looping,
+// stopping, and the record of plays that tests read to hear what the game did.
 
 #include "engine/Log.h"
-#include "engine/headless/HeadlessAudio.h"
+#include "engine/audio/ClockedAudio.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ void advanceFrames(AudioDevice& audio, int frames) {
     for (int i = 0; i < frames; ++i) audio.advance(kFrame);
 }
 
-TEST(HeadlessAudio, AVoicePlaysUntilItsClockPassesTheClipAndALoopWraps) {
-    HeadlessAudio audio;
+TEST(ClockedAudio, AVoicePlaysUntilItsClockPassesTheClipAndALoopWraps) {
+    ClockedAudio audio;
     const auto whistle = clip("whistle", 0.5f);
     const std::uint64_t once = audio.play(whistle, 1.0f, false);
     const std::uint64_t looped = audio.play(whistle, 1.0f, true);
@@ -49,8 +49,8 @@ TEST(HeadlessAudio, AVoicePlaysUntilItsClockPassesTheClipAndALoopWraps) {
     EXPECT_TRUE(audio.isPlaying(looped));
 }
 
-TEST(HeadlessAudio, StopEndsOnlyThatVoiceAndIdsAreNeverReused) {
-    HeadlessAudio audio;
+TEST(ClockedAudio, StopEndsOnlyThatVoiceAndIdsAreNeverReused) {
+    ClockedAudio audio;
     const auto crowd = clip("crowd", 2.0f);
     const std::uint64_t a = audio.play(crowd, 0.5f, true);
     const std::uint64_t b = audio.play(crowd, 0.8f, false);
@@ -68,7 +68,7 @@ TEST(HeadlessAudio, StopEndsOnlyThatVoiceAndIdsAreNeverReused) {
     EXPECT_FLOAT_EQ(audio.volume(b), 0.3f);
 }
 
-TEST(HeadlessAudio, TheBackendRecordsEveryPlayWithItsFrame) {
+TEST(ClockedAudio, TheBackendRecordsEveryPlayWithItsFrame) {
     Log log;
     log.setEcho(false);
     auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, log);
