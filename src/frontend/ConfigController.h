@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
 
@@ -22,11 +23,11 @@ public:
     GameObject* p2TeamSel = nullptr;   // side 2's selector panel; hidden in a tournament
     int barScaleDivider = 10;          // team value ÷ this = a bar's horizontal scale
 
-    std::vector<SpritePtr> availableTeams;        // flags, by team id
+    LazyList<SpritePtr> availableTeams;           // flags, by team id
     std::vector<std::string> availableFormations; // labels, by formation id
     std::vector<std::string> availableTimes;      // match lengths; the time buttons offer 1 … size()
-    std::vector<SpritePtr> availableFields;       // ground pictures, by ground id
-    std::vector<SpritePtr> fieldNames;            // ground name pictures, by ground id
+    LazyList<SpritePtr> availableFields;          // ground pictures, by ground id
+    LazyList<SpritePtr> fieldNames;               // ground name pictures, by ground id
 
     GameObject* fieldIcon = nullptr; // Image: the chosen ground's picture
     GameObject* NameIcon = nullptr;  // Image: the chosen ground's name picture

@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
+#include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
@@ -267,9 +268,6 @@ void GlobalGameManager::manageGameFinishState() {
             engine().log("Player 1 is the winner!!");
             sound.OnCrowdWin();
             showBanner(0);
-            Preferences& prefs = engine().prefs();
-            prefs.setInt(keys::kPlayerWins, prefs.getInt(keys::kPlayerWins) + 1);
-            prefs.setInt(keys::kPlayerMoney, prefs.getInt(keys::kPlayerMoney) + 100);
             result = 1;
         } else if (o > goalLimit || o > p) {
             sound.OnCrowdLose();
@@ -278,7 +276,15 @@ void GlobalGameManager::manageGameFinishState() {
             sound.OnCrowdLose();
             showBanner(2);
         }
-        recordTournamentMatch(result);
+        // The win, its coins and the tournament's keys are one event: a crash must not keep half of it.
+        Preferences& prefs = engine().prefs();
+        prefs.commitAsOne([&] {
+            if (result == 1) {
+                addToCounter(prefs, keys::kPlayerWins, 1);
+                addToCounter(prefs, keys::kPlayerMoney, 100);
+            }
+            recordTournamentMatch(result);
+        });
     } else if (gameMode == 1) {
         if (p > o) {
             sound.OnCrowdWin();
@@ -305,7 +311,7 @@ void GlobalGameManager::recordTournamentMatch(int result) {
     // A round counts once: a match played again after its end leaves the bracket as it is.
     if (!TournamentManager::closeRound()) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
-    prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel, 0) + 1);
+    addToCounter(prefs, keys::kTorunamentLevel, 1);
 }
 
 namespace {
@@ -343,10 +349,13 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     if (isPenaltyKick) {
-        // The kick missed. (The shoot-out's tally of kicks comes with the penalty screen.)
+        // The kick missed.
+        recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
         if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
         if (gameMode != 1 && cpu) startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+        // A second player's disc takes the places the CPU's would.
+        if (gameMode == 1 && players) startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -370,8 +379,10 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     SoundManager::of(engine()).OnGoal();
     if (goalPlane) goalPlane->setActive(true);
     invoke([this] { DisableGoalLable(); }, 2.0f);
-    // (The shoot-out records the scored kick here once the penalty screen exists.)
-    if (isPenaltyKick) setDestinationForPenaltyMode();
+    if (isPenaltyKick) {
+        setDestinationForPenaltyMode();
+        recordPenaltyKick(_goalBy, 1);
+    }
 
     Preferences& prefs = engine().prefs();
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
@@ -383,9 +394,11 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
             startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
     }
     if (gameMode == 1) {
-        if (players)
+        if (players && !isPenaltyKick)
             startRoutine(
                 players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+        else if (players)
+            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
     } else if (cpu) {
         if (!isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
@@ -406,6 +419,12 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
         roundTurnManager();
         SoundManager::of(engine()).OnStartWhistle();
     }
+}
+
+void GlobalGameManager::recordPenaltyKick(const std::string& by, int result) {
+    // Only the penalty screen keeps the shoot-out's tally; a match screen in penalty mode has none.
+    if (auto* penalty = gameObject().getComponent<PenaltyController>())
+        startRoutine(penalty->updateResultArray(by, result));
 }
 
 void GlobalGameManager::DisableGoalLable() {

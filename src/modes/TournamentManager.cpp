@@ -8,9 +8,6 @@
 #include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -25,12 +22,6 @@ constexpr float kBumpFactor = 1.1f;
 
 // Only the first eight teams of the team table take part as CPU teams.
 constexpr int kPoolTeams = 8;
-
-// `coins` more on top of `balance`, held at the top of the range instead of wrapping round.
-std::int32_t addCoins(std::int32_t balance, std::int32_t coins) {
-    const std::int64_t sum = std::int64_t{balance} + coins;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
 
 } // namespace
 
@@ -61,8 +52,11 @@ void TournamentManager::awake() {
     }
     switch (torunamentLevel) {
     case 0:
-        resetTournamentSettings();
-        setLevelASettings();
+        // A fresh draw replaces whatever bracket was stored, all at once.
+        engine().prefs().commitAsOne([this] {
+            resetTournamentSettings();
+            setLevelASettings();
+        });
         break;
     case 1: setLevelBSettings(); break;
     case 2: setLevelCSettings(); break;
@@ -73,13 +67,16 @@ void TournamentManager::awake() {
 
 void TournamentManager::resetTournamentSettings() {
     Preferences& prefs = engine().prefs();
-    prefs.deleteKey(keys::kTorunamentLevel);
-    prefs.deleteKey(keys::kTorunamentMatchResult);
-    for (int i = 0; i < kEntrants; ++i) prefs.deleteKey(keys::tournamentTeams(i));
-    for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::matchResultsLevelA(k));
-    for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::winnersLevelA(k));
-    for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::matchResultsLevelB(k));
-    for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::winnersLevelB(k));
+    // Every key or none: a half-deleted bracket would come back as a broken tournament.
+    prefs.commitAsOne([&prefs] {
+        prefs.deleteKey(keys::kTorunamentLevel);
+        prefs.deleteKey(keys::kTorunamentMatchResult);
+        for (int i = 0; i < kEntrants; ++i) prefs.deleteKey(keys::tournamentTeams(i));
+        for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::matchResultsLevelA(k));
+        for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::winnersLevelA(k));
+        for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::matchResultsLevelB(k));
+        for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::winnersLevelB(k));
+    });
 }
 
 void TournamentManager::setLevelASettings() {
@@ -92,11 +89,13 @@ void TournamentManager::setLevelASettings() {
     if (static_cast<int>(pool.size()) == kPoolTeams) pool.pop_back();
     shuffleList(pool);
 
-    for (int i = 0; i < kEntrants; ++i) {
-        const int team = i == 0 ? human : pool[static_cast<std::size_t>(i - 1)];
-        prefs.setInt(keys::tournamentTeams(i), team);
-        showTeam(LevelATeams[static_cast<std::size_t>(i)], team);
-    }
+    prefs.commitAsOne([&] {
+        for (int i = 0; i < kEntrants; ++i) {
+            const int team = i == 0 ? human : pool[static_cast<std::size_t>(i - 1)];
+            prefs.setInt(keys::tournamentTeams(i), team);
+            showTeam(LevelATeams[static_cast<std::size_t>(i)], team);
+        }
+    });
 }
 
 void TournamentManager::shuffleList(std::vector<int>& list) {
@@ -131,15 +130,18 @@ void TournamentManager::setLevelDSettings() {
 void TournamentManager::settleRound(int pairings, std::string (*results)(int), std::string (*winners)(int),
                                     std::string (*entrants)(int)) {
     Preferences& prefs = engine().prefs();
-    // The first visit of this level decides the round; later visits show the same winners.
-    if (!prefs.hasKey(winners(0))) {
-        prefs.setInt(results(0), prefs.getInt(keys::kTorunamentMatchResult));
-        for (int k = 1; k < pairings; ++k) prefs.setInt(results(k), engine().random().value() >= 0.5f ? 1 : 0);
-    }
-    for (int k = 0; k < pairings; ++k) {
-        const int winner = prefs.getInt(results(k)) == 1 ? 2 * k : 2 * k + 1;
-        prefs.setInt(winners(k), prefs.getInt(entrants(winner)));
-    }
+    // The results and the winners they make are one event: a round is never stored half decided.
+    prefs.commitAsOne([&] {
+        // The first visit of this level decides the round; later visits show the same winners.
+        if (!prefs.hasKey(winners(0))) {
+            prefs.setInt(results(0), prefs.getInt(keys::kTorunamentMatchResult));
+            for (int k = 1; k < pairings; ++k) prefs.setInt(results(k), engine().random().value() >= 0.5f ? 1 : 0);
+        }
+        for (int k = 0; k < pairings; ++k) {
+            const int winner = prefs.getInt(results(k)) == 1 ? 2 * k : 2 * k + 1;
+            prefs.setInt(winners(k), prefs.getInt(entrants(winner)));
+        }
+    });
 }
 
 void TournamentManager::showEntrants() {
@@ -191,9 +193,11 @@ void TournamentManager::processStart() {
         return;
     }
     if (torunamentLevel >= kLastLevel) {
-        // The champion's prize and the end of the tournament are one event.
-        prefs.setInt(keys::kPlayerMoney, addCoins(prefs.getInt(keys::kPlayerMoney), kChampionsPrize));
-        resetTournamentSettings();
+        // The champion's prize and the end of the tournament are one event, so it is paid once.
+        prefs.commitAsOne([&] {
+            addToCounter(prefs, keys::kPlayerMoney, kChampionsPrize);
+            resetTournamentSettings();
+        });
         engine().loadScene(screens::kMenu);
         return;
     }
@@ -204,9 +208,11 @@ void TournamentManager::processStart() {
         {keys::winnersLevelB(0), keys::winnersLevelB(1)},
     };
     const auto& [human, opponent] = match[torunamentLevel];
-    prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
-    prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
-    prefs.setInt(keys::kGameMode, 0);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
+        prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
+        prefs.setInt(keys::kGameMode, 0);
+    });
     roundOpen = true;
     engine().loadScene(screens::kGame);
 }
@@ -228,8 +234,10 @@ void TournamentManager::AdvanceInTournament() {
     for (const auto& [key, result] : {std::pair{"w", 1}, std::pair{"l", 0}}) {
         if (!input.getKeyDown(key)) continue;
         Preferences& prefs = engine().prefs();
-        prefs.setInt(keys::kTorunamentMatchResult, result);
-        prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel) + 1);
+        prefs.commitAsOne([&] {
+            prefs.setInt(keys::kTorunamentMatchResult, result);
+            addToCounter(prefs, keys::kTorunamentLevel, 1);
+        });
         engine().loadScene(engine().activeSceneName());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
@@ -31,7 +32,7 @@ public:
     // round Start opened, false when the round has already been counted.
     static bool closeRound();
 
-    std::vector<SpritePtr> availableFlags; // by team id
+    LazyList<SpritePtr> availableFlags; // by team id
     // The bracket's positions; each must carry an Image, disabled until its team is known.
     std::vector<GameObject*> LevelATeams; // 8 entrants
     std::vector<GameObject*> LevelBTeams; // 4 semi-finalists

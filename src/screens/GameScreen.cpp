@@ -1,8 +1,6 @@
 #include "screens/GameScreen.h"
 
-#include "art/GroundArt.h"
-#include "art/PieceArt.h"
-#include "art/TeamFlags.h"
+#include "art/GameAssets.h"
 #include "core/Check.h"
 #include "core/Sides.h"
 #include "engine/Engine.h"
@@ -25,7 +23,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace kd {
 
@@ -131,14 +128,23 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
     return unit;
 }
 
-void addTeam(Engine& engine, const GameArt& art, const char* tag, const std::string& prefix, float mirror,
-             const TexturePtr& texture, Color ring, bool human) {
+void addTeam(Engine& engine, const GameArt& art, const char* tag, const std::string& prefix,
+             const std::vector<Vec2>& spots, const TexturePtr& texture, Color ring, bool human) {
+    for (std::size_t slot = 0; slot < spots.size(); ++slot)
+        addUnit(engine, art, UnitDef{prefix + std::to_string(slot + 1), tag, spots[slot], texture, ring, human});
+}
+
+// Slot by slot, formation 0 with x multiplied by `mirror`.
+std::vector<Vec2> formationSpots(float mirror) {
+    std::vector<Vec2> spots;
     for (int slot = 0; slot < 5; ++slot) {
         const Vec3 spot = FormationManager::getPositionInFormation(0, slot);
-        addUnit(engine, art,
-                UnitDef{prefix + std::to_string(slot + 1), tag, Vec2{spot.x * mirror, spot.y}, texture, ring, human});
+        spots.push_back(Vec2{spot.x * mirror, spot.y});
     }
+    return spots;
 }
+
+} // namespace
 
 // A goal's trigger fills its net; its position is also where "near the goal" is measured from.
 GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char* tag, float side) {
@@ -154,6 +160,8 @@ GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char*
     return o;
 }
 
+namespace {
+
 // The camera sees the pitch below a strip at the top of the screen that the HUD covers.
 void makeRoomForHud(GameObject* camera) {
     constexpr float kHudPixels = 84.0f;
@@ -166,27 +174,39 @@ void makeRoomForHud(GameObject* camera) {
     camera->transform().setPosition(at + Vec3{0.0f, kHudPixels * 0.5f * (2.0f * grown / 720.0f), 0.0f});
 }
 
+// Every ground's pitch and the grass round it, over the match's frames.
+LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(demo::DemoArt{}.frame); }
+LazyList<Material> groundSurrounds(GameAssets& assets) {
+    const demo::DemoArt frames;
+    return assets.groundSurrounds(frames.surroundFrame, frames.frame);
+}
+
 } // namespace
 
-GameArt makeGameArt() {
+GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
-    art.pitch = makeDemoArt();
-    art.flags = art::makeAllFlagSprites();
-    art.unitTextures = art::makeAllUnitTextures(128);
-    art.unitMesh = makeUnitMesh();
-    art.groundPitches = art::makeAllGroundPitchMaterials(art.pitch.frame);
-    art.groundSurrounds = art::makeAllGroundSurroundMaterials(art.pitch.surroundFrame, art.pitch.frame);
+    art.pitch = makePitchPieces(assets);
+    art.flags = assets.flagSprites();
+    art.unitTextures = assets.unitTextures();
+    art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
+    art.groundPitches = groundPitches(assets);
+    art.groundSurrounds = groundSurrounds(assets);
     return art;
 }
 
-void buildGameScreen(Engine& engine, const GameArt& art) {
-    Preferences& prefs = engine.prefs();
+void prepareGameArt(GameAssets& assets, int groundId) {
+    assets.prepare([groundId](GameAssets& a) {
+        entryOrFirst(groundPitches(a), groundId);
+        entryOrFirst(groundSurrounds(a), groundId);
+    });
+}
+
+GameObject* addMatchStage(Engine& engine, const GameArt& art) {
     engine.time().timeScale = 1.0f;
     engine.time().fixedDeltaTime = 0.02f;
     engine.instantiate(resources::kSoundManager);
 
-    const art::PitchFrame& f = art.pitch.frame;
-    makeRoomForHud(addCamera(engine, art.pitch));
+    GameObject* camera = addCamera(engine, art.pitch);
     addPitch(engine, art.pitch);
     // The stored ground dresses the pitch, and the grass round it, once the match starts.
     GameObject* pitch = engine.find("Pitch");
@@ -195,29 +215,24 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     ground->availableFields = art.groundPitches;
     ground->surroundFields = art.groundSurrounds;
     if (GameObject* surround = engine.find("Surround")) ground->surround = surround->getComponent<MeshRenderer>();
-    addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
-    addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
-    GameObject* basket = engine.createObject("PlayerBasketCenter");
-    basket->setTag("PlayerBasketCenter");
-    basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
+    return camera;
+}
 
-    // The match spins the ball itself after a hit, so it has no rolling look of its own.
-    GameObject* ball = addBall(engine, art.pitch, Vec2{0.0f, -0.914f}, false);
-    ball->addComponent<BallManager>();
-
+void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1, const std::vector<Vec2>& side2) {
     // Until the line-up dresses them, units wear the teams stored for this match. A second human's
     // team defaults to 1 when none was ever stored, as in the two-player line-up.
+    Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const int p2 = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     const int cpu = prefs.getInt(keys::kOpponentFlag);
-    addTeam(engine, art, tags::kPlayer, "PlayerUnit-", 1.0f, entryOrFirst(art.unitTextures, p1), kRingPlayer, true);
-    addTeam(engine, art, tags::kPlayer2, "Player2Unit-", -1.0f, entryOrFirst(art.unitTextures, p2), kRingOpponent,
+    addTeam(engine, art, tags::kPlayer, "PlayerUnit-", side1, entryOrFirst(art.unitTextures, p1), kRingPlayer, true);
+    addTeam(engine, art, tags::kPlayer2, "Player2Unit-", side2, entryOrFirst(art.unitTextures, p2), kRingOpponent,
             true);
-    addTeam(engine, art, tags::kOpponent, "OpponentUnit-", -1.0f, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
+    addTeam(engine, art, tags::kOpponent, "OpponentUnit-", side2, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
             false);
+}
 
-    addAimingObjects(engine, art);
-
+GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art) {
     GameObject* playerAI = engine.createObject("PlayerAI");
     playerAI->setTag("playerAI");
     playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
@@ -231,16 +246,30 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     controllerObject->setTag("GameController");
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
-    buildGameHud(engine, art, *controller);
+    buildGameHud(engine, assets, art, *controller);
+    return *controller;
 }
 
-void registerGameScreen(Engine& engine) {
-    // Thirty-two flags and disc tops plus the pitch: made on the first visit, shared by later ones.
-    auto art = std::make_shared<std::optional<GameArt>>();
-    engine.registerScreen(screens::kGame, [art](Engine& e) {
-        if (!*art) *art = makeGameArt();
-        buildGameScreen(e, **art);
-    });
+void buildGameScreen(Engine& engine, GameAssets& assets) {
+    // The stored ground's surfaces are the screen's slowest art: unless the ground screen had them made
+    // already, the worker makes them while the rest is built, before the ground controller needs them.
+    prepareGameArt(assets, engine.prefs().getInt(keys::kGameField));
+    const GameArt art = makeGameArt(assets);
+    const art::PitchFrame& f = art.pitch.frame;
+    makeRoomForHud(addMatchStage(engine, art));
+    addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
+    addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    GameObject* basket = engine.createObject("PlayerBasketCenter");
+    basket->setTag("PlayerBasketCenter");
+    basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
+
+    // The match spins the ball itself after a hit, so it has no rolling look of its own.
+    GameObject* ball = addBall(engine, art.pitch, Vec2{0.0f, -0.914f}, false);
+    ball->addComponent<BallManager>();
+
+    addTeams(engine, art, formationSpots(1.0f), formationSpots(-1.0f));
+    addAimingObjects(engine, assets, art);
+    addMatchControllers(engine, assets, art);
 }
 
 } // namespace kd

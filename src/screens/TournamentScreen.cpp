@@ -4,7 +4,7 @@
 
 #include "screens/TournamentScreen.h"
 
-#include "art/TeamFlags.h"
+#include "art/GameAssets.h"
 #include "modes/TournamentBoard.h"
 #include "modes/TournamentManager.h"
 #include "screens/ConfigIcons.h"
@@ -15,8 +15,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace kd {
@@ -51,7 +49,6 @@ constexpr std::array<ColumnLook, 4> kColumns{{
     {"CHAMPION", 1120.0f, {250, 228}, {165, 110}, 28},
 }};
 constexpr const char* kColumnLetters = "ABCD";
-// Flags are drawn once at the size of the champion's, the largest, and shown smaller elsewhere.
 constexpr int kFlagWidth = 168;
 constexpr int kFlagHeight = 112;
 
@@ -74,36 +71,41 @@ struct ColumnArt {
     SpritePtr glow;
 };
 
-ColumnArt makeColumnArt(std::size_t column) {
+ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
     const ColumnLook& look = kColumns[column];
     const std::string id = std::string("bracket") + kColumnLetters[column];
     const bool champion = column == 3;
     const Vec2 frame = look.flag + Vec2{2.0f * kFramePad};
     const Vec2 glow = look.card + Vec2{2.0f * kGlow};
+    const int w = static_cast<int>(glow.x);
+    const int h = static_cast<int>(glow.y);
+    const float radius = (champion ? 24.0f : 12.0f) + kGlow;
     return {
-        .card = champion ? ui::panel(id + "Card", look.card, 24, Color{0.30f, 0.22f, 0.06f, 0.95f},
+        .card = champion ? ui::panel(assets, id + "Card", look.card, 24, Color{0.30f, 0.22f, 0.06f, 0.95f},
                                      Color{0.14f, 0.10f, 0.03f, 0.95f}, 3.0f, Color{1.0f, 0.80f, 0.26f, 0.75f})
-                         : ui::panel(id + "Card", look.card, 12, Color{0.13f, 0.19f, 0.27f, 0.96f},
+                         : ui::panel(assets, id + "Card", look.card, 12, Color{0.13f, 0.19f, 0.27f, 0.96f},
                                      Color{0.08f, 0.12f, 0.18f, 0.96f}, 2.0f, Color{1, 1, 1, 0.14f}),
-        .frame = ui::panel(id + "Frame", frame, 5, Color{0.98f, 0.98f, 0.98f, 1}, Color{0.80f, 0.83f, 0.87f, 1}),
-        .unknown =
-            ui::panel(id + "Unknown", look.flag, 4, Color{0.20f, 0.26f, 0.34f, 1}, Color{0.14f, 0.18f, 0.25f, 1}),
-        .glow = ui::spriteOf(ui::makeGlowFrameTexture(id + "Glow", static_cast<int>(glow.x), static_cast<int>(glow.y),
-                                                      (champion ? 24.0f : 12.0f) + kGlow, kGlow)),
+        .frame =
+            ui::panel(assets, id + "Frame", frame, 5, Color{0.98f, 0.98f, 0.98f, 1}, Color{0.80f, 0.83f, 0.87f, 1}),
+        .unknown = ui::panel(assets, id + "Unknown", look.flag, 4, Color{0.20f, 0.26f, 0.34f, 1},
+                             Color{0.14f, 0.18f, 0.25f, 1}),
+        .glow = ui::cachedSprite(assets, artKey("glowFrame", id, w, h, radius, kGlow),
+                                 [&] { return ui::makeGlowFrameTexture(id + "Glow", w, h, radius, kGlow); }),
     };
 }
 
 // A small pill on the top edge of a card, naming why the card is marked.
-void addBadge(Engine& engine, GameObject* mark, const std::string& name, const std::string& label, Color color) {
+void addBadge(Engine& engine, GameAssets& assets, GameObject* mark, const std::string& name, const std::string& label,
+              Color color) {
     GameObject* badge = ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
-                                    ui::panel(name, {60, 22}, 11, color, Color{Vec3(color) * 0.8f, 1.0f}));
+                                    ui::panel(assets, name, {60, 22}, 11, color, Color{Vec3(color) * 0.8f, 1.0f}));
     ui::text(element(engine, name + "Text", badge, ui::fill()), label, 15, Color{0.12f, 0.08f, 0.02f, 1});
 }
 
 // One bracket position: the card, the flag in its frame (the manager's position, its Image disabled
 // until the team is known), a "?" until then, the name, and the two marks.
-TournamentBoard::Position addCard(Engine& engine, GameObject* canvas, const ColumnArt& art, std::size_t column,
-                                  int index) {
+TournamentBoard::Position addCard(Engine& engine, GameAssets& assets, GameObject* canvas, const ColumnArt& art,
+                                  std::size_t column, int index) {
     const ColumnLook& look = kColumns[column];
     const bool champion = column == 3;
     const std::string id = std::string("Level") + kColumnLetters[column] + "Teams" + std::to_string(index);
@@ -122,7 +124,7 @@ TournamentBoard::Position addCard(Engine& engine, GameObject* canvas, const Colu
 
     if (champion) {
         ui::picture(engine, p.card, "ChampionCup", at({0.5f, 1.0f}, {0.0f, -34.0f}, {52, 52}),
-                    ui::iconSprite(art::MenuIcon::Trophy, 104));
+                    ui::iconSprite(assets, art::MenuIcon::Trophy, 104));
         p.name = element(engine, id + "Name", p.card, at({0.5f, 0.0f}, {0.0f, 26.0f}, {look.card.x - 16.0f, 36}));
         ui::text(p.name, "", look.font, palette::kInk);
     } else {
@@ -135,10 +137,10 @@ TournamentBoard::Position addCard(Engine& engine, GameObject* canvas, const Colu
     caption->source = p.flag->getComponent<Image>();
 
     p.human = ui::picture(engine, p.card, id + "Human", ui::fill(-kGlow), art.glow, palette::kGold);
-    addBadge(engine, p.human, id + "HumanBadge", "YOU", palette::kGold);
+    addBadge(engine, assets, p.human, id + "HumanBadge", "YOU", palette::kGold);
     if (!champion) {
         p.rival = ui::picture(engine, p.card, id + "Rival", ui::fill(-kGlow), art.glow, kRival);
-        addBadge(engine, p.rival, id + "RivalBadge", "NEXT", kRival);
+        addBadge(engine, assets, p.rival, id + "RivalBadge", "NEXT", kRival);
     }
     return p;
 }
@@ -173,14 +175,14 @@ void addLinks(Engine& engine, GameObject* lines, std::vector<TournamentBoard::Po
     }
 }
 
-void addHeader(Engine& engine, GameObject* canvas, TournamentManager& m) {
-    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
+void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, TournamentManager& m) {
+    GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
     TournamentManager* manager = &m;
-    GameObject* leave = ui::raisedButton(engine, header,
+    GameObject* leave = ui::raisedButton(engine, assets, header,
                                          {.name = "BtnLeave",
                                           .box = at({0.0f, 0.5f}, {58.0f, 3.0f}, {68, 64}),
                                           .color = palette::kSlate,
-                                          .icon = ui::iconSprite(art::MenuIcon::Back, 96),
+                                          .icon = ui::iconSprite(assets, art::MenuIcon::Back, 96),
                                           .iconSize = 38.0f});
     leave->getComponent<Button>()->addListener(
         [manager, leave] { manager->tapButton(leave, [manager] { manager->Leave(); }); });
@@ -192,7 +194,7 @@ void addHeader(Engine& engine, GameObject* canvas, TournamentManager& m) {
 
     ui::text(element(engine, "PrizeCaption", header, at({1.0f, 0.5f}, {-330.0f, 0.0f}, {120, 40})), "PRIZE", 22,
              palette::kDim, Text::Align::Right);
-    GameObject* prize = ui::counterChip(engine, header, "Prize", at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}),
+    GameObject* prize = ui::counterChip(engine, assets, header, "Prize", at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}),
                                         art::MenuIcon::Coin, 46, 30);
     prize->getComponent<Text>()->text = "5000";
 }
@@ -205,12 +207,13 @@ void addColumnTitles(Engine& engine, GameObject* canvas) {
 }
 
 // Quit, the announcement of the next match, and Start.
-void addBottomBar(Engine& engine, GameObject* canvas, TournamentManager& m, TournamentBoard& board) {
+void addBottomBar(Engine& engine, GameAssets& assets, GameObject* canvas, TournamentManager& m,
+                  TournamentBoard& board) {
     TournamentManager* manager = &m;
     // Quit goes with its drop edge once the tournament is over, when Start closes it (and pays the prize).
     const Vec2 quitSize{220, 78};
     board.quitButton = element(engine, "QuitGroup", canvas, at({0.0f, 0.0f}, {150.0f, 62.0f}, quitSize));
-    GameObject* quit = ui::raisedButton(engine, board.quitButton,
+    GameObject* quit = ui::raisedButton(engine, assets, board.quitButton,
                                         {.name = "BtnBack",
                                          .box = at({0.5f, 0.5f}, {0.0f, 0.0f}, quitSize),
                                          .color = palette::kRed,
@@ -219,13 +222,13 @@ void addBottomBar(Engine& engine, GameObject* canvas, TournamentManager& m, Tour
     quit->getComponent<Button>()->addListener(
         [manager, quit] { manager->tapButton(quit, [manager] { manager->Back(); }); });
 
-    GameObject* news = config::card(engine, canvas, "NextMatch", at({0.5f, 0.0f}, {0.0f, 62.0f}, {600, 92}));
+    GameObject* news = config::card(engine, assets, canvas, "NextMatch", at({0.5f, 0.0f}, {0.0f, 62.0f}, {600, 92}));
     board.roundText = element(engine, "NextMatchRound", news, at({0.5f, 1.0f}, {0.0f, -24.0f}, {580, 28}));
     ui::text(board.roundText, "", 21, palette::kGold);
     board.matchText = element(engine, "NextMatchTeams", news, at({0.5f, 0.0f}, {0.0f, 30.0f}, {580, 40}));
     ui::text(board.matchText, "", 30, palette::kInk);
 
-    GameObject* start = ui::raisedButton(engine, canvas,
+    GameObject* start = ui::raisedButton(engine, assets, canvas,
                                          {.name = "BtnStartGame",
                                           .box = at({1.0f, 0.0f}, {-150.0f, 62.0f}, {240, 84}),
                                           .color = palette::kGreen,
@@ -239,47 +242,34 @@ void addBottomBar(Engine& engine, GameObject* canvas, TournamentManager& m, Tour
 
 } // namespace
 
-std::vector<SpritePtr> makeTournamentFlags() {
-    std::vector<SpritePtr> flags;
-    for (int id = 0; id < art::teamCount(); ++id)
-        flags.push_back(ui::spriteOf(art::makeFlagTexture(id, kFlagWidth, kFlagHeight)));
-    return flags;
-}
-
-void buildTournamentScreen(Engine& engine, const std::vector<SpritePtr>& flags) {
+void buildTournamentScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
 
     GameObject* controller = engine.createObject("TournamentManager");
     auto* manager = controller->addComponent<TournamentManager>();
     auto* board = controller->addComponent<TournamentBoard>();
-    manager->availableFlags = flags;
+    // Drawn at the size of the champion's, the largest, and shown smaller elsewhere; only the flags of
+    // the teams in the bracket are ever made.
+    manager->availableFlags = assets.flagSprites(kFlagWidth, kFlagHeight);
     board->manager = manager;
 
-    addHeader(engine, canvas, *manager);
+    addHeader(engine, assets, canvas, *manager);
     addColumnTitles(engine, canvas);
     // The lines go under the cards, so a card's glow lies over the line that leaves it.
     GameObject* lines = element(engine, "BracketLines", canvas, ui::fill());
     std::vector<GameObject*>* bracket[4] = {&manager->LevelATeams, &manager->LevelBTeams, &manager->LevelCTeams,
                                             &manager->LevelDTeams};
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
-        const ColumnArt art = makeColumnArt(c);
+        const ColumnArt art = makeColumnArt(assets, c);
         for (int i = 0; i < positions(c); ++i) {
-            board->columns[c].push_back(addCard(engine, canvas, art, c, i));
+            board->columns[c].push_back(addCard(engine, assets, canvas, art, c, i));
             bracket[c]->push_back(board->columns[c].back().flag);
         }
     }
     for (std::size_t c = 0; c + 1 < kColumns.size(); ++c)
         addLinks(engine, lines, board->columns[c], board->columns[c + 1], c);
-    addBottomBar(engine, canvas, *manager, *board);
-}
-
-void registerTournamentScreen(Engine& engine) {
-    auto flags = std::make_shared<std::optional<std::vector<SpritePtr>>>();
-    engine.registerScreen(screens::kTournament, [flags](Engine& e) {
-        if (!*flags) *flags = makeTournamentFlags();
-        buildTournamentScreen(e, **flags);
-    });
+    addBottomBar(engine, assets, canvas, *manager, *board);
 }
 
 } // namespace kd

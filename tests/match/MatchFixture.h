@@ -6,6 +6,7 @@
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
+#include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/GameScreen.h"
@@ -28,6 +29,7 @@ inline void resetRun() {
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
     ConfigController::resetStatics();
+    PenaltyController::resetStatics();
     TournamentManager::resetStatics();
 }
 
@@ -38,7 +40,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
     void TearDown() override {
         EngineFixture::TearDown();

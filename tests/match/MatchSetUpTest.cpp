@@ -85,8 +85,7 @@ TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
 
     // The penalty screen is a shoot-out whatever the key says.
     store({{keys::kIsPenalty, 0}});
-    engine->registerScreen("Penalty-vx", [](Engine& e) { buildGameScreen(e, makeGameArt()); });
-    engine->loadScene("Penalty-vx");
+    engine->loadScene(screens::kPenalty);
     frames(1);
     EXPECT_TRUE(GGM::isPenaltyKick);
     EXPECT_EQ(GGM::playerDestination, GGM::penaltyKickStartPosition);

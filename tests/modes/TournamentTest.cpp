@@ -495,6 +495,59 @@ TEST_F(Tournament, PWritesTheBracketToTheLog) {
     EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(expected.size())), expected);
 }
 
+// --- one event, one commit -------------------------------------------------------------------------------
+
+TEST_F(Tournament, EachEventOfTheTournamentCommitsItsKeysTogether) {
+    using Keys = std::vector<std::string>;
+    const Keys reset = tournamentKeys();
+    const auto plus = [](Keys a, const Keys& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    Keys entrants, quarterFinals;
+    for (int i = 0; i < 8; ++i) entrants.push_back(keys::tournamentTeams(i));
+    for (int k = 0; k < 4; ++k) quarterFinals.push_back(keys::matchResultsLevelA(k));
+    for (int k = 0; k < 4; ++k) quarterFinals.push_back(keys::winnersLevelA(k));
+    struct Case {
+        const char* what;
+        int level, result;
+        const char* input; // a button, a key, or null when opening the screen is the event
+        Keys keys;         // the first commit, in the order written
+    };
+    const Case cases[] = {
+        {"the draw", 0, 0, nullptr, plus(reset, entrants)},
+        {"the coin toss", 1, 1, nullptr, quarterFinals},
+        {"Start", 0, 0, "BtnStartGame", {keys::kPlayerFlag, keys::kOpponentFlag, keys::kGameMode}},
+        {"the prize", 3, 1, "BtnStartGame", plus({keys::kPlayerMoney}, reset)},
+        {"Quit", 1, 1, "BtnBack", reset},
+        {"W", 1, 1, "w", {keys::kTorunamentMatchResult, keys::kTorunamentLevel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        store({{keys::kDefaultPref, 1}, {keys::kGameTime, 1}});
+        storeBracket(c.level, c.result, {0, 1, 2, 3, 4, 5, 6, 7},
+                     c.level > 1 ? std::vector<int>{0, 2, 4, 6} : std::vector<int>{},
+                     c.level > 2 ? std::vector<int>{0, 4} : std::vector<int>{});
+        if (c.input) {
+            open(screens::kTournament);
+            recorder->writes.clear();
+            recorder->batches.clear();
+            if (std::string(c.input).rfind("Btn", 0) == 0)
+                tap(c.input);
+            else
+                key(c.input, true);
+        } else {
+            open(screens::kTournament);
+        }
+        ASSERT_FALSE(recorder->batches.empty());
+        EXPECT_EQ(recorder->batches[0], c.keys);
+        std::size_t committed = 0;
+        for (const Keys& batch : recorder->batches) committed += batch.size();
+        EXPECT_EQ(committed, recorder->writes.size()) << "a write outside a commit";
+    }
+}
+
 // --- a damaged store ------------------------------------------------------------------------------------
 
 TEST_F(Tournament, AStoredLevelNoTournamentReachesStartsAFreshDraw) {

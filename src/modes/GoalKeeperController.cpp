@@ -1,0 +1,126 @@
+#include "modes/GoalKeeperController.h"
+
+#include "core/Check.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "match/GlobalGameManager.h"
+#include "modes/PenaltyController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kd {
+
+namespace {
+
+using GGM = GlobalGameManager;
+
+// The point under the pointer `screen` on the plane z = `height`, or none when the view runs along it.
+std::optional<Vec3> pointOnPlane(const Camera& camera, Vec2 screen, float height) {
+    const Ray r = camera.screenPointToRay(screen);
+    if (std::abs(r.direction.z) < 1e-6f) return std::nullopt;
+    const float t = (height - r.origin.z) / r.direction.z;
+    if (t <= 0.0f) return std::nullopt;
+    return r.origin + r.direction * t;
+}
+
+} // namespace
+
+void GoalKeeperController::onEnable() {
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->useGravity = false;
+}
+
+void GoalKeeperController::onDisable() {
+    // Hiding the unit stops its routines, the follow among them.
+    following_ = false;
+}
+
+void GoalKeeperController::awake() {
+    penaltyHelperArrow = engine().findWithTag("PenaltyHelperArrow");
+    cam = engine().requireWithTag(tags::kMainCamera)->getComponent<Camera>();
+    require(cam != nullptr, "the \"MainCamera\" object has no Camera");
+    showOnceFlag = false;
+}
+
+void GoalKeeperController::start() {
+    if (!GGM::isPenaltyKick) {
+        setEnabled(false);
+        return;
+    }
+    if (penaltyHelperArrow) penaltyHelperArrow->setActive(false);
+    startRoutine(waitToMove());
+}
+
+Routine GoalKeeperController::waitToMove() {
+    co_await waitSeconds(startDelay);
+    canMove = true;
+}
+
+void GoalKeeperController::update() {
+    checkIsGoalKeeper();
+    if (!isGoalkeeper || !canMove || GGM::goalHappened || GGM::gameIsFinished) return;
+    const GameObject& unit = gameObject();
+    if (unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2))
+        startRoutine(moveGoalkeeper());
+    else if (unit.compareTag(tags::kPlayer))
+        manualGoalkeeper();
+}
+
+void GoalKeeperController::checkIsGoalKeeper() {
+    const GameObject& unit = gameObject();
+    if (PenaltyController::penaltyRound % 2 == 1)
+        isGoalkeeper = unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2);
+    else
+        isGoalkeeper = unit.compareTag(tags::kPlayer);
+}
+
+Vec3 GoalKeeperController::getNewDestination(const Vec3& p) {
+    const float d = engine().random().range(kSweepNear, kSweepFar);
+    return Vec3{kSweepDepth, p.y >= 0.0f ? -d : d, p.z};
+}
+
+Routine GoalKeeperController::moveGoalkeeper() {
+    // Cleared in the first step, so the next sweep waits for this one to end.
+    if (canMove) canMove = false;
+    const Vec3 from = transform().localPosition();
+    const Vec3 to = getNewDestination(from);
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t += engine().time().deltaTime * moveSpeed;
+        transform().setLocalPosition(Vec3{to.x, smoothstep(from.y, to.y, t), to.z});
+        co_await nextFrame();
+    }
+    canMove = true;
+}
+
+void GoalKeeperController::manualGoalkeeper() {
+    if (penaltyHelperArrow) penaltyHelperArrow->setActive(!showOnceFlag);
+    const Input& input = engine().input();
+    Vec2 point;
+    if (input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Moved)
+        point = input.getTouch(0).position;
+    else if (input.getMouseButtonDown(0))
+        point = input.mousePosition();
+    else
+        return;
+    ray = cam->screenPointToRay(point);
+    hitInfo = engine().physics().raycast(ray);
+    // Every follow puts the keeper in the same place, so one at a time is enough.
+    if (hitInfo && !following_) startRoutine(dragGK());
+}
+
+Routine GoalKeeperController::dragGK() {
+    following_ = true;
+    while (isGoalkeeper) {
+        // Where the pointer meets the keeper's own plane, so the keeper stays under the finger.
+        if (const auto w = pointOnPlane(*cam, engine().input().mousePosition(), kHeight)) {
+            _Pos = Vec3{GGM::penaltyKickGKPosition.x, std::clamp(w->y, -kBand, kBand), kHeight};
+            transform().setLocalPosition(_Pos);
+        }
+        showOnceFlag = true;
+        co_await nextFrame();
+    }
+    following_ = false;
+}
+
+} // namespace kd

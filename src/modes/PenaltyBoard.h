@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+namespace kd {
+
+class GameObject;
+
+// What the shoot-out's header tells the player beyond the lamps: which kick this is and who takes it,
+// a mark on each missed kick and a ring round the lamp of the kick being taken.
+class PenaltyBoard : public Component {
+public:
+    GameObject* kickText = nullptr;                        // with a Text: "KICK 3 / 10"
+    GameObject* whoText = nullptr;                         // with a Text: who kicks, who keeps goal
+    std::vector<GameObject*> player1Misses, player2Misses; // one per lamp, shown for a missed kick
+    std::vector<GameObject*> player1Rings, player2Rings;   // one per lamp, shown for the kick being taken
+
+    void awake() override;
+    void lateUpdate() override;
+};
+
+} // namespace kd

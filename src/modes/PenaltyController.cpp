@@ -1,0 +1,80 @@
+#include "modes/PenaltyController.h"
+
+#include "core/Check.h"
+#include "core/Sides.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "match/GlobalGameManager.h"
+
+namespace kd {
+
+int PenaltyController::penaltyRound = 1;
+std::vector<int> PenaltyController::p1ResultArray;
+std::vector<int> PenaltyController::p2ResultArray;
+
+void PenaltyController::resetStatics() {
+    penaltyRound = 1;
+    p1ResultArray.clear();
+    p2ResultArray.clear();
+}
+
+namespace {
+
+BoxCollider* boxOf(GameObject* trigger, const char* which) {
+    BoxCollider* box = trigger ? trigger->getComponent<BoxCollider>() : nullptr;
+    require(box != nullptr, std::string("the penalty screen's ") + which + " has no BoxCollider");
+    return box;
+}
+
+} // namespace
+
+void PenaltyController::awake() {
+    require(player1Lights.size() >= static_cast<std::size_t>(kKicks / 2), "the penalty screen needs five lamps a side");
+    require(player2Lights.size() >= player1Lights.size(), "the penalty screen needs as many lamps for side 2");
+    playerGoalBox_ = boxOf(playerGoalTrigger, "playerGoalTrigger");
+    opponentGoalBox_ = boxOf(opponentGoalTrigger, "opponentGoalTrigger");
+
+    penaltyRound = 1;
+    p1ResultArray.clear();
+    p2ResultArray.clear();
+    for (std::size_t i = 0; i < player1Lights.size(); ++i) {
+        player1Lights[i]->setActive(false);
+        player2Lights[i]->setActive(false);
+    }
+    switchGoalTriggers();
+}
+
+void PenaltyController::update() { switchGoalTriggers(); }
+
+void PenaltyController::switchGoalTriggers() {
+    const bool side1Kicks = penaltyRound % 2 == 1;
+    playerGoalBox_->setEnabled(!side1Kicks);
+    opponentGoalBox_->setEnabled(side1Kicks);
+}
+
+void PenaltyController::showLamps(const std::vector<int>& results, const std::vector<GameObject*>& lamps) {
+    // A side has only as many lamps as it has kicks; a record beyond them still counts, unlit.
+    for (std::size_t i = 0; i < results.size() && i < lamps.size(); ++i) lamps[i]->setActive(results[i] == 1);
+}
+
+Routine PenaltyController::updateResultArray(std::string player, int result) {
+    ++penaltyRound;
+    engine().log("Penalty Round: " + std::to_string(penaltyRound));
+    if (player == tags::kPlayer)
+        p1ResultArray.push_back(result);
+    else if (player == tags::kPlayer2 || player == tags::kOpponent)
+        p2ResultArray.push_back(result);
+    showLamps(p1ResultArray, player1Lights);
+    showLamps(p2ResultArray, player2Lights);
+
+    if (penaltyRound <= kKicks) co_return;
+    co_await waitSeconds(0.2f);
+    // The match clock may have ended the match meanwhile; it ends once.
+    if (GlobalGameManager::gameIsFinished) co_return;
+    GlobalGameManager::gameIsFinished = true;
+    auto* controller = gameObject().getComponent<GlobalGameManager>();
+    require(controller != nullptr, "the penalty controller's object has no GlobalGameManager");
+    controller->manageGameFinishState();
+}
+
+} // namespace kd
