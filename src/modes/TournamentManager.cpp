@@ -229,7 +229,7 @@ void TournamentManager::update() {
 }
 
 void TournamentManager::AdvanceInTournament() {
-    if (torunamentLevel > 2) return;
+    if (torunamentLevel >= kLastLevel) return;
     Input& input = engine().input();
     for (const auto& [key, result] : {std::pair{"w", 1}, std::pair{"l", 0}}) {
         if (!input.getKeyDown(key)) continue;

@@ -63,7 +63,7 @@ float heightOf(std::size_t column, int index) {
     return kBracketTop - pitch * (static_cast<float>(index) + 0.5f);
 }
 
-// Pictures every card of a column shares, made once per visit rather than once per card.
+// Pictures every card of a column shares: one of each a column, not one a card.
 struct ColumnArt {
     SpritePtr card;
     SpritePtr frame;
@@ -97,8 +97,9 @@ ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
 // A small pill on the top edge of a card, naming why the card is marked.
 void addBadge(Engine& engine, GameAssets& assets, GameObject* mark, const std::string& name, const std::string& label,
               Color color) {
-    GameObject* badge = ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
-                                    ui::panel(assets, name, {60, 22}, 11, color, Color{Vec3(color) * 0.8f, 1.0f}));
+    GameObject* badge =
+        ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
+                    ui::panel(assets, "bracketBadge" + label, {60, 22}, 11, color, Color{Vec3(color) * 0.8f, 1.0f}));
     ui::text(element(engine, name + "Text", badge, ui::fill()), label, 15, Color{0.12f, 0.08f, 0.02f, 1});
 }
 
