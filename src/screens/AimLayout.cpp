@@ -15,7 +15,7 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 
 // The aiming code scales the arrow and the ring by s, from about 4.03 at the shortest drag that shows
 // them to about 9.72 at the cap; the pieces below are drawn in those scaled units (one unit = s world

@@ -6,10 +6,10 @@
 
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
+#include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/SoundLayout.h"
-#include "screens/SpriteCaption.h"
 
 #include <fmt/format.h>
 

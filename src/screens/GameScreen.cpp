@@ -9,7 +9,6 @@
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "screens/AimLayout.h"
-#include "screens/GroundShadow.h"
 #include "screens/SoundLayout.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -28,7 +27,7 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 
 // A unit's object stands on the pieces' plane turned so that its forward axis is world −y and its right
 // axis world +x: the aiming code reads drag angles against those two axes. Its disc lies on the grass
@@ -37,15 +36,6 @@ const Quat kUnitTurn = eulerDegrees({90.0f, 0.0f, 0.0f});
 constexpr float kUnitLift = -kPieceZ - kDiscThickness * 0.5f;
 const Color kRingPlayer{1.0f, 0.92f, 0.45f, 0.95f};
 const Color kRingOpponent{1.0f, 0.45f, 0.40f, 0.95f};
-const Vec2 kShadowOffset{0.16f, -0.22f};
-
-// Feel of a match, chosen against the shot strengths of the aiming rules (an impulse of about 23 to 27
-// for a full drag on a disc of mass 1): drag 1.5 lets a full flick from the centre circle run about
-// 16 units, deep into the other half, and brings it down to a crawl (under 0.3 units/s) by the end of
-// the 3 s the pieces are given to roll. Mass, restitution and size are the demo's: the ball, a third
-// of a disc's weight, leaves a hit faster than the disc and is a bullet so it never slips through a
-// post or a board.
-constexpr float kUnitDrag = 1.5f;
 
 // The disc mesh baked for a unit's turned object: diameter and thickness applied, lifted onto the
 // grass, and turned back so it faces the camera.
@@ -61,23 +51,6 @@ MeshPtr makeUnitMesh() {
         v.normal = glm::normalize(back * (normalScale * v.normal));
     }
     return mesh;
-}
-
-GameObject* addGroundMark(Engine& engine, GameObject* unit, const std::string& name, const GameArt& art,
-                          TexturePtr texture, Color color, float size, Vec2 offset, float z) {
-    GameObject* o = engine.createObject(name, unit);
-    o->transform().setLocalScale(Vec3{size, size, 1.0f});
-    auto* r = o->addComponent<MeshRenderer>();
-    r->mesh = art.pitch.quad;
-    r->material = Material{color, std::move(texture), false};
-    r->layer = kLayerShadow;
-    auto* follow = o->addComponent<GroundShadow>();
-    follow->offset = offset;
-    follow->height = z;
-    const Vec3 at = unit->transform().position();
-    o->transform().setPosition(Vec3{at.x + offset.x, at.y + offset.y, z});
-    o->transform().setRotation(Quat{1, 0, 0, 0});
-    return o;
 }
 
 struct UnitDef {
@@ -97,7 +70,7 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
 
     auto* body = unit->addComponent<Rigidbody>();
     body->setMass(kDiscMass);
-    body->setDrag(kUnitDrag);
+    body->setDrag(kDiscDrag);
     body->setAngularDrag(kDiscAngularDrag);
     // The flag stays upright and the aiming axes stay put: a flicked disc slides, it does not spin.
     body->setFreezeRotation(true);
@@ -113,10 +86,14 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
     look->layer = kLayerPieces;
 
     const float diameter = 2.0f * kDiscRadius;
-    addGroundMark(engine, unit, "Shadow", art, art.pitch.shadow, colors::kWhite, diameter * 1.5f, kShadowOffset,
-                  -0.01f);
-    GameObject* ring =
-        addGroundMark(engine, unit, "SelectionCircle", art, art.pitch.ring, def.ring, diameter * 1.5f, Vec2{0.0f}, -0.02f);
+    addGroundMark(engine, art.pitch, unit,
+                  {.texture = art.pitch.shadow, .size = diameter * 1.5f, .offset = kShadowOffset});
+    GameObject* ring = addGroundMark(engine, art.pitch, unit,
+                                     {.name = "SelectionCircle",
+                                      .texture = art.pitch.ring,
+                                      .color = def.ring,
+                                      .size = diameter * 1.5f,
+                                      .z = kRingZ});
     ring->getComponent<MeshRenderer>()->setEnabled(false);
 
     if (def.human) {
@@ -175,9 +152,9 @@ void makeRoomForHud(GameObject* camera) {
 }
 
 // Every ground's pitch and the grass round it, over the match's frames.
-LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(demo::DemoArt{}.frame); }
+LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(PitchArt{}.frame); }
 LazyList<Material> groundSurrounds(GameAssets& assets) {
-    const demo::DemoArt frames;
+    const PitchArt frames;
     return assets.groundSurrounds(frames.surroundFrame, frames.frame);
 }
 
@@ -185,7 +162,7 @@ LazyList<Material> groundSurrounds(GameAssets& assets) {
 
 GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
-    art.pitch = makePitchPieces(assets);
+    art.pitch = makePitchArt(assets);
     art.flags = assets.flagSprites();
     art.unitTextures = assets.unitTextures();
     art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);

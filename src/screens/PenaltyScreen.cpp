@@ -24,7 +24,7 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 using ui::at;
 using ui::element;
 using GGM = GlobalGameManager;

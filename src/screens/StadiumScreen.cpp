@@ -2,12 +2,12 @@
 // arrows, the match-length buttons and Start. Every tappable object is named after its handler.
 
 #include "frontend/ConfigController.h"
+#include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/ConfigScreens.h"
 #include "screens/GameScreen.h"
 #include "screens/SoundLayout.h"
-#include "screens/SpriteCaption.h"
 
 namespace kd {
 
