@@ -2,7 +2,7 @@
 // with no canvas of its own: whoever shows it makes it a child of the screen's "Canvas" (keeping its
 // local placement), may change the text, and destroys it 2 s later.
 
-#include "screens/MenuScreens.h"
+#include "screens/AlertResource.h"
 #include "screens/MenuWidgets.h"
 
 namespace kd {

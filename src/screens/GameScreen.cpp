@@ -9,7 +9,7 @@
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "screens/AimLayout.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"

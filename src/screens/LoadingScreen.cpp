@@ -3,10 +3,11 @@
 #include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
 #include "screens/ConfigLayout.h"
-#include "screens/ConfigScreens.h"
-#include "screens/MenuScreens.h"
+#include "screens/ConfigScreen.h"
+#include "screens/MenuScreen.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SoundManagerResource.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 // play as big cards, and the shop and free-coin buttons along the bottom. Every tappable object is named
 // "Btn" followed by its handler's name.
 
+#include "screens/MenuScreen.h"
 #include "art/MenuArt.h"
 #include "art/PieceArt.h"
 #include "frontend/MenuManager.h"
-#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include <functional>
 #include <string>

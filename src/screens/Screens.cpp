@@ -1,13 +1,17 @@
 #include "screens/Screens.h"
 
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "screens/ConfigScreens.h"
+#include "screens/AlertResource.h"
+#include "screens/ConfigScreen.h"
 #include "screens/DemoScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/LoadingScreen.h"
-#include "screens/MenuScreens.h"
+#include "screens/MenuScreen.h"
 #include "screens/PenaltyScreen.h"
-#include "screens/SoundLayout.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SoundManagerResource.h"
+#include "screens/StadiumScreen.h"
 
 namespace kd {
 

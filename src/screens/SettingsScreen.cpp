@@ -2,11 +2,11 @@
 // privacy policy, rating and sharing along the bottom. Every tappable object is named "Btn" followed by
 // its handler's name, with the first letter raised.
 
+#include "screens/SettingsScreen.h"
 #include "art/MenuArt.h"
 #include "frontend/SettingController.h"
-#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include <string>
 

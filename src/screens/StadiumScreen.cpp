@@ -1,13 +1,13 @@
 // The ground screen "StadiumSelect": the chosen ground's picture, its name banner between the ground
 // arrows, the match-length buttons and Start. Every tappable object is named after its handler.
 
+#include "screens/StadiumScreen.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
-#include "screens/ConfigScreens.h"
 #include "screens/GameScreen.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 namespace kd {
 

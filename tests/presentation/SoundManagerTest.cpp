@@ -1,10 +1,10 @@
 // The sound manager: event gating by "SoundPref", music volume by "MusicPref", overlapping events, the
 // music following the chosen ground, and one manager for the whole run.
 
+#include "presentation/SoundManager.h"
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
-#include "presentation/SoundManager.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 #include "support/EngineFixture.h"
 
 #include <map>

@@ -3,10 +3,10 @@
 
 #include "screens/ScreenFixture.h"
 
+#include "core/ScreenNames.h"
 #include "engine/UI.h"
 #include "frontend/Loader.h"
 #include "presentation/SoundManager.h"
-#include "screens/MenuScreens.h"
 
 namespace kd::test {
 namespace {

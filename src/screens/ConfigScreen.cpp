@@ -2,14 +2,14 @@
 // bars, formation between arrows, lock badges), the header with wins and coins, and Start. Every
 // tappable object is named after its handler, so input scripts can click it.
 
-#include "screens/ConfigScreens.h"
+#include "screens/ConfigScreen.h"
 
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include <fmt/format.h>
 
