@@ -4,8 +4,9 @@
 
 #include "screens/ConfigScreen.h"
 
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
@@ -31,8 +32,6 @@ const Vec2 kFlagSize{240.0f, 160.0f};
 constexpr float kBarWidth = 318.0f;
 constexpr float kBarHeight = 18.0f;
 
-const Color kSide1{0.22f, 0.50f, 0.92f, 1.0f};
-const Color kSide2{0.88f, 0.30f, 0.28f, 1.0f};
 const Color kPowerTop{1.0f, 0.74f, 0.30f, 1.0f};
 const Color kPowerBottom{0.92f, 0.36f, 0.12f, 1.0f};
 const Color kTimeTop{0.48f, 0.92f, 1.0f, 1.0f};
@@ -184,9 +183,10 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     config::addHeader(engine, assets, canvas, controller, "CHOOSE YOUR TEAMS");
 
     const bool twoPlayers = engine.prefs().getInt(keys::kGameMode) == 1;
-    const SideObjects s1 = addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1, -kPanelX});
-    const SideObjects s2 =
-        addSelector(engine, assets, canvas, controller, {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2, kPanelX});
+    const SideObjects s1 =
+        addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1Palette.panel, -kPanelX});
+    const SideObjects s2 = addSelector(engine, assets, canvas, controller,
+                                       {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2Palette.panel, kPanelX});
     addVersusBadge(engine, assets, s2.panel);
 
     controller.p1TeamSel = s1.panel;

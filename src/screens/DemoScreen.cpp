@@ -4,7 +4,8 @@
 #include "art/MeshArt.h"
 #include "art/PieceArt.h"
 #include "art/SoundArt.h"
-#include "core/Sides.h"
+#include "core/SidePalette.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -19,13 +20,9 @@ using namespace pitch;
 
 namespace {
 
-// Side 1 in royal blue with a tricolour, side 2 in red with a cross: apart at a glance, and both clear
-// of the grass.
-const Color kBlue{0.10f, 0.30f, 0.78f, 1.0f};
-const Color kRed{0.82f, 0.12f, 0.14f, 1.0f};
+// Side 1 in its blue with a tricolour, side 2 in its red with a cross, on this off-white: apart at a
+// glance.
 const Color kWhite{0.97f, 0.97f, 0.96f, 1.0f};
-const Color kNavyRim{0.09f, 0.20f, 0.55f, 1.0f};
-const Color kRedRim{0.62f, 0.08f, 0.10f, 1.0f};
 const Color kRingColor{1.0f, 0.92f, 0.55f, 0.9f};
 // Shadows a little larger than their disc.
 constexpr float kShadowScale = 1.5f;
@@ -99,13 +96,15 @@ DemoArt makeDemoArt(GameAssets& assets) {
     a.arrow = assets.texture(artKey("demoAimArrow"), [] { return art::makeAimArrowTexture(); });
     a.discTops[0] = assets.texture(artKey("demoDiscTop", 1), [] {
         return art::makeDiscTopTexture({.name = "discTop1",
-                                        .colors = {kBlue, kWhite, kRed},
+                                        .colors = {kSide1Palette.disc, kWhite, kSide2Palette.disc},
                                         .pattern = art::FlagPattern::VerticalBands,
-                                        .rim = kNavyRim});
+                                        .rim = kSide1Palette.rim});
     });
     a.discTops[1] = assets.texture(artKey("demoDiscTop", 2), [] {
-        return art::makeDiscTopTexture(
-            {.name = "discTop2", .colors = {kRed, kWhite}, .pattern = art::FlagPattern::Cross, .rim = kRedRim});
+        return art::makeDiscTopTexture({.name = "discTop2",
+                                        .colors = {kSide2Palette.disc, kWhite},
+                                        .pattern = art::FlagPattern::Cross,
+                                        .rim = kSide2Palette.rim});
     });
     a.kick = assets.clip(artKey("kick"), [] { return art::makeKickClip(); });
     a.arrowMesh = assets.mesh(artKey("arrow", 0.42f, 0.38f), [] { return Mesh::arrow(0.42f, 0.38f); });

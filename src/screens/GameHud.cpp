@@ -1,8 +1,9 @@
 // The match screen's HUD (names, flags, score, clock, shot clocks), the goal label and the end-of-match
 // panel, wired into the match controller.
 
-#include "core/Sides.h"
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
+#include "core/Tags.h"
 #include "match/GameSummaryManager.h"
 #include "match/GlobalGameManager.h"
 #include "screens/GameScreen.h"
@@ -17,8 +18,6 @@ using ui::element;
 
 const Color kInk{1.0f, 1.0f, 1.0f, 0.96f};
 const Color kDim{1.0f, 1.0f, 1.0f, 0.7f};
-const Color kSide1{0.30f, 0.62f, 1.0f, 1.0f};
-const Color kSide2{1.0f, 0.42f, 0.36f, 1.0f};
 const Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
 
 constexpr float kBarWidth = 300.0f;
@@ -97,7 +96,7 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
                               Color{0.05f, 0.08f, 0.12f, 0.97f}, 3.0f, Color{1, 1, 1, 0.18f}));
 
     const char* banners[3][2] = {{"BannerWin", "VICTORY!"}, {"BannerLose", "DEFEAT"}, {"BannerDraw", "DRAW"}};
-    const Color bannerColors[3] = {kGold, kSide2, kDim};
+    const Color bannerColors[3] = {kGold, kSide2Palette.hud, kDim};
     for (int i = 0; i < 3; ++i) {
         GameObject* b = element(engine, banners[i][0], card, at({0.5f, 1.0f}, {0, -58}, {640, 70}));
         ui::text(b, banners[i][1], 56, bannerColors[i]);
@@ -163,8 +162,8 @@ void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, Global
     ui::image(strip, ui::panel(assets, "topBar", {1280, 84}, 0, Color{0.03f, 0.06f, 0.09f, 0.92f},
                                Color{0.05f, 0.09f, 0.13f, 0.80f}));
 
-    const SideBlock s1 = addSide(engine, assets, strip, false, flag1, kSide1);
-    const SideBlock s2 = addSide(engine, assets, strip, true, flag2, kSide2);
+    const SideBlock s1 = addSide(engine, assets, strip, false, flag1, kSide1Palette.hud);
+    const SideBlock s2 = addSide(engine, assets, strip, true, flag2, kSide2Palette.hud);
     gm.selfFlag = s1.flag->getComponent<Image>();
     gm.OpponentFlag = s2.flag->getComponent<Image>();
     gm.playerOneName = s1.name;

@@ -2,10 +2,11 @@
 
 #include "art/GameAssets.h"
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "screens/AimLayout.h"
@@ -34,8 +35,6 @@ using namespace pitch;
 // behind the object, facing the camera.
 const Quat kUnitTurn = eulerDegrees({90.0f, 0.0f, 0.0f});
 constexpr float kUnitLift = -kPieceZ - kDiscThickness * 0.5f;
-const Color kRingPlayer{1.0f, 0.92f, 0.45f, 0.95f};
-const Color kRingOpponent{1.0f, 0.45f, 0.40f, 0.95f};
 
 // The disc mesh baked for a unit's turned object: diameter and thickness applied, lifted onto the
 // grass, and turned back so it faces the camera.
@@ -105,10 +104,21 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
     return unit;
 }
 
-void addTeam(Engine& engine, const GameArt& art, const char* tag, const std::string& prefix,
-             const std::vector<Vec2>& spots, const TexturePtr& texture, Color ring, bool human) {
-    for (std::size_t slot = 0; slot < spots.size(); ++slot)
-        addUnit(engine, art, UnitDef{prefix + std::to_string(slot + 1), tag, spots[slot], texture, ring, human});
+// One side's units, named `prefix` followed by the slot (1 … 5), at `spots` in slot order.
+struct TeamDef {
+    const char* tag = tags::kPlayer;
+    std::string prefix;
+    std::vector<Vec2> spots;
+    TexturePtr texture;
+    Color ring = kSide1Palette.ring;
+    bool human = true;
+};
+
+void addTeam(Engine& engine, const GameArt& art, const TeamDef& def) {
+    for (std::size_t slot = 0; slot < def.spots.size(); ++slot)
+        addUnit(
+            engine, art,
+            UnitDef{def.prefix + std::to_string(slot + 1), def.tag, def.spots[slot], def.texture, def.ring, def.human});
 }
 
 // Slot by slot, formation 0 with x multiplied by `mirror`.
@@ -202,25 +212,34 @@ void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const int p2 = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     const int cpu = prefs.getInt(keys::kOpponentFlag);
-    addTeam(engine, art, tags::kPlayer, "PlayerUnit-", side1, entryOrFirst(art.unitTextures, p1), kRingPlayer, true);
-    addTeam(engine, art, tags::kPlayer2, "Player2Unit-", side2, entryOrFirst(art.unitTextures, p2), kRingOpponent,
-            true);
-    addTeam(engine, art, tags::kOpponent, "OpponentUnit-", side2, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
-            false);
+    addTeam(engine, art, {.prefix = "PlayerUnit-", .spots = side1, .texture = entryOrFirst(art.unitTextures, p1)});
+    addTeam(engine, art,
+            {.tag = tags::kPlayer2,
+             .prefix = "Player2Unit-",
+             .spots = side2,
+             .texture = entryOrFirst(art.unitTextures, p2),
+             .ring = kSide2Palette.ring});
+    addTeam(engine, art,
+            {.tag = tags::kOpponent,
+             .prefix = "OpponentUnit-",
+             .spots = side2,
+             .texture = entryOrFirst(art.unitTextures, cpu),
+             .ring = kSide2Palette.ring,
+             .human = false});
 }
 
 GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art) {
     GameObject* playerAI = engine.createObject("PlayerAI");
-    playerAI->setTag("playerAI");
+    playerAI->setTag(tags::kPlayerAI);
     playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
     // Made before the controller, so the CPU's set-up names side 2 even in a two-player match, where
     // the controller then switches it off.
     GameObject* opponentAI = engine.createObject("OpponentAI");
-    opponentAI->setTag("opponentAI");
+    opponentAI->setTag(tags::kOpponentAI);
     opponentAI->addComponent<OpponentAI>()->availableFlags = art.unitTextures;
 
     GameObject* controllerObject = engine.createObject("GameController");
-    controllerObject->setTag("GameController");
+    controllerObject->setTag(tags::kGameController);
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
     buildGameHud(engine, assets, art, *controller);
@@ -234,10 +253,10 @@ void buildGameScreen(Engine& engine, GameAssets& assets) {
     const GameArt art = makeGameArt(assets);
     const art::PitchFrame& f = art.pitch.frame;
     makeRoomForHud(addMatchStage(engine, art));
-    addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
-    addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    addGoalTrigger(engine, f, tags::kPlayerGoalTrigger, -1.0f);
+    addGoalTrigger(engine, f, tags::kOpponentGoalTrigger, 1.0f);
     GameObject* basket = engine.createObject("PlayerBasketCenter");
-    basket->setTag("PlayerBasketCenter");
+    basket->setTag(tags::kPlayerBasketCenter);
     basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
 
     // The match spins the ball itself after a hit, so it has no rolling look of its own.

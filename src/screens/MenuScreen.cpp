@@ -5,6 +5,7 @@
 #include "screens/MenuScreen.h"
 #include "art/MenuArt.h"
 #include "art/PieceArt.h"
+#include "core/SidePalette.h"
 #include "frontend/MenuManager.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundManagerResource.h"
@@ -25,8 +26,6 @@ const Vec2 kCardSize{272.0f, 300.0f};
 constexpr float kCardGap = 20.0f;
 constexpr float kCardRowY = -20.0f;
 
-const Color kSide1Blue{0.10f, 0.30f, 0.78f, 1.0f};
-const Color kSide2Red{0.82f, 0.12f, 0.14f, 1.0f};
 const Color kDiscWhite{0.97f, 0.97f, 0.96f, 1.0f};
 constexpr float kChipIcon = 52.0f; // the counters' icons, layout pixels
 
@@ -45,8 +44,8 @@ struct MenuPictures {
 MenuPictures menuPictures(GameAssets& assets) {
     using art::MenuIcon;
     return {
-        .blue = discSprite(assets, "menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1}),
-        .red = discSprite(assets, "menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1}),
+        .blue = discSprite(assets, "menuDiscBlue", kSide1Palette.disc, art::FlagPattern::Disc, kSide1Palette.rim),
+        .red = discSprite(assets, "menuDiscRed", kSide2Palette.disc, art::FlagPattern::Cross, kSide2Palette.rim),
         .ball = ui::ballIconSprite(assets, 96, "menuBall"),
         .shadow = ui::shadowSprite(assets, "menuShadow", 0.55f),
         .cup = ui::iconSprite(assets, MenuIcon::Trophy, 200),

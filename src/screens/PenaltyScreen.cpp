@@ -4,10 +4,10 @@
 #include "screens/PenaltyScreen.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
 #include "modes/PenaltyBoard.h"
@@ -83,11 +83,11 @@ void frameShootOut(GameObject* camera) {
 // surface, which no goal rule reads.
 void addShootOutMarks(Engine& engine, const art::PitchFrame& f) {
     GameObject* basket = engine.createObject("PlayerBasketCenter");
-    basket->setTag("PlayerBasketCenter");
+    basket->setTag(tags::kPlayerBasketCenter);
     basket->transform().setPosition(Vec3{f.maxX + kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
 
     GameObject* ground = engine.createObject("TouchGround");
-    ground->setTag("touchGround");
+    ground->setTag(tags::kTouchGround);
     ground->transform().setPosition(Vec3{f.center(), 0.5f});
     auto* box = ground->addComponent<BoxCollider>();
     box->setSize(Vec3{f.width() + 4.0f * kGoalDepth, f.height() + 4.0f, 1.0f});
@@ -169,7 +169,7 @@ void addShootOutHud(Engine& engine, const PenaltyArt& art, PenaltyController& pe
 
     // Built shown so the keepers find it; they hide it until side 1 first keeps goal.
     GameObject* hint = element(engine, "KeeperHint", canvas, at({1.0f, 0.5f}, {-280, 190}, kHintSize));
-    hint->setTag("PenaltyHelperArrow");
+    hint->setTag(tags::kPenaltyHelperArrow);
     ui::image(hint, art.hint);
     ui::text(element(engine, "KeeperHintText", hint, ui::fill(8)), "\u2195 DRAG TO MOVE YOUR KEEPER", 27,
              Color{0.15f, 0.08f, 0.02f, 1.0f});
@@ -186,9 +186,9 @@ void buildPenaltyScreen(Engine& engine, GameAssets& assets) {
 
     // Both goal triggers fill the net that every kick aims at; the penalty controller keeps only the
     // kicking side's live.
-    GameObject* forSide2 = addGoalTrigger(engine, f, "playerGoalTrigger", 1.0f);
+    GameObject* forSide2 = addGoalTrigger(engine, f, tags::kPlayerGoalTrigger, 1.0f);
     forSide2->setName("ShootOutGoalForSide2");
-    GameObject* forSide1 = addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    GameObject* forSide1 = addGoalTrigger(engine, f, tags::kOpponentGoalTrigger, 1.0f);
     forSide1->setName("ShootOutGoalForSide1");
     addShootOutMarks(engine, f);
 

@@ -3,7 +3,7 @@
 #include "art/GameAssets.h"
 #include "art/MeshArt.h"
 #include "art/PieceArt.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -92,8 +92,8 @@ void addBoards(Engine& engine, const PitchArt& art) {
     const float t = kWallThickness, w = kBoardWidth;
     // Touch lines: long enough to close the corners behind the goal lines.
     const float span = f.width() + 2.0f * (kGoalDepth + t);
-    addWall(engine, "WallTop", "wall", {f.center().x, f.maxY + t * 0.5f}, {span, t}, kBoardRestitution);
-    addWall(engine, "WallBottom", "wall", {f.center().x, f.minY - t * 0.5f}, {span, t}, kBoardRestitution);
+    addWall(engine, "WallTop", tags::kWall, {f.center().x, f.maxY + t * 0.5f}, {span, t}, kBoardRestitution);
+    addWall(engine, "WallBottom", tags::kWall, {f.center().x, f.minY - t * 0.5f}, {span, t}, kBoardRestitution);
     addBoard(engine, art, "BoardTop", {f.minX - w, f.maxY}, {f.maxX + w, f.maxY + w});
     addBoard(engine, art, "BoardBottom", {f.minX - w, f.minY - w}, {f.maxX + w, f.minY});
 
@@ -103,9 +103,9 @@ void addBoards(Engine& engine, const PitchArt& art) {
         const std::string label = side < 0.0f ? "Left" : "Right";
         const float lowLength = f.goalMinY - f.minY + t;
         const float highLength = f.maxY - f.goalMaxY + t;
-        addWall(engine, "Wall" + label + "Low", "wall", {x + side * t * 0.5f, f.goalMinY - lowLength * 0.5f},
+        addWall(engine, "Wall" + label + "Low", tags::kWall, {x + side * t * 0.5f, f.goalMinY - lowLength * 0.5f},
                 {t, lowLength}, kBoardRestitution);
-        addWall(engine, "Wall" + label + "High", "wall", {x + side * t * 0.5f, f.goalMaxY + highLength * 0.5f},
+        addWall(engine, "Wall" + label + "High", tags::kWall, {x + side * t * 0.5f, f.goalMaxY + highLength * 0.5f},
                 {t, highLength}, kBoardRestitution);
         addBoard(engine, art, "Board" + label + "Low", {x, f.minY}, {x + side * w, f.goalMinY});
         addBoard(engine, art, "Board" + label + "High", {x, f.goalMaxY}, {x + side * w, f.maxY});
@@ -143,7 +143,7 @@ void addGoal(Engine& engine, const PitchArt& art, float side) {
                       Vec3{kGoalDepth, kNetBarThickness, kNetBarThickness}});
 
         GameObject* post = engine.createObject("GatePost" + label);
-        post->setTag("gatePost");
+        post->setTag(tags::kGatePost);
         post->transform().setPosition(Vec3{x, y, -kGoalHeight * 0.5f});
         auto* circle = post->addComponent<CircleCollider>();
         circle->setRadius(kPostRadius);
@@ -158,11 +158,11 @@ void addGoal(Engine& engine, const PitchArt& art, float side) {
     // Nets catch the ball: sides and back, soft.
     const float netLength = kGoalDepth + kNetWallThickness;
     const float midX = x + side * netLength * 0.5f;
-    addWall(engine, "NetWallLow" + label, "goalNet", {midX, f.goalMinY - kNetWallThickness * 0.5f},
+    addWall(engine, "NetWallLow" + label, tags::kGoalNet, {midX, f.goalMinY - kNetWallThickness * 0.5f},
             {netLength, kNetWallThickness}, kNetRestitution);
-    addWall(engine, "NetWallHigh" + label, "goalNet", {midX, f.goalMaxY + kNetWallThickness * 0.5f},
+    addWall(engine, "NetWallHigh" + label, tags::kGoalNet, {midX, f.goalMaxY + kNetWallThickness * 0.5f},
             {netLength, kNetWallThickness}, kNetRestitution);
-    addWall(engine, "NetWallBack" + label, "goalNet", {back + side * kNetWallThickness * 0.5f, gy},
+    addWall(engine, "NetWallBack" + label, tags::kGoalNet, {back + side * kNetWallThickness * 0.5f, gy},
             {kNetWallThickness, mouth + 2.0f * kNetWallThickness}, kNetRestitution);
 }
 
@@ -185,7 +185,7 @@ void addPitch(Engine& engine, const PitchArt& art) {
 GameObject* addCamera(Engine& engine, const PitchArt& art) {
     const art::PitchFrame& f = art.frame;
     GameObject* o = engine.createObject("Main Camera");
-    o->setTag("MainCamera");
+    o->setTag(tags::kMainCamera);
     o->transform().setPosition(Vec3{f.center(), kCameraZ});
     auto* camera = o->addComponent<Camera>();
     camera->backgroundColor = kBackground;

@@ -4,9 +4,9 @@
 
 #include "art/GroundArt.h"
 #include "art/TeamFlags.h"
+#include "core/PrefKeys.h"
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/MatchFixture.h"
 #include "screens/Screens.h"

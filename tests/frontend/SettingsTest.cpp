@@ -3,9 +3,9 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "core/WebAddress.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SettingController.h"
 #include "frontend/SettingLinks.h"
 #include "presentation/SoundManager.h"

@@ -2,9 +2,9 @@
 
 // The real match screen "Game-vx" on the headless engine, with a fresh run's class-wide state.
 
+#include "core/PrefKeys.h"
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
 #include "presentation/SoundManager.h"

@@ -4,7 +4,7 @@
 // the ways a test takes a kick: a flick through the pointer, or the kicker's shot sequence with the
 // ball then sent into the net or not.
 
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "match/MatchFixture.h"
 #include "modes/GoalKeeperController.h"

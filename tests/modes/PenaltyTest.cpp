@@ -3,7 +3,7 @@
 
 #include "modes/PenaltyFixture.h"
 
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 #include <algorithm>
 

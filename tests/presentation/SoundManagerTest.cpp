@@ -2,8 +2,8 @@
 // music following the chosen ground, and one manager for the whole run.
 
 #include "presentation/SoundManager.h"
+#include "core/PrefKeys.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "screens/SoundManagerResource.h"
 #include "support/EngineFixture.h"
 
