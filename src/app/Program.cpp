@@ -190,6 +190,7 @@ void Session::startEngine() {
         log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
 
+    resetRunState();
     registerGame(*engine_, assets_);
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";

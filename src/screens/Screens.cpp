@@ -2,6 +2,10 @@
 
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
+#include "frontend/ConfigController.h"
+#include "match/GlobalGameManager.h"
+#include "modes/PenaltyController.h"
+#include "presentation/SoundManager.h"
 #include "screens/AlertResource.h"
 #include "screens/ConfigScreen.h"
 #include "screens/DemoScreen.h"
@@ -12,8 +16,21 @@
 #include "screens/SettingsScreen.h"
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
+#include "teams/OpponentAI.h"
+#include "teams/PlayerAI.h"
+#include "units/playerController.h"
 
 namespace kd {
+
+void resetRunState() {
+    GlobalGameManager::resetStatics();
+    playerController::resetStatics();
+    OpponentAI::resetStatics();
+    PlayerAI::resetStatics();
+    SoundManager::resetStatics();
+    ConfigController::resetStatics();
+    PenaltyController::resetStatics();
+}
 
 void registerGame(Engine& engine, GameAssets& assets) {
     const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {

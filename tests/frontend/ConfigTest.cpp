@@ -39,7 +39,7 @@ protected:
         prepare();
     }
     void prepare() {
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
         for (const char* name : {"Tournament-vx", "BuyCoin"}) {
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        resetRun();
+        resetRunState();
     }
 
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }

@@ -20,29 +20,18 @@
 
 namespace kd::test {
 
-// Every class-wide field back to its start value: a fresh run of the application.
-inline void resetRun() {
-    GlobalGameManager::resetStatics();
-    playerController::resetStatics();
-    OpponentAI::resetStatics();
-    PlayerAI::resetStatics();
-    SoundManager::resetStatics();
-    ConfigController::resetStatics();
-    PenaltyController::resetStatics();
-}
-
 class MatchFixture : public EngineFixture {
 protected:
     using GGM = GlobalGameManager;
 
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        resetRun();
+        resetRunState();
     }
 
     void store(const std::map<std::string, int>& values) {

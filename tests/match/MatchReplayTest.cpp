@@ -69,7 +69,7 @@ TEST_F(MatchReplay, AScriptedTwoPlayerMatchEndsTheSameEveryTime) {
     EXPECT_GE(GGM::playerGoals + GGM::opponentGoals, 1) << "the script was written to see at least one goal";
 
     makeEngine();
-    resetRun();
+    resetRunState();
     registerGame(*engine, assets);
     EXPECT_EQ(play(12), first);
     // Changes only on purpose: physics, the layout's values or the rules of a turn.

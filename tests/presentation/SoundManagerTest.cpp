@@ -4,6 +4,7 @@
 #include "presentation/SoundManager.h"
 #include "core/PrefKeys.h"
 #include "frontend/ConfigController.h"
+#include "screens/Screens.h"
 #include "screens/SoundManagerResource.h"
 #include "support/EngineFixture.h"
 
@@ -18,8 +19,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        SoundManager::resetStatics();
-        ConfigController::resetStatics();
+        resetRunState();
         registerSoundManager(*engine, assets);
         engine->registerScreen("A", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         engine->registerScreen("B", [](Engine& e) { e.instantiate(resources::kSoundManager); });
@@ -31,8 +31,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        SoundManager::resetStatics();
-        ConfigController::resetStatics();
+        resetRunState();
     }
     std::vector<std::string> played() const {
         std::vector<std::string> names;

@@ -238,7 +238,7 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
     for (const bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         GameObject* unit = engine->find("PlayerUnit-4");
@@ -316,7 +316,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kGameMode, c.gameMode}});
         GameObject* unit = engine->find(c.unit);
