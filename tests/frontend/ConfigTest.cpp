@@ -66,15 +66,6 @@ protected:
         EXPECT_NE(o, nullptr);
         return *o->getComponent<CC>();
     }
-    // A tap on the named button: pressed on one frame, released (and handled) on the next.
-    void click(const std::string& name) {
-        ASSERT_NE(engine->find(name), nullptr) << name;
-        InputEvent e;
-        e.kind = InputEvent::Kind::Click;
-        e.name = name;
-        engine->queueInput(e);
-        frames(2);
-    }
     void key(const std::string& name) {
         InputEvent e;
         e.kind = InputEvent::Kind::KeyDown;

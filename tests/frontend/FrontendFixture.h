@@ -103,15 +103,6 @@ protected:
     }
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)) << screen; }
 
-    // Presses and releases on the named object, as a finger would, over two frames.
-    void click(const std::string& name) {
-        ASSERT_NE(engine->find(name), nullptr) << name;
-        InputEvent e;
-        e.kind = InputEvent::Kind::Click;
-        e.name = name;
-        engine->queueInput(e);
-        frames(2);
-    }
     void key(const std::string& name, bool down) {
         InputEvent e;
         e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
