@@ -181,6 +181,7 @@ void Session::startEngine() {
     device_ = std::make_unique<LocalDeviceServices>(DeviceServicesDef{
         .offline = o_.offline,
         .fixedUtcSeconds = o_.clockUtcSeconds,
+        .open = [this](const std::string& url) { return backend_->openUrl(url); },
         .log = [this](const std::string& line) { relay_.write(line); },
     });
     engine_ = std::make_unique<Engine>(
