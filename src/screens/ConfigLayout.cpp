@@ -114,8 +114,13 @@ GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* paren
 }
 
 SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size) {
-    return ui::panel(assets, name, size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f}, 2.5f,
-                     Color{1, 1, 1, 0.16f});
+    return ui::panel(assets, {.name = name,
+                              .size = size,
+                              .radius = 26,
+                              .top = Color{0.10f, 0.15f, 0.21f, 0.90f},
+                              .bottom = Color{0.05f, 0.08f, 0.12f, 0.92f},
+                              .border = 2.5f,
+                              .borderColor = Color{1, 1, 1, 0.16f}});
 }
 
 GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box) {

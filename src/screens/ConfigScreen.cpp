@@ -67,7 +67,13 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
                                       [&] { return ui::makeBarTrackTexture(name + "Track", w, h); }))
         ->raycastTarget = false;
     GameObject* bar = element(engine, name, track, ui::Box{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kBarWidth, 0}});
-    ui::image(bar, ui::panel(assets, name, size, kBarHeight * 0.5f, top, bottom, 1.5f, Color{1, 1, 1, 0.35f}))
+    ui::image(bar, ui::panel(assets, {.name = name,
+                                      .size = size,
+                                      .radius = kBarHeight * 0.5f,
+                                      .top = top,
+                                      .bottom = bottom,
+                                      .border = 1.5f,
+                                      .borderColor = Color{1, 1, 1, 0.35f}}))
         ->raycastTarget = false;
     ui::picture(engine, track, name + "Steps", ui::fill(),
                 ui::cachedSprite(assets, artKey("barTicks", name, w, h),
@@ -103,24 +109,38 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
                            ui::Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {side.x, kPanelBottom}, kPanelSize});
     GameObject* ribbon =
         element(engine, p + "Ribbon", s.panel, at({0.5f, 1.0f}, {0.0f, -32.0f}, {kPanelSize.x - 20, 44}));
-    ui::image(ribbon, ui::panel(assets, p + "Ribbon", {kPanelSize.x - 20, 44}, 18, side.accent,
-                                Color{Vec3(side.accent) * 0.72f, 1.0f}, 2.0f, Color{1, 1, 1, 0.25f}))
+    ui::image(ribbon, ui::panel(assets, {.name = p + "Ribbon",
+                                         .size = {kPanelSize.x - 20, 44},
+                                         .radius = 18,
+                                         .top = side.accent,
+                                         .bottom = Color{Vec3(side.accent) * 0.72f, 1.0f},
+                                         .border = 2.0f,
+                                         .borderColor = Color{1, 1, 1, 0.25f}}))
         ->raycastTarget = false;
     ui::shadowedText(engine, ribbon, p + "Caption", ui::fill(), side.caption, 26, palette::kInk);
 
     // The flag in a white frame with a soft shadow, between the team arrows.
     const float flagY = -150.0f;
     const Vec2 frameSize = kFlagSize + Vec2{12.0f};
-    ui::picture(
-        engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
-        ui::panel(assets, p + "FlagShadow", frameSize + Vec2{8.0f}, 14, Color{0, 0, 0, 0.30f}, Color{0, 0, 0, 0.30f}));
+    ui::picture(engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
+                ui::panel(assets, {.name = p + "FlagShadow",
+                                   .size = frameSize + Vec2{8.0f},
+                                   .radius = 14,
+                                   .top = Color{0, 0, 0, 0.30f},
+                                   .bottom = Color{0, 0, 0, 0.30f}}));
     GameObject* frame = ui::picture(engine, s.panel, p + "FlagFrame", at({0.5f, 1.0f}, {0.0f, flagY}, frameSize),
-                                    ui::panel(assets, p + "FlagFrame", frameSize, 10, Color{0.98f, 0.98f, 0.98f, 1},
-                                              Color{0.80f, 0.83f, 0.87f, 1}));
+                                    ui::panel(assets, {.name = p + "FlagFrame",
+                                                       .size = frameSize,
+                                                       .radius = 10,
+                                                       .top = Color{0.98f, 0.98f, 0.98f, 1},
+                                                       .bottom = Color{0.80f, 0.83f, 0.87f, 1}}));
     s.flag = ui::picture(engine, frame, p + "Team", ui::fill(6.0f), nullptr);
     ui::picture(engine, frame, p + "FlagGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -3}, {-12, -6}},
-                ui::panel(assets, p + "FlagGloss", {kFlagSize.x, kFlagSize.y * 0.5f}, 4, Color{1, 1, 1, 0.20f},
-                          Color{1, 1, 1, 0.02f}));
+                ui::panel(assets, {.name = p + "FlagGloss",
+                                   .size = {kFlagSize.x, kFlagSize.y * 0.5f},
+                                   .radius = 4,
+                                   .top = Color{1, 1, 1, 0.20f},
+                                   .bottom = Color{1, 1, 1, 0.02f}}));
     s.teamLock = addLock(engine, assets, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, Vec2{kTeamLock}));
 
     const Vec2 arrow{76.0f, 76.0f};
@@ -153,8 +173,13 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
         palette::kSlate,
         first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); });
     GameObject* pill = ui::picture(engine, s.panel, p + "FormationPill", at({0.5f, 1.0f}, {78.0f, rowY}, {190, 48}),
-                                   ui::panel(assets, p + "FormationPill", {190, 48}, 24, Color{0, 0, 0, 0.45f},
-                                             Color{0, 0, 0, 0.30f}, 2.0f, Color{1, 1, 1, 0.16f}));
+                                   ui::panel(assets, {.name = p + "FormationPill",
+                                                      .size = {190, 48},
+                                                      .radius = 24,
+                                                      .top = Color{0, 0, 0, 0.45f},
+                                                      .bottom = Color{0, 0, 0, 0.30f},
+                                                      .border = 2.0f,
+                                                      .borderColor = Color{1, 1, 1, 0.16f}}));
     s.formationLabel = element(engine, p + "FormationLabel", pill, ui::fill());
     ui::text(s.formationLabel, "", 28, palette::kGold);
     s.formationLock =
@@ -167,8 +192,13 @@ void addVersusBadge(Engine& engine, GameAssets& assets, GameObject* p2Panel) {
     const Vec2 size{92.0f, 92.0f};
     GameObject* badge =
         ui::picture(engine, p2Panel, "VersusBadge", at({0.0f, 1.0f}, {-kPanelX + kPanelSize.x * 0.5f, -150.0f}, size),
-                    ui::panel(assets, "VersusBadge", size, 46, palette::kGold, Color{0.86f, 0.52f, 0.10f, 1}, 4.0f,
-                              Color{1, 1, 1, 0.55f}));
+                    ui::panel(assets, {.name = "VersusBadge",
+                                       .size = size,
+                                       .radius = 46,
+                                       .top = palette::kGold,
+                                       .bottom = Color{0.86f, 0.52f, 0.10f, 1},
+                                       .border = 4.0f,
+                                       .borderColor = Color{1, 1, 1, 0.55f}}));
     ui::shadowedText(engine, badge, "VersusText", ui::fill(), "VS", 36, Color{0.22f, 0.10f, 0.02f, 1});
 }
 

@@ -53,9 +53,13 @@ void addHint(Engine& engine, GameAssets& assets, const std::string& text) {
     box->anchoredPosition = Vec2{0.0f, -6.0f};
     box->sizeDelta = Vec2{520.0f, 34.0f};
     auto* back = pill->addComponent<Image>();
-    back->sprite =
-        ui::panel(assets, "hintPill", box->sizeDelta, box->sizeDelta.y * 0.5f, Color{0.0f, 0.0f, 0.0f, 0.55f},
-                  Color{0.0f, 0.0f, 0.0f, 0.45f}, 1.5f, Color{1.0f, 1.0f, 1.0f, 0.18f});
+    back->sprite = ui::panel(assets, {.name = "hintPill",
+                                      .size = box->sizeDelta,
+                                      .radius = box->sizeDelta.y * 0.5f,
+                                      .top = Color{0.0f, 0.0f, 0.0f, 0.55f},
+                                      .bottom = Color{0.0f, 0.0f, 0.0f, 0.45f},
+                                      .border = 1.5f,
+                                      .borderColor = Color{1.0f, 1.0f, 1.0f, 0.18f}});
     back->color = colors::kWhite;
     back->raycastTarget = false;
 

@@ -57,11 +57,18 @@ void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
 
 void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
     GameObject* track = ui::picture(engine, canvas, "LoadingTrack", at({0.5f, 0.5f}, {0.0f, kBarY}, kBarSize),
-                                    ui::panel(assets, "loadingTrack", kBarSize, 8.0f, colors::kWhite, colors::kWhite),
+                                    ui::panel(assets, {.name = "loadingTrack",
+                                                       .size = kBarSize,
+                                                       .radius = 8.0f,
+                                                       .top = colors::kWhite,
+                                                       .bottom = colors::kWhite}),
                                     Color{1.0f, 1.0f, 1.0f, 0.10f});
     GameObject* bar = element(engine, "LoadingFill", track, ui::fill());
-    ui::image(bar, ui::panel(assets, "loadingFill", kBarSize, 8.0f, Color{0.70f, 1.0f, 0.55f, 1.0f},
-                             Color{0.25f, 0.72f, 0.30f, 1.0f}))
+    ui::image(bar, ui::panel(assets, {.name = "loadingFill",
+                                      .size = kBarSize,
+                                      .radius = 8.0f,
+                                      .top = Color{0.70f, 1.0f, 0.55f, 1.0f},
+                                      .bottom = Color{0.25f, 0.72f, 0.30f, 1.0f}}))
         ->raycastTarget = false;
     auto* loader = bar->addComponent<Loader>();
 

@@ -110,7 +110,11 @@ GameObject* addCard(Engine& engine, GameAssets& assets, GameObject* canvas, cons
                                          .onClick = [&menu, fn = card.onClick] { fn(menu); }});
     const std::string name = face->name();
     ui::picture(engine, face, name + "Halo", at({0.5f, 1.0f}, {0.0f, -104.0f}, {164, 164}),
-                ui::panel(assets, name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
+                ui::panel(assets, {.name = name + "Halo",
+                                   .size = {164, 164},
+                                   .radius = 82,
+                                   .top = Color{1, 1, 1, 0.22f},
+                                   .bottom = Color{1, 1, 1, 0.10f}}));
     ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
                      card.title, 31, palette::kInk);
     ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),

@@ -46,18 +46,46 @@ PenaltyArt makePenaltyArt(GameAssets& assets) {
     PenaltyArt a;
     a.match = makeGameArt(assets);
     const Vec2 lamp{kLampSize};
-    a.socket = ui::panel(assets, "lampSocket", lamp, kLampSize * 0.5f, Color{0, 0, 0, 0.55f}, Color{0, 0, 0, 0.45f}, 2.0f,
-                         Color{1, 1, 1, 0.3f});
-    a.lit = ui::panel(assets, "lampLit", lamp, kLampSize * 0.5f, Color{0.55f, 1.0f, 0.45f, 1}, Color{0.12f, 0.72f, 0.22f, 1},
-                      2.0f, Color{1, 1, 1, 0.7f});
-    a.miss = ui::panel(assets, "lampMiss", lamp * 0.5f, kLampSize * 0.25f, Color{0.95f, 0.25f, 0.22f, 1},
-                       Color{0.7f, 0.1f, 0.1f, 1});
-    a.ring = ui::panel(assets, "lampRing", lamp + 12.0f, (kLampSize + 12.0f) * 0.5f, colors::kClear, colors::kClear, 3.0f,
-                       Color{1.0f, 0.9f, 0.35f, 1});
-    a.caption = ui::panel(assets, "kickCaption", kCaptionSize, 20, Color{0.03f, 0.06f, 0.09f, 0.88f},
-                          Color{0.05f, 0.09f, 0.13f, 0.80f}, 2.0f, Color{1, 1, 1, 0.2f});
-    a.hint = ui::panel(assets, "keeperHint", kHintSize, 35, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
-                       2.0f, Color{1, 1, 1, 0.6f});
+    a.socket = ui::panel(assets, {.name = "lampSocket",
+                                  .size = lamp,
+                                  .radius = kLampSize * 0.5f,
+                                  .top = Color{0, 0, 0, 0.55f},
+                                  .bottom = Color{0, 0, 0, 0.45f},
+                                  .border = 2.0f,
+                                  .borderColor = Color{1, 1, 1, 0.3f}});
+    a.lit = ui::panel(assets, {.name = "lampLit",
+                               .size = lamp,
+                               .radius = kLampSize * 0.5f,
+                               .top = Color{0.55f, 1.0f, 0.45f, 1},
+                               .bottom = Color{0.12f, 0.72f, 0.22f, 1},
+                               .border = 2.0f,
+                               .borderColor = Color{1, 1, 1, 0.7f}});
+    a.miss = ui::panel(assets, {.name = "lampMiss",
+                                .size = lamp * 0.5f,
+                                .radius = kLampSize * 0.25f,
+                                .top = Color{0.95f, 0.25f, 0.22f, 1},
+                                .bottom = Color{0.7f, 0.1f, 0.1f, 1}});
+    a.ring = ui::panel(assets, {.name = "lampRing",
+                                .size = lamp + 12.0f,
+                                .radius = (kLampSize + 12.0f) * 0.5f,
+                                .top = colors::kClear,
+                                .bottom = colors::kClear,
+                                .border = 3.0f,
+                                .borderColor = Color{1.0f, 0.9f, 0.35f, 1}});
+    a.caption = ui::panel(assets, {.name = "kickCaption",
+                                   .size = kCaptionSize,
+                                   .radius = 20,
+                                   .top = Color{0.03f, 0.06f, 0.09f, 0.88f},
+                                   .bottom = Color{0.05f, 0.09f, 0.13f, 0.80f},
+                                   .border = 2.0f,
+                                   .borderColor = Color{1, 1, 1, 0.2f}});
+    a.hint = ui::panel(assets, {.name = "keeperHint",
+                                .size = kHintSize,
+                                .radius = 35,
+                                .top = Color{1.0f, 0.86f, 0.25f, 0.95f},
+                                .bottom = Color{0.95f, 0.62f, 0.10f, 0.95f},
+                                .border = 2.0f,
+                                .borderColor = Color{1, 1, 1, 0.6f}});
     return a;
 }
 
