@@ -56,8 +56,18 @@ struct SideObjects {
 
 // A labelled bar: a groove, the fill laid out at full width (so its x scale is the value ÷ 10) with
 // its pivot on the left, and step marks over the fill.
-GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const std::string& name,
-                   const std::string& label, float y, Color top, Color bottom) {
+struct BarDef {
+    std::string name;
+    std::string label;
+    float y = 0.0f; // from the panel's top, layout pixels
+    Color top = colors::kWhite;
+    Color bottom = colors::kWhite;
+};
+
+GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const BarDef& def) {
+    const std::string& name = def.name;
+    const std::string& label = def.label;
+    const float y = def.y;
     ui::text(element(engine, name + "Caption", panel, at({0.5f, 1.0f}, {-186.0f, y}, {130, 30}, {0.5f, 0.5f})), label,
              20, palette::kDim, Text::Align::Left);
     const Vec2 size{kBarWidth, kBarHeight};
@@ -70,8 +80,8 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
     ui::image(bar, ui::panel(assets, {.name = name,
                                       .size = size,
                                       .radius = kBarHeight * 0.5f,
-                                      .top = top,
-                                      .bottom = bottom,
+                                      .top = def.top,
+                                      .bottom = def.bottom,
                                       .border = 1.5f,
                                       .borderColor = Color{1, 1, 1, 0.35f}}))
         ->raycastTarget = false;
@@ -117,7 +127,9 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
                                          .border = 2.0f,
                                          .borderColor = Color{1, 1, 1, 0.25f}}))
         ->raycastTarget = false;
-    ui::shadowedText(engine, ribbon, p + "Caption", ui::fill(), side.caption, 26, palette::kInk);
+    ui::shadowedText(
+        engine, ribbon,
+        {.name = p + "Caption", .box = ui::fill(), .value = side.caption, .size = 26, .color = palette::kInk});
 
     // The flag in a white frame with a soft shadow, between the team arrows.
     const float flagY = -150.0f;
@@ -145,11 +157,19 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
 
     const Vec2 arrow{76.0f, 76.0f};
     config::arrowButton(
-        engine, assets, s.panel, P + "TeamLeft", at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow), false, side.accent,
-        first ? std::function<void()>{[c] { c->P1TeamLeft(); }} : [c] { c->P2TeamLeft(); });
+        engine, assets, s.panel,
+        {.name = P + "TeamLeft",
+         .box = at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow),
+         .right = false,
+         .color = side.accent,
+         .onClick = first ? std::function<void()>{[c] { c->P1TeamLeft(); }} : [c] { c->P2TeamLeft(); }});
     config::arrowButton(
-        engine, assets, s.panel, P + "TeamRight", at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow), true, side.accent,
-        first ? std::function<void()>{[c] { c->P1TeamRight(); }} : [c] { c->P2TeamRight(); });
+        engine, assets, s.panel,
+        {.name = P + "TeamRight",
+         .box = at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow),
+         .right = true,
+         .color = side.accent,
+         .onClick = first ? std::function<void()>{[c] { c->P1TeamRight(); }} : [c] { c->P2TeamRight(); }});
 
     GameObject* name = element(engine, p + "TeamName", s.panel, at({0.5f, 1.0f}, {0.0f, -262.0f}, {460, 40}));
     ui::text(name, "", 32, palette::kInk);
@@ -157,8 +177,11 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
     caption->source = s.flag->getComponent<Image>();
     caption->upperCase = true;
 
-    s.powerBar = addBar(engine, assets, s.panel, p + "PowerBar", "POWER", -302.0f, kPowerTop, kPowerBottom);
-    s.timeBar = addBar(engine, assets, s.panel, p + "TimeBar", "TIME", -334.0f, kTimeTop, kTimeBottom);
+    s.powerBar =
+        addBar(engine, assets, s.panel,
+               {.name = p + "PowerBar", .label = "POWER", .y = -302.0f, .top = kPowerTop, .bottom = kPowerBottom});
+    s.timeBar = addBar(engine, assets, s.panel,
+                       {.name = p + "TimeBar", .label = "TIME", .y = -334.0f, .top = kTimeTop, .bottom = kTimeBottom});
 
     // Formation: caption in the bars' column, the label between its arrows on the right.
     const float rowY = -378.0f;
@@ -166,12 +189,19 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
              "FORMATION", 20, palette::kDim, Text::Align::Left);
     const Vec2 small{52.0f, 48.0f};
     config::arrowButton(
-        engine, assets, s.panel, P + "LeftFormation", at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small), false,
-        palette::kSlate, first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); });
+        engine, assets, s.panel,
+        {.name = P + "LeftFormation",
+         .box = at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small),
+         .right = false,
+         .color = palette::kSlate,
+         .onClick = first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); }});
     config::arrowButton(
-        engine, assets, s.panel, P + "RightFormation", at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small), true,
-        palette::kSlate,
-        first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); });
+        engine, assets, s.panel,
+        {.name = P + "RightFormation",
+         .box = at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small),
+         .right = true,
+         .color = palette::kSlate,
+         .onClick = first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); }});
     GameObject* pill = ui::picture(engine, s.panel, p + "FormationPill", at({0.5f, 1.0f}, {78.0f, rowY}, {190, 48}),
                                    ui::panel(assets, {.name = p + "FormationPill",
                                                       .size = {190, 48},
@@ -199,7 +229,9 @@ void addVersusBadge(Engine& engine, GameAssets& assets, GameObject* p2Panel) {
                                        .bottom = Color{0.86f, 0.52f, 0.10f, 1},
                                        .border = 4.0f,
                                        .borderColor = Color{1, 1, 1, 0.55f}}));
-    ui::shadowedText(engine, badge, "VersusText", ui::fill(), "VS", 36, Color{0.22f, 0.10f, 0.02f, 1});
+    ui::shadowedText(
+        engine, badge,
+        {.name = "VersusText", .box = ui::fill(), .value = "VS", .size = 36, .color = Color{0.22f, 0.10f, 0.02f, 1}});
 }
 
 } // namespace

@@ -49,8 +49,12 @@ void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
            .pattern = art::FlagPattern::Cross,
            .rim = {0.62f, 0.08f, 0.10f, 1.0f}},
           420.0f);
-    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}), "KICKDISC", 112,
-                     palette::kInk);
+    ui::shadowedText(engine, canvas,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}),
+                      .value = "KICKDISC",
+                      .size = 112,
+                      .color = palette::kInk});
     ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, -28.0f}, {800, 40})),
              "T A B L E   S O C C E R", 24, palette::kAccent);
 }

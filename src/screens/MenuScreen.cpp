@@ -60,10 +60,18 @@ MenuPictures menuPictures(GameAssets& assets) {
 void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
                MenuManager& menu) {
     GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
-    menu.playerWins = ui::counterChip(engine, assets, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                                      art::MenuIcon::Trophy, kChipIcon, 32);
-    menu.playerMoney = ui::counterChip(engine, assets, header, "playerMoney",
-                                       at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin, kChipIcon, 32);
+    menu.playerWins = ui::counterChip(engine, assets, header,
+                                      {.name = "playerWins",
+                                       .box = at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                                       .icon = art::MenuIcon::Trophy,
+                                       .iconSize = kChipIcon,
+                                       .fontSize = 32});
+    menu.playerMoney = ui::counterChip(engine, assets, header,
+                                       {.name = "playerMoney",
+                                        .box = at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
+                                        .icon = art::MenuIcon::Coin,
+                                        .iconSize = kChipIcon,
+                                        .fontSize = 32});
     // The "+" sits on the coin chip's right end, as the way to get more.
     ui::raisedButton(engine, assets, header,
                      {.name = "BtnAddCoins",
@@ -85,8 +93,12 @@ void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures,
 }
 
 void addTitle(Engine& engine, GameObject* canvas) {
-    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 214.0f}, {900, 120}), "KICKDISC", 92,
-                     palette::kInk);
+    ui::shadowedText(engine, canvas,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 214.0f}, {900, 120}),
+                      .value = "KICKDISC",
+                      .size = 92,
+                      .color = palette::kInk});
     ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, 156.0f}, {800, 36})),
              "T A B L E   S O C C E R", 22, palette::kAccent);
 }
@@ -115,8 +127,12 @@ GameObject* addCard(Engine& engine, GameAssets& assets, GameObject* canvas, cons
                                    .radius = 82,
                                    .top = Color{1, 1, 1, 0.22f},
                                    .bottom = Color{1, 1, 1, 0.10f}}));
-    ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
-                     card.title, 31, palette::kInk);
+    ui::shadowedText(engine, face,
+                     {.name = name + "Title",
+                      .box = at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
+                      .value = card.title,
+                      .size = 31,
+                      .color = palette::kInk});
     ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),
              card.caption, 21, Color{1, 1, 1, 0.82f}, Text::Align::Center, false);
     return face;

@@ -87,8 +87,12 @@ GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, 
     return strip;
 }
 
-GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& name, const Box& box,
-                         const std::string& value, int size, Color color) {
+GameObject* shadowedText(Engine& engine, GameObject* parent, const ShadowedTextDef& def) {
+    const std::string& name = def.name;
+    const Box& box = def.box;
+    const std::string& value = def.value;
+    const int size = def.size;
+    const Color color = def.color;
     Box under = box;
     under.position += Vec2{3.0f, -4.0f} * std::max(1.0f, static_cast<float>(size) / 60.0f);
     text(element(engine, name + "Shadow", parent, under), value, size, Color{0, 0, 0, 0.45f});
@@ -145,8 +149,12 @@ SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize) {
     return iconSprite(assets, icon, static_cast<int>(iconSize * 2.0f));
 }
 
-GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
-                        art::MenuIcon icon, float iconSize, int fontSize) {
+GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const CounterChipDef& def) {
+    const std::string& name = def.name;
+    const Box& box = def.box;
+    const art::MenuIcon icon = def.icon;
+    const float iconSize = def.iconSize;
+    const int fontSize = def.fontSize;
     GameObject* chip = element(engine, name + "Chip", header, box);
     image(chip, panel(assets, {.name = name + "Chip",
                                .size = box.size,

@@ -91,7 +91,12 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, SettingCo
                       .icon = ui::iconSprite(assets, art::MenuIcon::Back, kIconPixels),
                       .iconSize = 40.0f,
                       .onClick = [&settings] { settings.backButton(); }});
-    ui::shadowedText(engine, header, "Title", at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}), "SETTINGS", 50, palette::kInk);
+    ui::shadowedText(engine, header,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}),
+                      .value = "SETTINGS",
+                      .size = 50,
+                      .color = palette::kInk});
 }
 
 void addLinks(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {

@@ -67,18 +67,24 @@ void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, Confi
     // A ground just shown may be the one played on: its match art is made ahead.
     const auto prepareMatch = [&assets] { prepareGameArt(assets, ConfigController::selectedFieldIndex); };
     const Vec2 arrow{84.0f, 84.0f};
-    config::arrowButton(engine, assets, canvas, "LeftGround",
-                        at({0.5f, 0.5f}, {kPictureAt.x - 312.0f, kRowY + 3.0f}, arrow), false, palette::kGreen,
-                        [c, prepareMatch] {
-                            c->LeftGround();
-                            prepareMatch();
-                        });
-    config::arrowButton(engine, assets, canvas, "RightGround",
-                        at({0.5f, 0.5f}, {kPictureAt.x + 312.0f, kRowY + 3.0f}, arrow), true, palette::kGreen,
-                        [c, prepareMatch] {
-                            c->RightGround();
-                            prepareMatch();
-                        });
+    config::arrowButton(engine, assets, canvas,
+                        {.name = "LeftGround",
+                         .box = at({0.5f, 0.5f}, {kPictureAt.x - 312.0f, kRowY + 3.0f}, arrow),
+                         .right = false,
+                         .color = palette::kGreen,
+                         .onClick = [c, prepareMatch] {
+                             c->LeftGround();
+                             prepareMatch();
+                         }});
+    config::arrowButton(engine, assets, canvas,
+                        {.name = "RightGround",
+                         .box = at({0.5f, 0.5f}, {kPictureAt.x + 312.0f, kRowY + 3.0f}, arrow),
+                         .right = true,
+                         .color = palette::kGreen,
+                         .onClick = [c, prepareMatch] {
+                             c->RightGround();
+                             prepareMatch();
+                         }});
 }
 
 // One match-length button, a child of "TimeChooseObj": its first child is the highlight that marks
@@ -110,8 +116,12 @@ GameObject* addTimeButton(Engine& engine, GameAssets& assets, GameObject* group,
 
     ui::picture(engine, face, name + "Icon", at({0.0f, 0.5f}, {44.0f, 1.0f}, {40, 40}),
                 ui::configIcon(assets, ui::ConfigIcon::Stopwatch, 80), Color{1, 1, 1, 0.85f});
-    ui::shadowedText(engine, face, name + "Label", ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 1}, {-150, 0}},
-                     config::kTimeLabels[static_cast<std::size_t>(choice - 1)], 32, palette::kInk);
+    ui::shadowedText(engine, face,
+                     {.name = name + "Label",
+                      .box = ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 1}, {-150, 0}},
+                      .value = config::kTimeLabels[static_cast<std::size_t>(choice - 1)],
+                      .size = 32,
+                      .color = palette::kInk});
     return face;
 }
 
