@@ -82,8 +82,19 @@ SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool ri
     return s;
 }
 
-GameObject* addButton(Engine& engine, GameAssets& assets, const std::string& name, GameObject* parent,
-                      const ui::Box& box, const std::string& label, Color color, std::function<void()> onClick) {
+// A pill button on the result card with its label, named after its handler.
+struct CardButtonDef {
+    std::string name;
+    ui::Box box;
+    std::string label;
+    Color color = colors::kWhite;
+    std::function<void()> onClick;
+};
+
+GameObject* addButton(Engine& engine, GameAssets& assets, GameObject* parent, CardButtonDef def) {
+    const std::string& name = def.name;
+    const ui::Box& box = def.box;
+    const Color color = def.color;
     GameObject* o = element(engine, name, parent, box);
     ui::image(o, ui::panel(assets, {.name = name,
                                     .size = box.size,
@@ -92,9 +103,9 @@ GameObject* addButton(Engine& engine, GameAssets& assets, const std::string& nam
                                     .bottom = color * Color{0.78f, 0.78f, 0.78f, 1},
                                     .border = 2.0f,
                                     .borderColor = Color{1, 1, 1, 0.35f}}));
-    o->addComponent<Button>()->addListener(std::move(onClick));
+    o->addComponent<Button>()->addListener(std::move(def.onClick));
     GameObject* caption = element(engine, name + "Label", o, ui::fill());
-    ui::text(caption, label, 26, kInk);
+    ui::text(caption, def.label, 26, kInk);
     caption->getComponent<RectTransform>()->anchoredPosition = {0, 1};
     return o;
 }
@@ -166,13 +177,24 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
     const Vec2 size{200, 72};
     const float menuX = tournament ? -230.0f : -170.0f;
     const float againX = tournament ? 0.0f : 170.0f;
-    addButton(engine, assets, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
-              [&engine] { engine.loadScene(screens::kMenu); });
-    addButton(engine, assets, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
-              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(engine.activeSceneName()); });
-    gm.continueTournamentBtn =
-        addButton(engine, assets, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
-                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
+    addButton(engine, assets, card,
+              {.name = "BtnMenu",
+               .box = at({0.5f, 0.0f}, {menuX, 60}, size),
+               .label = "Menu",
+               .color = Color{0.25f, 0.32f, 0.42f, 1},
+               .onClick = [&engine] { engine.loadScene(screens::kMenu); }});
+    addButton(engine, assets, card,
+              {.name = "BtnRestart",
+               .box = at({0.5f, 0.0f}, {againX, 60}, size),
+               .label = "Play again",
+               .color = Color{0.16f, 0.55f, 0.28f, 1},
+               .onClick = [&engine] { engine.loadScene(engine.activeSceneName()); }});
+    gm.continueTournamentBtn = addButton(engine, assets, card,
+                                         {.name = "BtnContinueTournament",
+                                          .box = at({0.5f, 0.0f}, {230, 60}, size),
+                                          .label = "Continue",
+                                          .color = Color{0.80f, 0.55f, 0.12f, 1},
+                                          .onClick = [&engine] { engine.loadScene(screens::kTournament); }});
 }
 
 } // namespace
