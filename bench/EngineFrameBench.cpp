@@ -37,8 +37,8 @@ b2Vec2 kickVelocity(int i, int round) {
 // Fifteen discs on a 5 × 3 grid over the pitch, the ball in the middle: sixteen bodies.
 void buildBenchScreen(Engine& engine, GameAssets& assets) {
     const demo::DemoArt art = demo::makeDemoArt(assets);
-    demo::addCamera(engine, art);
-    demo::addPitch(engine, art);
+    pitch::addCamera(engine, art.pitch);
+    pitch::addPitch(engine, art.pitch);
     int n = 0;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column) {
@@ -48,7 +48,7 @@ void buildBenchScreen(Engine& engine, GameAssets& assets) {
                 {.name = "Disc" + std::to_string(n), .tag = n % 2 ? "Opponent" : "Player", .side = n % 2, .at = at});
             ++n;
         }
-    demo::addBall(engine, art, art.frame.center() + Vec2{2.7f, 0.0f});
+    pitch::addBall(engine, art.pitch, art.pitch.frame.center() + Vec2{2.7f, 0.0f});
 }
 
 struct EngineRun {

@@ -181,6 +181,7 @@ void Session::startEngine() {
     device_ = std::make_unique<LocalDeviceServices>(DeviceServicesDef{
         .offline = o_.offline,
         .fixedUtcSeconds = o_.clockUtcSeconds,
+        .open = [this](const std::string& url) { return backend_->openUrl(url); },
         .log = [this](const std::string& line) { relay_.write(line); },
     });
     engine_ = std::make_unique<Engine>(
@@ -190,6 +191,7 @@ void Session::startEngine() {
         log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
 
+    resetRunState();
     registerGame(*engine_, assets_);
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";

@@ -55,6 +55,9 @@ public:
     virtual Renderer* renderer() = 0;
     virtual AudioDevice& audio() = 0;
     virtual bool headless() const = 0;
+    // Hands a web address to the system's browser, never through a shell, without waiting for it; false
+    // when nothing could be started. The caller has checked the address.
+    virtual bool openUrl(const std::string& url) = 0;
 };
 
 } // namespace kd

@@ -2,6 +2,7 @@
 
 #include "core/Check.h"
 
+#include "core/Tags.h"
 #include "engine/SceneRenderer.h"
 #include "engine/Scheduler.h"
 #include "engine/UI.h"
@@ -278,7 +279,7 @@ void Engine::setListenerVolume(float volume) {
 
 Camera* Engine::mainCamera() const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag() == "MainCamera" && o->activeInHierarchy())
+        if (!o->destroyed_ && o->tag() == tags::kMainCamera && o->activeInHierarchy())
             if (Camera* cam = o->getComponent<Camera>(); cam && cam->enabled()) return cam;
     return nullptr;
 }

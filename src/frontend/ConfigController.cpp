@@ -1,10 +1,10 @@
 #include "frontend/ConfigController.h"
 
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/CounterText.h"
-#include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"

@@ -1,10 +1,10 @@
 #include "frontend/MenuController.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "frontend/CounterText.h"
-#include "frontend/PrefKeys.h"
 
 #include <string>
 

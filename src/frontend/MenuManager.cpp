@@ -1,13 +1,13 @@
 #include "frontend/MenuManager.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
 #include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
-#include "frontend/PrefKeys.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "frontend/SettingController.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
-#include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 
 namespace kd {

@@ -2,8 +2,8 @@
 
 #include "core/Check.h"
 #include "core/Lists.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
-#include "frontend/PrefKeys.h"
 
 namespace kd {
 

@@ -1,9 +1,9 @@
 #include "match/GameSummaryManager.h"
 
 #include "core/Lists.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 
 namespace kd {

@@ -1,11 +1,12 @@
 #include "match/GlobalGameManager.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "frontend/PrefKeys.h"
 #include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
@@ -138,9 +139,9 @@ void GlobalGameManager::awake() {
     // The menu writes only 0 and 1; anything else is played as a match against the CPU.
     gameMode = prefs.getInt(keys::kGameMode) == 1 ? 1 : 0;
 
-    playerAIController = engine().requireWithTag("playerAI");
-    opponentAIController = engine().requireWithTag("opponentAI");
-    ball = engine().requireWithTag("ball");
+    playerAIController = engine().requireWithTag(tags::kPlayerAI);
+    opponentAIController = engine().requireWithTag(tags::kOpponentAI);
+    ball = engine().requireWithTag(tags::kBall);
 
     ballStartingPosition = {0.0f, -0.914f, -0.68f};
 
@@ -149,11 +150,11 @@ void GlobalGameManager::awake() {
 
 void GlobalGameManager::manageGameModes() {
     if (gameMode == 1) {
-        cpuTeam = engine().findGameObjectsWithTag("Opponent");
+        cpuTeam = engine().findGameObjectsWithTag(tags::kOpponent);
         for (GameObject* unit : cpuTeam) unit->setActive(false);
         opponentAIController->setActive(false);
     } else if (gameMode == 0) {
-        player2Team = engine().findGameObjectsWithTag("Player_2");
+        player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
         for (GameObject* unit : player2Team) unit->setActive(false);
     }
 }
@@ -341,9 +342,9 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
         if (goalHappened) co_return;
         co_await nextFrame();
     }
-    if (_shootBy == "Player")
+    if (_shootBy == tags::kPlayer)
         round = 2;
-    else if (_shootBy == "Player_2" || _shootBy == "Opponent")
+    else if (_shootBy == tags::kPlayer2 || _shootBy == tags::kOpponent)
         round = 1;
 
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
@@ -368,10 +369,10 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     if (goalHappened || gameIsFinished) co_return;
     goalHappened = true;
     shootHappened = false;
-    if (_goalBy == "Player") {
+    if (_goalBy == tags::kPlayer) {
         ++playerGoals;
         round = 2;
-    } else if (_goalBy == "Opponent") {
+    } else if (_goalBy == tags::kOpponent) {
         ++opponentGoals;
         round = 1;
     }

@@ -1,7 +1,7 @@
 #include "modes/GoalKeeperController.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
@@ -36,7 +36,7 @@ void GoalKeeperController::onDisable() {
 }
 
 void GoalKeeperController::awake() {
-    penaltyHelperArrow = engine().findWithTag("PenaltyHelperArrow");
+    penaltyHelperArrow = engine().findWithTag(tags::kPenaltyHelperArrow);
     cam = engine().requireWithTag(tags::kMainCamera)->getComponent<Camera>();
     require(cam != nullptr, "the \"MainCamera\" object has no Camera");
     showOnceFlag = false;

@@ -1,7 +1,7 @@
 #include "modes/PenaltyController.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "match/GlobalGameManager.h"

@@ -5,7 +5,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "presentation/SoundManager.h"
 
 #include <string>

@@ -3,26 +3,15 @@
 #include "core/Printable.h"
 #include "core/WebAddress.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstring>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
-
-extern char** environ;
 
 namespace kd {
 
@@ -38,15 +27,6 @@ std::optional<int> digitsAt(std::string_view text, std::size_t pos, std::size_t 
         value = value * 10 + (text[i] - '0');
     }
     return value;
-}
-
-// The opener is not waited for, but it must not linger as a zombie once it exits; a thread that only waits for
-// this one child leaves every other child of the program to whoever started it.
-void reapInBackground(pid_t pid) {
-    std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
 }
 
 } // namespace
@@ -93,37 +73,13 @@ bool LocalDeviceServices::openUrl(const std::string& url) {
         return false;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    // The opener must not read the game's input, nor inherit a blocked or ignored signal set.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    sigset_t none;
-    sigset_t defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    std::string program = def_.opener;
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        log("device: could not start " + def_.opener + " (" + std::strerror(rc) + ")");
+    if (!def_.open) {
+        log("device: nothing here opens web addresses; not opening " + inQuotes(url, 200));
         return false;
     }
-    try {
-        reapInBackground(pid);
-    } catch (const std::system_error& error) {
-        log(std::string("device: cannot watch the opener (") + error.what() + "); it stays a zombie until exit");
+    if (!def_.open(url)) {
+        log("device: could not open " + inQuotes(url, 200));
+        return false;
     }
     return true;
 }

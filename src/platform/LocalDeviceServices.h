@@ -15,13 +15,15 @@ struct DeviceServicesDef {
     bool offline = false;
     // Seconds since 1970-01-01 UTC that the clock always reads (`--clock`); the system clock when empty.
     std::optional<std::int64_t> fixedUtcSeconds;
-    // Program started with the web address as its only argument.
-    std::string opener = "xdg-open";
+    // Hands a checked web address to the system's browser (the backend's openUrl); false when it could
+    // not. Nothing is opened when empty.
+    std::function<bool(const std::string&)> open;
     // Receives the module's tagged log lines ("device: …"); nothing is logged when empty.
     std::function<void(const std::string&)> log;
 };
 
-// The device as the desktop build sees it: network interfaces, the system clock, the desktop's URL opener.
+// The device as the desktop build sees it: network interfaces, the system clock, and the browser the
+// backend opens.
 class LocalDeviceServices final : public DeviceServices {
 public:
     explicit LocalDeviceServices(DeviceServicesDef def = {});
@@ -29,7 +31,7 @@ public:
     bool internetReachable() const override;
     std::int64_t utcNowSeconds() const override;
     DevicePlatform platform() const override;
-    // Starts the opener without a shell and without waiting for it; only http:// and https:// addresses.
+    // Only http:// and https:// addresses reach the browser.
     bool openUrl(const std::string& url) override;
 
 private:

@@ -1,9 +1,9 @@
 #include "presentation/SoundManager.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 
 namespace kd {
 

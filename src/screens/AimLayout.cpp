@@ -3,6 +3,7 @@
 #include "art/AimArt.h"
 #include "art/GameAssets.h"
 #include "art/PieceArt.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "screens/GameScreen.h"
@@ -15,7 +16,7 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 
 // The aiming code scales the arrow and the ring by s, from about 4.03 at the shortest drag that shows
 // them to about 9.72 at the cap; the pieces below are drawn in those scaled units (one unit = s world
@@ -92,11 +93,11 @@ GameObject* addTagged(Engine& engine, const char* tag, GameObject* parent = null
 
 void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
     // Nothing here has a collider: a press must reach the unit under the pointer, never its aim.
-    GameObject* begin = addTagged(engine, "mouseHelperBegin");
+    GameObject* begin = addTagged(engine, tags::kMouseHelperBegin);
     begin->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ});
     begin->addComponent<mouseFollow>();
 
-    GameObject* end = addTagged(engine, "mouseHelperEnd");
+    GameObject* end = addTagged(engine, tags::kMouseHelperEnd);
     end->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ});
     end->transform().setLocalScale(Vec3{kDotSize, kDotSize, 1.0f});
     // On top of the aim arrow, which it rides along: it lies as far out as the finger pulls.
@@ -110,15 +111,15 @@ void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
     });
     Vec2 bandMin, bandMax;
     art::dragBandRect(bandDef, bandMin, bandMax);
-    GameObject* arrow = addTagged(engine, "helperArrow");
+    GameObject* arrow = addTagged(engine, tags::kHelperArrow);
     arrow->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
     MeshRenderer* band = addLook(arrow, flatRect(assets, bandMin, bandMax, "DragBand"), bandTexture, kLayerAim);
 
-    GameObject* pivot = addTagged(engine, "aimPivot", arrow);
+    GameObject* pivot = addTagged(engine, tags::kAimPivot, arrow);
     pivot->transform().setLocalPosition(kPivotOffset);
 
     const float ringHalf = kRingRadius / kRingTextureRadius;
-    GameObject* circle = addTagged(engine, "shootCircle");
+    GameObject* circle = addTagged(engine, tags::kShootCircle);
     circle->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.05f});
     const art::RingTextureDef ringDef{
         .name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f};
@@ -126,9 +127,9 @@ void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
         addLook(circle, flatRect(assets, Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
                 assets.texture(artKey("ring", ringDef), [&] { return art::makeRingTexture(ringDef); }), kLayerAim);
 
-    GameObject* aim = addTagged(engine, "aimArrow");
+    GameObject* aim = addTagged(engine, tags::kAimArrow);
     aim->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
-    GameObject* aimBody = addTagged(engine, "aimArrowBody", aim);
+    GameObject* aimBody = addTagged(engine, tags::kAimArrowBody, aim);
     aimBody->transform().setLocalScale(Vec3{1.0f, kAimArrowAspect, 1.0f});
     // Drawn over the ring and the band, so the way the unit will go is never hidden. Both faces: the aiming
     // code mirrors the arrow's parent along z as well, which turns a one-sided face away from the camera.

@@ -2,7 +2,7 @@
 // with no canvas of its own: whoever shows it makes it a child of the screen's "Canvas" (keeping its
 // local placement), may change the text, and destroys it 2 s later.
 
-#include "screens/MenuScreens.h"
+#include "screens/AlertResource.h"
 #include "screens/MenuWidgets.h"
 
 namespace kd {
@@ -17,14 +17,26 @@ GameObject* buildAlert(Engine& engine, GameAssets& assets) {
     // Upper middle: clear of the header and of the buttons a player was just tapping.
     GameObject* root = ui::element(engine, resources::kAlert, nullptr, at({0.5f, 0.5f}, {0.0f, 170.0f}, kAlertSize));
     // A soft shadow lifts the card off whatever screen it lands on.
-    ui::picture(
-        engine, root, "AlertShadow", ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {4.0f, -8.0f}, {16.0f, 16.0f}},
-        ui::panel(assets, "alertShadow", kAlertSize + Vec2{16.0f}, 36, Color{0, 0, 0, 0.45f}, Color{0, 0, 0, 0.45f}));
+    ui::picture(engine, root, "AlertShadow", ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {4.0f, -8.0f}, {16.0f, 16.0f}},
+                ui::panel(assets, {.name = "alertShadow",
+                                   .size = kAlertSize + Vec2{16.0f},
+                                   .radius = 36,
+                                   .top = Color{0, 0, 0, 0.45f},
+                                   .bottom = Color{0, 0, 0, 0.45f}}));
     ui::picture(engine, root, "AlertCard", ui::fill(),
-                ui::panel(assets, "alertCard", kAlertSize, 28, Color{0.09f, 0.11f, 0.15f, 0.97f},
-                          Color{0.05f, 0.06f, 0.09f, 0.97f}, 2.5f, Color{1, 1, 1, 0.22f}));
+                ui::panel(assets, {.name = "alertCard",
+                                   .size = kAlertSize,
+                                   .radius = 28,
+                                   .top = Color{0.09f, 0.11f, 0.15f, 0.97f},
+                                   .bottom = Color{0.05f, 0.06f, 0.09f, 0.97f},
+                                   .border = 2.5f,
+                                   .borderColor = Color{1, 1, 1, 0.22f}}));
     GameObject* badge = ui::element(engine, "AlertBadge", root, at({0.0f, 0.5f}, {56.0f, 0.0f}, {60, 60}));
-    ui::image(badge, ui::panel(assets, "alertBadge", {60, 60}, 30, kAmber, Color{Vec3(kAmber) * 0.8f, 1.0f}))
+    ui::image(badge, ui::panel(assets, {.name = "alertBadge",
+                                        .size = {60, 60},
+                                        .radius = 30,
+                                        .top = kAmber,
+                                        .bottom = Color{Vec3(kAmber) * 0.8f, 1.0f}}))
         ->raycastTarget = false;
     ui::text(ui::element(engine, "AlertMark", badge, ui::fill()), "!", 40, Color{0.12f, 0.08f, 0.02f, 1.0f});
     ui::text(ui::element(engine, resources::kAlertText, root,

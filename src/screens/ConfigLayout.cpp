@@ -63,17 +63,27 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigCon
                       .iconSize = 38.0f,
                       .onClick = [c] { c->BtnBack(); }});
     // The title reads on from the Back arrow, leaving the right of the strip to the counters.
-    ui::shadowedText(engine, header, "Title", at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}), title, 34,
-                     palette::kInk);
+    ui::shadowedText(engine, header,
+                     {.name = "Title",
+                      .box = at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}),
+                      .value = title,
+                      .size = 34,
+                      .color = palette::kInk});
     for (const char* part : {"TitleShadow", "Title"})
         header->findChild(part)->getComponent<Text>()->align = Text::Align::Left;
 
-    controller.playerWins =
-        ui::counterChip(engine, assets, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
-                        art::MenuIcon::Trophy, kChipIcon, 30);
-    controller.playerMoney =
-        ui::counterChip(engine, assets, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
-                        art::MenuIcon::Coin, kChipIcon, 30);
+    controller.playerWins = ui::counterChip(engine, assets, header,
+                                            {.name = "playerWins",
+                                             .box = at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
+                                             .icon = art::MenuIcon::Trophy,
+                                             .iconSize = kChipIcon,
+                                             .fontSize = 30});
+    controller.playerMoney = ui::counterChip(engine, assets, header,
+                                             {.name = "playerMoney",
+                                              .box = at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
+                                              .icon = art::MenuIcon::Coin,
+                                              .iconSize = kChipIcon,
+                                              .fontSize = 30});
     // The "+" on the coin chip's right end leads to the coin packs.
     ui::raisedButton(engine, assets, header,
                      {.name = "OnShopBtn",
@@ -85,18 +95,17 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigCon
                       .onClick = [c] { c->OnShopBtn(); }});
 }
 
-GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
-                        const ui::Box& box, bool right, Color color, std::function<void()> onClick) {
-    const int iconPixels = static_cast<int>(box.size.y);
-    return ui::raisedButton(
-        engine, assets, parent,
-        {.name = name,
-         .box = box,
-         .color = color,
-         .label = {},
-         .icon = ui::configIcon(assets, right ? ui::ConfigIcon::ChevronRight : ui::ConfigIcon::ChevronLeft, iconPixels),
-         .iconSize = box.size.y * 0.5f,
-         .onClick = std::move(onClick)});
+GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, ArrowButtonDef def) {
+    const int iconPixels = static_cast<int>(def.box.size.y);
+    const ui::ConfigIcon chevron = def.right ? ui::ConfigIcon::ChevronRight : ui::ConfigIcon::ChevronLeft;
+    return ui::raisedButton(engine, assets, parent,
+                            {.name = def.name,
+                             .box = def.box,
+                             .color = def.color,
+                             .label = {},
+                             .icon = ui::configIcon(assets, chevron, iconPixels),
+                             .iconSize = def.box.size.y * 0.5f,
+                             .onClick = std::move(def.onClick)});
 }
 
 GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* parent, ConfigController& controller,
@@ -114,8 +123,13 @@ GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* paren
 }
 
 SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size) {
-    return ui::panel(assets, name, size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f}, 2.5f,
-                     Color{1, 1, 1, 0.16f});
+    return ui::panel(assets, {.name = name,
+                              .size = size,
+                              .radius = 26,
+                              .top = Color{0.10f, 0.15f, 0.21f, 0.90f},
+                              .bottom = Color{0.05f, 0.08f, 0.12f, 0.92f},
+                              .border = 2.5f,
+                              .borderColor = Color{1, 1, 1, 0.16f}});
 }
 
 GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box) {

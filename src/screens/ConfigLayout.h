@@ -42,9 +42,15 @@ ConfigController& addController(Engine& engine, Lists lists);
 void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
                const std::string& title);
 
-// A raised round button with a chevron, named after its handler.
-GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
-                        const ui::Box& box, bool right, Color color, std::function<void()> onClick);
+struct ArrowButtonDef {
+    std::string name; // after its handler
+    ui::Box box;
+    bool right = true; // the chevron points right, else left
+    Color color = ui::palette::kGreen;
+    std::function<void()> onClick;
+};
+// A raised round button with a chevron.
+GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, ArrowButtonDef def);
 
 // The Start button "BtnStart", wired in as the controller's `startButton`.
 GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* parent, ConfigController& controller,

@@ -1,8 +1,9 @@
 // The match screen's HUD (names, flags, score, clock, shot clocks), the goal label and the end-of-match
 // panel, wired into the match controller.
 
-#include "core/Sides.h"
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
+#include "core/Tags.h"
 #include "match/GameSummaryManager.h"
 #include "match/GlobalGameManager.h"
 #include "screens/GameScreen.h"
@@ -17,8 +18,6 @@ using ui::element;
 
 const Color kInk{1.0f, 1.0f, 1.0f, 0.96f};
 const Color kDim{1.0f, 1.0f, 1.0f, 0.7f};
-const Color kSide1{0.30f, 0.62f, 1.0f, 1.0f};
-const Color kSide2{1.0f, 0.42f, 0.36f, 1.0f};
 const Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
 
 constexpr float kBarWidth = 300.0f;
@@ -41,8 +40,11 @@ SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool ri
 
     SideBlock s{};
     GameObject* frame = element(engine, who + "FlagFrame", strip, at(anchor, {dir * 52.0f, 4.0f}, {70, 48}));
-    ui::image(frame,
-              ui::panel(assets, who + "FlagFrame", {70, 48}, 6, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.87f, 0.9f, 0.9f}));
+    ui::image(frame, ui::panel(assets, {.name = who + "FlagFrame",
+                                        .size = {70, 48},
+                                        .radius = 6,
+                                        .top = Color{1, 1, 1, 0.9f},
+                                        .bottom = Color{0.85f, 0.87f, 0.9f, 0.9f}}));
     s.flag = element(engine, who + "Flag", frame, ui::fill(3.0f));
     ui::image(s.flag, flag);
 
@@ -52,31 +54,58 @@ SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool ri
 
     GameObject* track = element(engine, who + "TimeTrack", strip,
                                 at(anchor, {dir * 100.0f, -14.0f}, {kBarWidth, kBarHeight}, {right ? 1.0f : 0.0f, 0.5f}));
-    ui::image(track, ui::panel(assets, who + "Track", {kBarWidth, kBarHeight}, 5, Color{0, 0, 0, 0.45f},
-                               Color{0, 0, 0, 0.35f}));
+    ui::image(track, ui::panel(assets, {.name = who + "Track",
+                                        .size = {kBarWidth, kBarHeight},
+                                        .radius = 5,
+                                        .top = Color{0, 0, 0, 0.45f},
+                                        .bottom = Color{0, 0, 0, 0.35f}}));
     // The bar shrinks towards its own corner as the shot clock drains: its pivot is that end.
     s.bar = element(engine, who + "TimeBar", track,
                     ui::Box{{right ? 1.0f : 0.0f, 0.0f}, {right ? 1.0f : 0.0f, 1.0f}, {right ? 1.0f : 0.0f, 0.5f},
                             {0, 0}, {kBarWidth, 0}});
-    ui::image(s.bar,
-              ui::panel(assets, who + "Bar", {kBarWidth, kBarHeight}, 5, accent, accent * Color{0.8f, 0.8f, 0.8f, 1}));
+    ui::image(s.bar, ui::panel(assets, {.name = who + "Bar",
+                                        .size = {kBarWidth, kBarHeight},
+                                        .radius = 5,
+                                        .top = accent,
+                                        .bottom = accent * Color{0.8f, 0.8f, 0.8f, 1}}));
 
     GameObject* score = element(engine, who + "Score", strip, at({0.5f, 0.5f}, {dir * -122.0f, 2.0f}, {72, 58}));
-    ui::image(score, ui::panel(assets, who + "ScoreBox", {72, 58}, 10, accent * Color{0.55f, 0.55f, 0.55f, 0.95f},
-                               accent * Color{0.4f, 0.4f, 0.4f, 0.95f}, 2.0f, Color{1, 1, 1, 0.25f}));
+    ui::image(score, ui::panel(assets, {.name = who + "ScoreBox",
+                                        .size = {72, 58},
+                                        .radius = 10,
+                                        .top = accent * Color{0.55f, 0.55f, 0.55f, 0.95f},
+                                        .bottom = accent * Color{0.4f, 0.4f, 0.4f, 0.95f},
+                                        .border = 2.0f,
+                                        .borderColor = Color{1, 1, 1, 0.25f}}));
     s.goals = element(engine, who + "Goals", score, ui::fill());
     ui::text(s.goals, "0", 40, kInk);
     return s;
 }
 
-GameObject* addButton(Engine& engine, GameAssets& assets, const std::string& name, GameObject* parent,
-                      const ui::Box& box, const std::string& label, Color color, std::function<void()> onClick) {
+// A pill button on the result card with its label, named after its handler.
+struct CardButtonDef {
+    std::string name;
+    ui::Box box;
+    std::string label;
+    Color color = colors::kWhite;
+    std::function<void()> onClick;
+};
+
+GameObject* addButton(Engine& engine, GameAssets& assets, GameObject* parent, CardButtonDef def) {
+    const std::string& name = def.name;
+    const ui::Box& box = def.box;
+    const Color color = def.color;
     GameObject* o = element(engine, name, parent, box);
-    ui::image(o, ui::panel(assets, name, box.size, box.size.y * 0.5f, color, color * Color{0.78f, 0.78f, 0.78f, 1},
-                           2.0f, Color{1, 1, 1, 0.35f}));
-    o->addComponent<Button>()->addListener(std::move(onClick));
+    ui::image(o, ui::panel(assets, {.name = name,
+                                    .size = box.size,
+                                    .radius = box.size.y * 0.5f,
+                                    .top = color,
+                                    .bottom = color * Color{0.78f, 0.78f, 0.78f, 1},
+                                    .border = 2.0f,
+                                    .borderColor = Color{1, 1, 1, 0.35f}}));
+    o->addComponent<Button>()->addListener(std::move(def.onClick));
     GameObject* caption = element(engine, name + "Label", o, ui::fill());
-    ui::text(caption, label, 26, kInk);
+    ui::text(caption, def.label, 26, kInk);
     caption->getComponent<RectTransform>()->anchoredPosition = {0, 1};
     return o;
 }
@@ -85,7 +114,11 @@ GameObject* addButton(Engine& engine, GameAssets& assets, const std::string& nam
 void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, GlobalGameManager& gm,
                     const SpritePtr& flag1, const SpritePtr& flag2) {
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
-    ui::image(panel, ui::panel(assets, "dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
+    ui::image(panel, ui::panel(assets, {.name = "dim",
+                                        .size = {64, 36},
+                                        .radius = 0,
+                                        .top = Color{0, 0, 0, 0.6f},
+                                        .bottom = Color{0, 0, 0, 0.6f}}));
     gm.gameStatusPlane = panel;
     // On the panel, which set-up hides, so it starts (and fills the table) when the match is over.
     auto* summary = panel->addComponent<GameSummaryManager>();
@@ -93,11 +126,16 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
 
     const Vec2 cardSize{720, 520};
     GameObject* card = element(engine, "ResultCard", panel, at({0.5f, 0.5f}, {0, 0}, cardSize));
-    ui::image(card, ui::panel(assets, "resultCard", cardSize, 28, Color{0.10f, 0.16f, 0.22f, 0.97f},
-                              Color{0.05f, 0.08f, 0.12f, 0.97f}, 3.0f, Color{1, 1, 1, 0.18f}));
+    ui::image(card, ui::panel(assets, {.name = "resultCard",
+                                       .size = cardSize,
+                                       .radius = 28,
+                                       .top = Color{0.10f, 0.16f, 0.22f, 0.97f},
+                                       .bottom = Color{0.05f, 0.08f, 0.12f, 0.97f},
+                                       .border = 3.0f,
+                                       .borderColor = Color{1, 1, 1, 0.18f}}));
 
     const char* banners[3][2] = {{"BannerWin", "VICTORY!"}, {"BannerLose", "DEFEAT"}, {"BannerDraw", "DRAW"}};
-    const Color bannerColors[3] = {kGold, kSide2, kDim};
+    const Color bannerColors[3] = {kGold, kSide2Palette.hud, kDim};
     for (int i = 0; i < 3; ++i) {
         GameObject* b = element(engine, banners[i][0], card, at({0.5f, 1.0f}, {0, -58}, {640, 70}));
         ui::text(b, banners[i][1], 56, bannerColors[i]);
@@ -119,8 +157,11 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
     for (int r = 0; r < 4; ++r) {
         const float y = -86.0f - 50.0f * static_cast<float>(r);
         GameObject* stripe = element(engine, std::string("SummaryRow") + rows[r][0], table, at({0.5f, 1.0f}, {0, y}, {600, 44}));
-        ui::image(stripe, ui::panel(assets, "summaryRow", {600, 44}, 10, Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
-                                    Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}));
+        ui::image(stripe, ui::panel(assets, {.name = "summaryRow",
+                                             .size = {600, 44},
+                                             .radius = 10,
+                                             .top = Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
+                                             .bottom = Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}}));
         ui::text(element(engine, std::string("SummaryLabel") + rows[r][0], stripe, ui::fill()), rows[r][1], 24, kDim);
         for (int side = 0; side < 2; ++side) {
             GameObject* cell = element(engine, std::string(side ? "SummaryP2" : "SummaryP1") + rows[r][0], stripe,
@@ -136,13 +177,24 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
     const Vec2 size{200, 72};
     const float menuX = tournament ? -230.0f : -170.0f;
     const float againX = tournament ? 0.0f : 170.0f;
-    addButton(engine, assets, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
-              [&engine] { engine.loadScene(screens::kMenu); });
-    addButton(engine, assets, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
-              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(engine.activeSceneName()); });
-    gm.continueTournamentBtn =
-        addButton(engine, assets, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
-                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
+    addButton(engine, assets, card,
+              {.name = "BtnMenu",
+               .box = at({0.5f, 0.0f}, {menuX, 60}, size),
+               .label = "Menu",
+               .color = Color{0.25f, 0.32f, 0.42f, 1},
+               .onClick = [&engine] { engine.loadScene(screens::kMenu); }});
+    addButton(engine, assets, card,
+              {.name = "BtnRestart",
+               .box = at({0.5f, 0.0f}, {againX, 60}, size),
+               .label = "Play again",
+               .color = Color{0.16f, 0.55f, 0.28f, 1},
+               .onClick = [&engine] { engine.loadScene(engine.activeSceneName()); }});
+    gm.continueTournamentBtn = addButton(engine, assets, card,
+                                         {.name = "BtnContinueTournament",
+                                          .box = at({0.5f, 0.0f}, {230, 60}, size),
+                                          .label = "Continue",
+                                          .color = Color{0.80f, 0.55f, 0.12f, 1},
+                                          .onClick = [&engine] { engine.loadScene(screens::kTournament); }});
 }
 
 } // namespace
@@ -160,11 +212,14 @@ void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, Global
     canvas->addComponent<Canvas>();
 
     GameObject* strip = element(engine, "TopBar", canvas, ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 84}});
-    ui::image(strip, ui::panel(assets, "topBar", {1280, 84}, 0, Color{0.03f, 0.06f, 0.09f, 0.92f},
-                               Color{0.05f, 0.09f, 0.13f, 0.80f}));
+    ui::image(strip, ui::panel(assets, {.name = "topBar",
+                                        .size = {1280, 84},
+                                        .radius = 0,
+                                        .top = Color{0.03f, 0.06f, 0.09f, 0.92f},
+                                        .bottom = Color{0.05f, 0.09f, 0.13f, 0.80f}}));
 
-    const SideBlock s1 = addSide(engine, assets, strip, false, flag1, kSide1);
-    const SideBlock s2 = addSide(engine, assets, strip, true, flag2, kSide2);
+    const SideBlock s1 = addSide(engine, assets, strip, false, flag1, kSide1Palette.hud);
+    const SideBlock s2 = addSide(engine, assets, strip, true, flag2, kSide2Palette.hud);
     gm.selfFlag = s1.flag->getComponent<Image>();
     gm.OpponentFlag = s2.flag->getComponent<Image>();
     gm.playerOneName = s1.name;
@@ -175,14 +230,24 @@ void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, Global
     gm.p2TimeBar = s2.bar;
 
     GameObject* clock = element(engine, "ClockPill", strip, at({0.5f, 0.5f}, {0, 2}, {150, 50}));
-    ui::image(clock, ui::panel(assets, "clockPill", {150, 50}, 25, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.06f}, 1.5f,
-                               Color{1, 1, 1, 0.25f}));
+    ui::image(clock, ui::panel(assets, {.name = "clockPill",
+                                        .size = {150, 50},
+                                        .radius = 25,
+                                        .top = Color{1, 1, 1, 0.12f},
+                                        .bottom = Color{1, 1, 1, 0.06f},
+                                        .border = 1.5f,
+                                        .borderColor = Color{1, 1, 1, 0.25f}}));
     gm.timeText = element(engine, "MatchTime", clock, ui::fill());
     ui::text(gm.timeText, "00 : 00", 32, kInk);
 
     GameObject* goal = element(engine, "GoalLabel", canvas, at({0.5f, 0.5f}, {0, 40}, {520, 150}));
-    ui::image(goal, ui::panel(assets, "goalLabel", {520, 150}, 36, Color{1.0f, 0.86f, 0.25f, 0.95f},
-                              Color{0.95f, 0.62f, 0.10f, 0.95f}, 4.0f, Color{1, 1, 1, 0.6f}));
+    ui::image(goal, ui::panel(assets, {.name = "goalLabel",
+                                       .size = {520, 150},
+                                       .radius = 36,
+                                       .top = Color{1.0f, 0.86f, 0.25f, 0.95f},
+                                       .bottom = Color{0.95f, 0.62f, 0.10f, 0.95f},
+                                       .border = 4.0f,
+                                       .borderColor = Color{1, 1, 1, 0.6f}}));
     ui::text(element(engine, "GoalText", goal, ui::fill()), "GOAL!", 96, Color{0.15f, 0.08f, 0.02f, 1.0f});
     goal->setActive(false);
     gm.goalPlane = goal;

@@ -2,15 +2,15 @@
 
 #include "art/GameAssets.h"
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "screens/AimLayout.h"
-#include "screens/GroundShadow.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
@@ -28,24 +28,13 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 
 // A unit's object stands on the pieces' plane turned so that its forward axis is world −y and its right
 // axis world +x: the aiming code reads drag angles against those two axes. Its disc lies on the grass
 // behind the object, facing the camera.
 const Quat kUnitTurn = eulerDegrees({90.0f, 0.0f, 0.0f});
 constexpr float kUnitLift = -kPieceZ - kDiscThickness * 0.5f;
-const Color kRingPlayer{1.0f, 0.92f, 0.45f, 0.95f};
-const Color kRingOpponent{1.0f, 0.45f, 0.40f, 0.95f};
-const Vec2 kShadowOffset{0.16f, -0.22f};
-
-// Feel of a match, chosen against the shot strengths of the aiming rules (an impulse of about 23 to 27
-// for a full drag on a disc of mass 1): drag 1.5 lets a full flick from the centre circle run about
-// 16 units, deep into the other half, and brings it down to a crawl (under 0.3 units/s) by the end of
-// the 3 s the pieces are given to roll. Mass, restitution and size are the demo's: the ball, a third
-// of a disc's weight, leaves a hit faster than the disc and is a bullet so it never slips through a
-// post or a board.
-constexpr float kUnitDrag = 1.5f;
 
 // The disc mesh baked for a unit's turned object: diameter and thickness applied, lifted onto the
 // grass, and turned back so it faces the camera.
@@ -61,23 +50,6 @@ MeshPtr makeUnitMesh() {
         v.normal = glm::normalize(back * (normalScale * v.normal));
     }
     return mesh;
-}
-
-GameObject* addGroundMark(Engine& engine, GameObject* unit, const std::string& name, const GameArt& art,
-                          TexturePtr texture, Color color, float size, Vec2 offset, float z) {
-    GameObject* o = engine.createObject(name, unit);
-    o->transform().setLocalScale(Vec3{size, size, 1.0f});
-    auto* r = o->addComponent<MeshRenderer>();
-    r->mesh = art.pitch.quad;
-    r->material = Material{color, std::move(texture), false};
-    r->layer = kLayerShadow;
-    auto* follow = o->addComponent<GroundShadow>();
-    follow->offset = offset;
-    follow->height = z;
-    const Vec3 at = unit->transform().position();
-    o->transform().setPosition(Vec3{at.x + offset.x, at.y + offset.y, z});
-    o->transform().setRotation(Quat{1, 0, 0, 0});
-    return o;
 }
 
 struct UnitDef {
@@ -97,7 +69,7 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
 
     auto* body = unit->addComponent<Rigidbody>();
     body->setMass(kDiscMass);
-    body->setDrag(kUnitDrag);
+    body->setDrag(kDiscDrag);
     body->setAngularDrag(kDiscAngularDrag);
     // The flag stays upright and the aiming axes stay put: a flicked disc slides, it does not spin.
     body->setFreezeRotation(true);
@@ -113,10 +85,14 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
     look->layer = kLayerPieces;
 
     const float diameter = 2.0f * kDiscRadius;
-    addGroundMark(engine, unit, "Shadow", art, art.pitch.shadow, colors::kWhite, diameter * 1.5f, kShadowOffset,
-                  -0.01f);
-    GameObject* ring =
-        addGroundMark(engine, unit, "SelectionCircle", art, art.pitch.ring, def.ring, diameter * 1.5f, Vec2{0.0f}, -0.02f);
+    addGroundMark(engine, art.pitch, unit,
+                  {.texture = art.pitch.shadow, .size = diameter * 1.5f, .offset = kShadowOffset});
+    GameObject* ring = addGroundMark(engine, art.pitch, unit,
+                                     {.name = "SelectionCircle",
+                                      .texture = art.pitch.ring,
+                                      .color = def.ring,
+                                      .size = diameter * 1.5f,
+                                      .z = kRingZ});
     ring->getComponent<MeshRenderer>()->setEnabled(false);
 
     if (def.human) {
@@ -128,10 +104,21 @@ GameObject* addUnit(Engine& engine, const GameArt& art, const UnitDef& def) {
     return unit;
 }
 
-void addTeam(Engine& engine, const GameArt& art, const char* tag, const std::string& prefix,
-             const std::vector<Vec2>& spots, const TexturePtr& texture, Color ring, bool human) {
-    for (std::size_t slot = 0; slot < spots.size(); ++slot)
-        addUnit(engine, art, UnitDef{prefix + std::to_string(slot + 1), tag, spots[slot], texture, ring, human});
+// One side's units, named `prefix` followed by the slot (1 … 5), at `spots` in slot order.
+struct TeamDef {
+    const char* tag = tags::kPlayer;
+    std::string prefix;
+    std::vector<Vec2> spots;
+    TexturePtr texture;
+    Color ring = kSide1Palette.ring;
+    bool human = true;
+};
+
+void addTeam(Engine& engine, const GameArt& art, const TeamDef& def) {
+    for (std::size_t slot = 0; slot < def.spots.size(); ++slot)
+        addUnit(
+            engine, art,
+            UnitDef{def.prefix + std::to_string(slot + 1), def.tag, def.spots[slot], def.texture, def.ring, def.human});
 }
 
 // Slot by slot, formation 0 with x multiplied by `mirror`.
@@ -175,9 +162,9 @@ void makeRoomForHud(GameObject* camera) {
 }
 
 // Every ground's pitch and the grass round it, over the match's frames.
-LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(demo::DemoArt{}.frame); }
+LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(PitchArt{}.frame); }
 LazyList<Material> groundSurrounds(GameAssets& assets) {
-    const demo::DemoArt frames;
+    const PitchArt frames;
     return assets.groundSurrounds(frames.surroundFrame, frames.frame);
 }
 
@@ -185,7 +172,7 @@ LazyList<Material> groundSurrounds(GameAssets& assets) {
 
 GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
-    art.pitch = makePitchPieces(assets);
+    art.pitch = makePitchArt(assets);
     art.flags = assets.flagSprites();
     art.unitTextures = assets.unitTextures();
     art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
@@ -225,25 +212,34 @@ void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const int p2 = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     const int cpu = prefs.getInt(keys::kOpponentFlag);
-    addTeam(engine, art, tags::kPlayer, "PlayerUnit-", side1, entryOrFirst(art.unitTextures, p1), kRingPlayer, true);
-    addTeam(engine, art, tags::kPlayer2, "Player2Unit-", side2, entryOrFirst(art.unitTextures, p2), kRingOpponent,
-            true);
-    addTeam(engine, art, tags::kOpponent, "OpponentUnit-", side2, entryOrFirst(art.unitTextures, cpu), kRingOpponent,
-            false);
+    addTeam(engine, art, {.prefix = "PlayerUnit-", .spots = side1, .texture = entryOrFirst(art.unitTextures, p1)});
+    addTeam(engine, art,
+            {.tag = tags::kPlayer2,
+             .prefix = "Player2Unit-",
+             .spots = side2,
+             .texture = entryOrFirst(art.unitTextures, p2),
+             .ring = kSide2Palette.ring});
+    addTeam(engine, art,
+            {.tag = tags::kOpponent,
+             .prefix = "OpponentUnit-",
+             .spots = side2,
+             .texture = entryOrFirst(art.unitTextures, cpu),
+             .ring = kSide2Palette.ring,
+             .human = false});
 }
 
 GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art) {
     GameObject* playerAI = engine.createObject("PlayerAI");
-    playerAI->setTag("playerAI");
+    playerAI->setTag(tags::kPlayerAI);
     playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
     // Made before the controller, so the CPU's set-up names side 2 even in a two-player match, where
     // the controller then switches it off.
     GameObject* opponentAI = engine.createObject("OpponentAI");
-    opponentAI->setTag("opponentAI");
+    opponentAI->setTag(tags::kOpponentAI);
     opponentAI->addComponent<OpponentAI>()->availableFlags = art.unitTextures;
 
     GameObject* controllerObject = engine.createObject("GameController");
-    controllerObject->setTag("GameController");
+    controllerObject->setTag(tags::kGameController);
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
     buildGameHud(engine, assets, art, *controller);
@@ -257,10 +253,10 @@ void buildGameScreen(Engine& engine, GameAssets& assets) {
     const GameArt art = makeGameArt(assets);
     const art::PitchFrame& f = art.pitch.frame;
     makeRoomForHud(addMatchStage(engine, art));
-    addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
-    addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    addGoalTrigger(engine, f, tags::kPlayerGoalTrigger, -1.0f);
+    addGoalTrigger(engine, f, tags::kOpponentGoalTrigger, 1.0f);
     GameObject* basket = engine.createObject("PlayerBasketCenter");
-    basket->setTag("PlayerBasketCenter");
+    basket->setTag(tags::kPlayerBasketCenter);
     basket->transform().setPosition(Vec3{f.minX - kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
 
     // The match spins the ball itself after a hit, so it has no rolling look of its own.

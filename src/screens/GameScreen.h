@@ -3,7 +3,7 @@
 #include "core/Lists.h"
 #include "core/ScreenNames.h"
 #include "engine/Render.h"
-#include "screens/DemoScreen.h"
+#include "screens/PitchLayout.h"
 
 namespace kd {
 
@@ -16,7 +16,7 @@ class GlobalGameManager;
 // (a UI sprite) and unit texture (a disc top), both in team-id order, of which only the teams that play
 // are ever made.
 struct GameArt {
-    demo::DemoArt pitch; // without grass: the ground controller dresses the pitch before its first frame
+    pitch::PitchArt pitch; // without grass: the ground controller dresses the pitch before its first frame
     LazyList<SpritePtr> flags;
     LazyList<TexturePtr> unitTextures;
     MeshPtr unitMesh;

@@ -3,10 +3,11 @@
 #include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
 #include "screens/ConfigLayout.h"
-#include "screens/ConfigScreens.h"
-#include "screens/MenuScreens.h"
+#include "screens/ConfigScreen.h"
+#include "screens/MenuScreen.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SoundManagerResource.h"
 
 #include <string>
 
@@ -48,19 +49,30 @@ void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
            .pattern = art::FlagPattern::Cross,
            .rim = {0.62f, 0.08f, 0.10f, 1.0f}},
           420.0f);
-    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}), "KICKDISC", 112,
-                     palette::kInk);
+    ui::shadowedText(engine, canvas,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}),
+                      .value = "KICKDISC",
+                      .size = 112,
+                      .color = palette::kInk});
     ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, -28.0f}, {800, 40})),
              "T A B L E   S O C C E R", 24, palette::kAccent);
 }
 
 void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
     GameObject* track = ui::picture(engine, canvas, "LoadingTrack", at({0.5f, 0.5f}, {0.0f, kBarY}, kBarSize),
-                                    ui::panel(assets, "loadingTrack", kBarSize, 8.0f, colors::kWhite, colors::kWhite),
+                                    ui::panel(assets, {.name = "loadingTrack",
+                                                       .size = kBarSize,
+                                                       .radius = 8.0f,
+                                                       .top = colors::kWhite,
+                                                       .bottom = colors::kWhite}),
                                     Color{1.0f, 1.0f, 1.0f, 0.10f});
     GameObject* bar = element(engine, "LoadingFill", track, ui::fill());
-    ui::image(bar, ui::panel(assets, "loadingFill", kBarSize, 8.0f, Color{0.70f, 1.0f, 0.55f, 1.0f},
-                             Color{0.25f, 0.72f, 0.30f, 1.0f}))
+    ui::image(bar, ui::panel(assets, {.name = "loadingFill",
+                                      .size = kBarSize,
+                                      .radius = 8.0f,
+                                      .top = Color{0.70f, 1.0f, 0.55f, 1.0f},
+                                      .bottom = Color{0.25f, 0.72f, 0.30f, 1.0f}}))
         ->raycastTarget = false;
     auto* loader = bar->addComponent<Loader>();
 

@@ -2,12 +2,13 @@
 // play as big cards, and the shop and free-coin buttons along the bottom. Every tappable object is named
 // "Btn" followed by its handler's name.
 
+#include "screens/MenuScreen.h"
 #include "art/MenuArt.h"
 #include "art/PieceArt.h"
+#include "core/SidePalette.h"
 #include "frontend/MenuManager.h"
-#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include <functional>
 #include <string>
@@ -25,8 +26,6 @@ const Vec2 kCardSize{272.0f, 300.0f};
 constexpr float kCardGap = 20.0f;
 constexpr float kCardRowY = -20.0f;
 
-const Color kSide1Blue{0.10f, 0.30f, 0.78f, 1.0f};
-const Color kSide2Red{0.82f, 0.12f, 0.14f, 1.0f};
 const Color kDiscWhite{0.97f, 0.97f, 0.96f, 1.0f};
 constexpr float kChipIcon = 52.0f; // the counters' icons, layout pixels
 
@@ -45,8 +44,8 @@ struct MenuPictures {
 MenuPictures menuPictures(GameAssets& assets) {
     using art::MenuIcon;
     return {
-        .blue = discSprite(assets, "menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1}),
-        .red = discSprite(assets, "menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1}),
+        .blue = discSprite(assets, "menuDiscBlue", kSide1Palette.disc, art::FlagPattern::Disc, kSide1Palette.rim),
+        .red = discSprite(assets, "menuDiscRed", kSide2Palette.disc, art::FlagPattern::Cross, kSide2Palette.rim),
         .ball = ui::ballIconSprite(assets, 96, "menuBall"),
         .shadow = ui::shadowSprite(assets, "menuShadow", 0.55f),
         .cup = ui::iconSprite(assets, MenuIcon::Trophy, 200),
@@ -61,10 +60,18 @@ MenuPictures menuPictures(GameAssets& assets) {
 void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
                MenuManager& menu) {
     GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
-    menu.playerWins = ui::counterChip(engine, assets, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                                      art::MenuIcon::Trophy, kChipIcon, 32);
-    menu.playerMoney = ui::counterChip(engine, assets, header, "playerMoney",
-                                       at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin, kChipIcon, 32);
+    menu.playerWins = ui::counterChip(engine, assets, header,
+                                      {.name = "playerWins",
+                                       .box = at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                                       .icon = art::MenuIcon::Trophy,
+                                       .iconSize = kChipIcon,
+                                       .fontSize = 32});
+    menu.playerMoney = ui::counterChip(engine, assets, header,
+                                       {.name = "playerMoney",
+                                        .box = at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
+                                        .icon = art::MenuIcon::Coin,
+                                        .iconSize = kChipIcon,
+                                        .fontSize = 32});
     // The "+" sits on the coin chip's right end, as the way to get more.
     ui::raisedButton(engine, assets, header,
                      {.name = "BtnAddCoins",
@@ -86,8 +93,12 @@ void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures,
 }
 
 void addTitle(Engine& engine, GameObject* canvas) {
-    ui::shadowedText(engine, canvas, "Title", at({0.5f, 0.5f}, {0.0f, 214.0f}, {900, 120}), "KICKDISC", 92,
-                     palette::kInk);
+    ui::shadowedText(engine, canvas,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 214.0f}, {900, 120}),
+                      .value = "KICKDISC",
+                      .size = 92,
+                      .color = palette::kInk});
     ui::text(element(engine, "Subtitle", canvas, at({0.5f, 0.5f}, {0.0f, 156.0f}, {800, 36})),
              "T A B L E   S O C C E R", 22, palette::kAccent);
 }
@@ -111,9 +122,17 @@ GameObject* addCard(Engine& engine, GameAssets& assets, GameObject* canvas, cons
                                          .onClick = [&menu, fn = card.onClick] { fn(menu); }});
     const std::string name = face->name();
     ui::picture(engine, face, name + "Halo", at({0.5f, 1.0f}, {0.0f, -104.0f}, {164, 164}),
-                ui::panel(assets, name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
-    ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
-                     card.title, 31, palette::kInk);
+                ui::panel(assets, {.name = name + "Halo",
+                                   .size = {164, 164},
+                                   .radius = 82,
+                                   .top = Color{1, 1, 1, 0.22f},
+                                   .bottom = Color{1, 1, 1, 0.10f}}));
+    ui::shadowedText(engine, face,
+                     {.name = name + "Title",
+                      .box = at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
+                      .value = card.title,
+                      .size = 31,
+                      .color = palette::kInk});
     ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),
              card.caption, 21, Color{1, 1, 1, 0.82f}, Text::Align::Center, false);
     return face;

@@ -76,16 +76,23 @@ GameObject* frontEndCanvas(Engine& engine, GameAssets& assets) {
 
 GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, float height) {
     GameObject* strip = element(engine, "Header", canvas, Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}});
-    image(strip, panel(assets, "header", {1280, height}, 0, Color{0.02f, 0.05f, 0.07f, 0.88f},
-                       Color{0.04f, 0.08f, 0.11f, 0.72f}))
+    image(strip, panel(assets, {.name = "header",
+                                .size = {1280, height},
+                                .radius = 0,
+                                .top = Color{0.02f, 0.05f, 0.07f, 0.88f},
+                                .bottom = Color{0.04f, 0.08f, 0.11f, 0.72f}}))
         ->raycastTarget = false;
     picture(engine, strip, "HeaderEdge", Box{{0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {0, 2}}, nullptr,
             Color{1, 1, 1, 0.10f});
     return strip;
 }
 
-GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& name, const Box& box,
-                         const std::string& value, int size, Color color) {
+GameObject* shadowedText(Engine& engine, GameObject* parent, const ShadowedTextDef& def) {
+    const std::string& name = def.name;
+    const Box& box = def.box;
+    const std::string& value = def.value;
+    const int size = def.size;
+    const Color color = def.color;
     Box under = box;
     under.position += Vec2{3.0f, -4.0f} * std::max(1.0f, static_cast<float>(size) / 60.0f);
     text(element(engine, name + "Shadow", parent, under), value, size, Color{0, 0, 0, 0.45f});
@@ -100,11 +107,20 @@ GameObject* raisedButton(Engine& engine, GameAssets& assets, GameObject* parent,
     Box edgeBox = def.box;
     edgeBox.position.y -= kButtonDepth;
     picture(engine, parent, def.name + "Edge", edgeBox,
-            panel(assets, def.name + "Edge", size, radius, shade(def.color, 0.55f), shade(def.color, 0.45f)));
+            panel(assets, {.name = def.name + "Edge",
+                           .size = size,
+                           .radius = radius,
+                           .top = shade(def.color, 0.55f),
+                           .bottom = shade(def.color, 0.45f)}));
 
     GameObject* face = element(engine, def.name, parent, def.box);
-    image(face, panel(assets, def.name, size, radius, lighten(def.color, 0.12f), shade(def.color, 0.86f), 2.5f,
-                      Color{1, 1, 1, 0.28f}));
+    image(face, panel(assets, {.name = def.name,
+                               .size = size,
+                               .radius = radius,
+                               .top = lighten(def.color, 0.12f),
+                               .bottom = shade(def.color, 0.86f),
+                               .border = 2.5f,
+                               .borderColor = Color{1, 1, 1, 0.28f}}));
     auto* button = face->addComponent<Button>();
     if (def.onClick) button->addListener(def.onClick);
 
@@ -133,11 +149,20 @@ SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize) {
     return iconSprite(assets, icon, static_cast<int>(iconSize * 2.0f));
 }
 
-GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
-                        art::MenuIcon icon, float iconSize, int fontSize) {
+GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const CounterChipDef& def) {
+    const std::string& name = def.name;
+    const Box& box = def.box;
+    const art::MenuIcon icon = def.icon;
+    const float iconSize = def.iconSize;
+    const int fontSize = def.fontSize;
     GameObject* chip = element(engine, name + "Chip", header, box);
-    image(chip, panel(assets, name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
-                      2.0f, Color{1, 1, 1, 0.14f}))
+    image(chip, panel(assets, {.name = name + "Chip",
+                               .size = box.size,
+                               .radius = box.size.y * 0.5f,
+                               .top = Color{0, 0, 0, 0.40f},
+                               .bottom = Color{0, 0, 0, 0.30f},
+                               .border = 2.0f,
+                               .borderColor = Color{1, 1, 1, 0.14f}}))
         ->raycastTarget = false;
     picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {iconSize, iconSize}),
             chipIcon(assets, icon, iconSize));

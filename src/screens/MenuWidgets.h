@@ -41,19 +41,30 @@ SpritePtr discTopSprite(GameAssets& assets, const art::DiscTopDef& def);
 GameObject* frontEndCanvas(Engine& engine, GameAssets& assets);
 // A dark strip across the top, `height` layout pixels tall.
 GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, float height);
-// Text with a soft drop shadow under it; returns the lit text's object.
-GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& name, const Box& box,
-                         const std::string& value, int size, Color color);
+struct ShadowedTextDef {
+    std::string name;
+    Box box;
+    std::string value;
+    int size = 30; // font size, layout pixels
+    Color color = palette::kInk;
+};
+// Text with a soft drop shadow under it; returns the lit text's object, named `name`.
+GameObject* shadowedText(Engine& engine, GameObject* parent, const ShadowedTextDef& def);
 // A picture that takes no taps.
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
                     Color color = colors::kWhite);
 
 // The icon of a counterChip whose icon is `iconSize` layout pixels, drawn at twice that.
 SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize);
-// A stored counter beside its icon on a dark chip, `iconSize` layout pixels and text `fontSize`; returns the
-// text object that shows the number, named `name`.
-GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
-                        art::MenuIcon icon, float iconSize, int fontSize);
+struct CounterChipDef {
+    std::string name; // of the text object that shows the number
+    Box box;
+    art::MenuIcon icon = art::MenuIcon::Coin;
+    float iconSize = 52.0f; // layout pixels
+    int fontSize = 30;
+};
+// A stored counter beside its icon on a dark chip; returns the text object that shows the number.
+GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const CounterChipDef& def);
 
 // Roughly how wide `value` is drawn in the bold UI face at `fontSize`, layout pixels.
 float approxTextWidth(const std::string& value, int fontSize);

@@ -4,10 +4,10 @@
 #include "screens/PenaltyScreen.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
 #include "modes/PenaltyBoard.h"
@@ -24,7 +24,7 @@ namespace kd {
 
 namespace {
 
-using namespace demo;
+using namespace pitch;
 using ui::at;
 using ui::element;
 using GGM = GlobalGameManager;
@@ -46,18 +46,46 @@ PenaltyArt makePenaltyArt(GameAssets& assets) {
     PenaltyArt a;
     a.match = makeGameArt(assets);
     const Vec2 lamp{kLampSize};
-    a.socket = ui::panel(assets, "lampSocket", lamp, kLampSize * 0.5f, Color{0, 0, 0, 0.55f}, Color{0, 0, 0, 0.45f}, 2.0f,
-                         Color{1, 1, 1, 0.3f});
-    a.lit = ui::panel(assets, "lampLit", lamp, kLampSize * 0.5f, Color{0.55f, 1.0f, 0.45f, 1}, Color{0.12f, 0.72f, 0.22f, 1},
-                      2.0f, Color{1, 1, 1, 0.7f});
-    a.miss = ui::panel(assets, "lampMiss", lamp * 0.5f, kLampSize * 0.25f, Color{0.95f, 0.25f, 0.22f, 1},
-                       Color{0.7f, 0.1f, 0.1f, 1});
-    a.ring = ui::panel(assets, "lampRing", lamp + 12.0f, (kLampSize + 12.0f) * 0.5f, colors::kClear, colors::kClear, 3.0f,
-                       Color{1.0f, 0.9f, 0.35f, 1});
-    a.caption = ui::panel(assets, "kickCaption", kCaptionSize, 20, Color{0.03f, 0.06f, 0.09f, 0.88f},
-                          Color{0.05f, 0.09f, 0.13f, 0.80f}, 2.0f, Color{1, 1, 1, 0.2f});
-    a.hint = ui::panel(assets, "keeperHint", kHintSize, 35, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
-                       2.0f, Color{1, 1, 1, 0.6f});
+    a.socket = ui::panel(assets, {.name = "lampSocket",
+                                  .size = lamp,
+                                  .radius = kLampSize * 0.5f,
+                                  .top = Color{0, 0, 0, 0.55f},
+                                  .bottom = Color{0, 0, 0, 0.45f},
+                                  .border = 2.0f,
+                                  .borderColor = Color{1, 1, 1, 0.3f}});
+    a.lit = ui::panel(assets, {.name = "lampLit",
+                               .size = lamp,
+                               .radius = kLampSize * 0.5f,
+                               .top = Color{0.55f, 1.0f, 0.45f, 1},
+                               .bottom = Color{0.12f, 0.72f, 0.22f, 1},
+                               .border = 2.0f,
+                               .borderColor = Color{1, 1, 1, 0.7f}});
+    a.miss = ui::panel(assets, {.name = "lampMiss",
+                                .size = lamp * 0.5f,
+                                .radius = kLampSize * 0.25f,
+                                .top = Color{0.95f, 0.25f, 0.22f, 1},
+                                .bottom = Color{0.7f, 0.1f, 0.1f, 1}});
+    a.ring = ui::panel(assets, {.name = "lampRing",
+                                .size = lamp + 12.0f,
+                                .radius = (kLampSize + 12.0f) * 0.5f,
+                                .top = colors::kClear,
+                                .bottom = colors::kClear,
+                                .border = 3.0f,
+                                .borderColor = Color{1.0f, 0.9f, 0.35f, 1}});
+    a.caption = ui::panel(assets, {.name = "kickCaption",
+                                   .size = kCaptionSize,
+                                   .radius = 20,
+                                   .top = Color{0.03f, 0.06f, 0.09f, 0.88f},
+                                   .bottom = Color{0.05f, 0.09f, 0.13f, 0.80f},
+                                   .border = 2.0f,
+                                   .borderColor = Color{1, 1, 1, 0.2f}});
+    a.hint = ui::panel(assets, {.name = "keeperHint",
+                                .size = kHintSize,
+                                .radius = 35,
+                                .top = Color{1.0f, 0.86f, 0.25f, 0.95f},
+                                .bottom = Color{0.95f, 0.62f, 0.10f, 0.95f},
+                                .border = 2.0f,
+                                .borderColor = Color{1, 1, 1, 0.6f}});
     return a;
 }
 
@@ -83,11 +111,11 @@ void frameShootOut(GameObject* camera) {
 // surface, which no goal rule reads.
 void addShootOutMarks(Engine& engine, const art::PitchFrame& f) {
     GameObject* basket = engine.createObject("PlayerBasketCenter");
-    basket->setTag("PlayerBasketCenter");
+    basket->setTag(tags::kPlayerBasketCenter);
     basket->transform().setPosition(Vec3{f.maxX + kGoalDepth * 0.5f, f.goalCenterY(), kPieceZ});
 
     GameObject* ground = engine.createObject("TouchGround");
-    ground->setTag("touchGround");
+    ground->setTag(tags::kTouchGround);
     ground->transform().setPosition(Vec3{f.center(), 0.5f});
     auto* box = ground->addComponent<BoxCollider>();
     box->setSize(Vec3{f.width() + 4.0f * kGoalDepth, f.height() + 4.0f, 1.0f});
@@ -169,7 +197,7 @@ void addShootOutHud(Engine& engine, const PenaltyArt& art, PenaltyController& pe
 
     // Built shown so the keepers find it; they hide it until side 1 first keeps goal.
     GameObject* hint = element(engine, "KeeperHint", canvas, at({1.0f, 0.5f}, {-280, 190}, kHintSize));
-    hint->setTag("PenaltyHelperArrow");
+    hint->setTag(tags::kPenaltyHelperArrow);
     ui::image(hint, art.hint);
     ui::text(element(engine, "KeeperHintText", hint, ui::fill(8)), "\u2195 DRAG TO MOVE YOUR KEEPER", 27,
              Color{0.15f, 0.08f, 0.02f, 1.0f});
@@ -186,9 +214,9 @@ void buildPenaltyScreen(Engine& engine, GameAssets& assets) {
 
     // Both goal triggers fill the net that every kick aims at; the penalty controller keeps only the
     // kicking side's live.
-    GameObject* forSide2 = addGoalTrigger(engine, f, "playerGoalTrigger", 1.0f);
+    GameObject* forSide2 = addGoalTrigger(engine, f, tags::kPlayerGoalTrigger, 1.0f);
     forSide2->setName("ShootOutGoalForSide2");
-    GameObject* forSide1 = addGoalTrigger(engine, f, "opponentGoalTrigger", 1.0f);
+    GameObject* forSide1 = addGoalTrigger(engine, f, tags::kOpponentGoalTrigger, 1.0f);
     forSide1->setName("ShootOutGoalForSide1");
     addShootOutMarks(engine, f);
 

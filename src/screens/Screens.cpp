@@ -1,16 +1,39 @@
 #include "screens/Screens.h"
 
+#include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "screens/ConfigScreens.h"
+#include "frontend/ConfigController.h"
+#include "match/GlobalGameManager.h"
+#include "modes/PenaltyController.h"
+#include "modes/TournamentManager.h"
+#include "presentation/SoundManager.h"
+#include "screens/AlertResource.h"
+#include "screens/ConfigScreen.h"
 #include "screens/DemoScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/LoadingScreen.h"
-#include "screens/MenuScreens.h"
+#include "screens/MenuScreen.h"
 #include "screens/PenaltyScreen.h"
-#include "screens/SoundLayout.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SoundManagerResource.h"
+#include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
+#include "teams/OpponentAI.h"
+#include "teams/PlayerAI.h"
+#include "units/playerController.h"
 
 namespace kd {
+
+void resetRunState() {
+    GlobalGameManager::resetStatics();
+    playerController::resetStatics();
+    OpponentAI::resetStatics();
+    PlayerAI::resetStatics();
+    SoundManager::resetStatics();
+    ConfigController::resetStatics();
+    PenaltyController::resetStatics();
+    TournamentManager::resetStatics();
+}
 
 void registerGame(Engine& engine, GameAssets& assets) {
     const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {

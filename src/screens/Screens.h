@@ -12,4 +12,9 @@ class GameAssets;
 // tests call this one function, so both build the same layouts.
 void registerGame(Engine& engine, GameAssets& assets);
 
+// Puts every class-wide field of the game's components back to its start value: a fresh run of the
+// application. The program calls it before its first screen is built, and tests before and after each
+// case. A class with class-wide fields gets its reset listed here.
+void resetRunState();
+
 } // namespace kd

@@ -2,11 +2,11 @@
 // privacy policy, rating and sharing along the bottom. Every tappable object is named "Btn" followed by
 // its handler's name, with the first letter raised.
 
+#include "screens/SettingsScreen.h"
 #include "art/MenuArt.h"
 #include "frontend/SettingController.h"
-#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include <string>
 
@@ -37,7 +37,11 @@ Button* addSwitchRow(Engine& engine, GameAssets& assets, GameObject* card, const
                      const SpritePtr& off, std::function<void()> onClick) {
     const std::string name = std::string("Btn") + row.handler;
     GameObject* badge = element(engine, name + "Badge", card, at({0.0f, 0.5f}, {78.0f, y}, {68, 68}));
-    ui::image(badge, ui::panel(assets, name + "Badge", {68, 68}, 34, row.tint, Color{Vec3(row.tint) * 0.75f, 1.0f}))
+    ui::image(badge, ui::panel(assets, {.name = name + "Badge",
+                                        .size = {68, 68},
+                                        .radius = 34,
+                                        .top = row.tint,
+                                        .bottom = Color{Vec3(row.tint) * 0.75f, 1.0f}}))
         ->raycastTarget = false;
     ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(assets, row.icon, kIconPixels));
     ui::text(element(engine, name + "Label", card, ui::Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {134.0f, y}, {400, 60}}),
@@ -52,8 +56,13 @@ Button* addSwitchRow(Engine& engine, GameAssets& assets, GameObject* card, const
 
 void addSwitches(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {
     GameObject* card = element(engine, "SettingsCard", canvas, at({0.5f, 0.5f}, {0.0f, 34.0f}, kCardSize));
-    ui::image(card, ui::panel(assets, "settingsCard", kCardSize, 30, Color{0.10f, 0.16f, 0.22f, 0.95f},
-                              Color{0.05f, 0.09f, 0.13f, 0.95f}, 3.0f, Color{1, 1, 1, 0.16f}))
+    ui::image(card, ui::panel(assets, {.name = "settingsCard",
+                                       .size = kCardSize,
+                                       .radius = 30,
+                                       .top = Color{0.10f, 0.16f, 0.22f, 0.95f},
+                                       .bottom = Color{0.05f, 0.09f, 0.13f, 0.95f},
+                                       .border = 3.0f,
+                                       .borderColor = Color{1, 1, 1, 0.16f}}))
         ->raycastTarget = false;
     for (int i = 1; i < 3; ++i)
         ui::picture(engine, card, "SettingsDivider" + std::to_string(i),
@@ -82,7 +91,12 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, SettingCo
                       .icon = ui::iconSprite(assets, art::MenuIcon::Back, kIconPixels),
                       .iconSize = 40.0f,
                       .onClick = [&settings] { settings.backButton(); }});
-    ui::shadowedText(engine, header, "Title", at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}), "SETTINGS", 50, palette::kInk);
+    ui::shadowedText(engine, header,
+                     {.name = "Title",
+                      .box = at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}),
+                      .value = "SETTINGS",
+                      .size = 50,
+                      .color = palette::kInk});
 }
 
 void addLinks(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {

@@ -1,13 +1,13 @@
 // The ground screen "StadiumSelect": the chosen ground's picture, its name banner between the ground
 // arrows, the match-length buttons and Start. Every tappable object is named after its handler.
 
+#include "screens/StadiumScreen.h"
 #include "frontend/ConfigController.h"
+#include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
-#include "screens/ConfigScreens.h"
 #include "screens/GameScreen.h"
-#include "screens/SoundLayout.h"
-#include "screens/SpriteCaption.h"
+#include "screens/SoundManagerResource.h"
 
 namespace kd {
 
@@ -29,17 +29,27 @@ constexpr float kButtonDepth = 7.0f;
 
 void addGroundPicture(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller) {
     const Vec2 frameSize = kPicture + Vec2{16.0f};
-    ui::picture(
-        engine, canvas, "FieldShadow", at({0.5f, 0.5f}, kPictureAt + Vec2{4.0f, -7.0f}, frameSize + Vec2{10.0f}),
-        ui::panel(assets, "FieldShadow", frameSize + Vec2{10.0f}, 22, Color{0, 0, 0, 0.32f}, Color{0, 0, 0, 0.32f}));
-    GameObject* frame = ui::picture(
-        engine, canvas, "FieldFrame", at({0.5f, 0.5f}, kPictureAt, frameSize),
-        ui::panel(assets, "FieldFrame", frameSize, 18, Color{0.96f, 0.97f, 0.98f, 1}, Color{0.74f, 0.78f, 0.83f, 1}));
+    ui::picture(engine, canvas, "FieldShadow",
+                at({0.5f, 0.5f}, kPictureAt + Vec2{4.0f, -7.0f}, frameSize + Vec2{10.0f}),
+                ui::panel(assets, {.name = "FieldShadow",
+                                   .size = frameSize + Vec2{10.0f},
+                                   .radius = 22,
+                                   .top = Color{0, 0, 0, 0.32f},
+                                   .bottom = Color{0, 0, 0, 0.32f}}));
+    GameObject* frame = ui::picture(engine, canvas, "FieldFrame", at({0.5f, 0.5f}, kPictureAt, frameSize),
+                                    ui::panel(assets, {.name = "FieldFrame",
+                                                       .size = frameSize,
+                                                       .radius = 18,
+                                                       .top = Color{0.96f, 0.97f, 0.98f, 1},
+                                                       .bottom = Color{0.74f, 0.78f, 0.83f, 1}}));
     controller.fieldIcon = ui::picture(engine, frame, "fieldIcon", ui::fill(8.0f), nullptr);
     // A sheen over the upper half, as on glass in front of the picture.
     ui::picture(engine, frame, "FieldGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {-16, -8}},
-                ui::panel(assets, "FieldGloss", {kPicture.x, kPicture.y * 0.5f}, 10, Color{1, 1, 1, 0.14f},
-                          Color{1, 1, 1, 0.0f}));
+                ui::panel(assets, {.name = "FieldGloss",
+                                   .size = {kPicture.x, kPicture.y * 0.5f},
+                                   .radius = 10,
+                                   .top = Color{1, 1, 1, 0.14f},
+                                   .bottom = Color{1, 1, 1, 0.0f}}));
 }
 
 void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller) {
@@ -57,18 +67,24 @@ void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, Confi
     // A ground just shown may be the one played on: its match art is made ahead.
     const auto prepareMatch = [&assets] { prepareGameArt(assets, ConfigController::selectedFieldIndex); };
     const Vec2 arrow{84.0f, 84.0f};
-    config::arrowButton(engine, assets, canvas, "LeftGround",
-                        at({0.5f, 0.5f}, {kPictureAt.x - 312.0f, kRowY + 3.0f}, arrow), false, palette::kGreen,
-                        [c, prepareMatch] {
-                            c->LeftGround();
-                            prepareMatch();
-                        });
-    config::arrowButton(engine, assets, canvas, "RightGround",
-                        at({0.5f, 0.5f}, {kPictureAt.x + 312.0f, kRowY + 3.0f}, arrow), true, palette::kGreen,
-                        [c, prepareMatch] {
-                            c->RightGround();
-                            prepareMatch();
-                        });
+    config::arrowButton(engine, assets, canvas,
+                        {.name = "LeftGround",
+                         .box = at({0.5f, 0.5f}, {kPictureAt.x - 312.0f, kRowY + 3.0f}, arrow),
+                         .right = false,
+                         .color = palette::kGreen,
+                         .onClick = [c, prepareMatch] {
+                             c->LeftGround();
+                             prepareMatch();
+                         }});
+    config::arrowButton(engine, assets, canvas,
+                        {.name = "RightGround",
+                         .box = at({0.5f, 0.5f}, {kPictureAt.x + 312.0f, kRowY + 3.0f}, arrow),
+                         .right = true,
+                         .color = palette::kGreen,
+                         .onClick = [c, prepareMatch] {
+                             c->RightGround();
+                             prepareMatch();
+                         }});
 }
 
 // One match-length button, a child of "TimeChooseObj": its first child is the highlight that marks
@@ -78,8 +94,13 @@ GameObject* addTimeButton(Engine& engine, GameAssets& assets, GameObject* group,
     ConfigController* c = &controller;
     const std::string name = "SelectTime" + std::to_string(choice);
     GameObject* face = element(engine, name, group, at({0.5f, 0.5f}, {0.0f, y}, kTimeButton));
-    ui::image(face, ui::panel(assets, name, kTimeButton, 20, Color{0.36f, 0.43f, 0.55f, 1},
-                              Color{0.22f, 0.27f, 0.36f, 1}, 2.5f, Color{1, 1, 1, 0.22f}));
+    ui::image(face, ui::panel(assets, {.name = name,
+                                       .size = kTimeButton,
+                                       .radius = 20,
+                                       .top = Color{0.36f, 0.43f, 0.55f, 1},
+                                       .bottom = Color{0.22f, 0.27f, 0.36f, 1},
+                                       .border = 2.5f,
+                                       .borderColor = Color{1, 1, 1, 0.22f}}));
     face->addComponent<Button>()->addListener([c, choice] { c->SelectTime(choice); });
 
     const Vec2 glowSize = kTimeButton + Vec2{2.0f * kGlow};
@@ -95,8 +116,12 @@ GameObject* addTimeButton(Engine& engine, GameAssets& assets, GameObject* group,
 
     ui::picture(engine, face, name + "Icon", at({0.0f, 0.5f}, {44.0f, 1.0f}, {40, 40}),
                 ui::configIcon(assets, ui::ConfigIcon::Stopwatch, 80), Color{1, 1, 1, 0.85f});
-    ui::shadowedText(engine, face, name + "Label", ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 1}, {-150, 0}},
-                     config::kTimeLabels[static_cast<std::size_t>(choice - 1)], 32, palette::kInk);
+    ui::shadowedText(engine, face,
+                     {.name = name + "Label",
+                      .box = ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 1}, {-150, 0}},
+                      .value = config::kTimeLabels[static_cast<std::size_t>(choice - 1)],
+                      .size = 32,
+                      .color = palette::kInk});
     return face;
 }
 
@@ -113,8 +138,11 @@ void addMatchLength(Engine& engine, GameAssets& assets, GameObject* canvas, Conf
     for (int i = 0; i < 3; ++i)
         ui::picture(engine, edges, "SelectTimeEdge" + std::to_string(i + 1),
                     at({0.5f, 0.5f}, {0.0f, ys[i] - kButtonDepth}, kTimeButton),
-                    ui::panel(assets, "SelectTimeEdge", kTimeButton, 20, Color{0.10f, 0.12f, 0.17f, 1},
-                              Color{0.07f, 0.09f, 0.13f, 1}));
+                    ui::panel(assets, {.name = "SelectTimeEdge",
+                                       .size = kTimeButton,
+                                       .radius = 20,
+                                       .top = Color{0.10f, 0.12f, 0.17f, 1},
+                                       .bottom = Color{0.07f, 0.09f, 0.13f, 1}}));
     GameObject* group = element(engine, "TimeChooseObj", column, ui::fill());
     for (int i = 0; i < 3; ++i) addTimeButton(engine, assets, group, controller, i + 1, ys[i]);
 }

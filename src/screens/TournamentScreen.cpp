@@ -10,8 +10,8 @@
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/MenuWidgets.h"
-#include "screens/SoundLayout.h"
-#include "screens/SpriteCaption.h"
+#include "screens/SoundManagerResource.h"
+#include "frontend/SpriteCaption.h"
 
 #include <array>
 #include <cmath>
@@ -81,14 +81,11 @@ ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
     const int h = static_cast<int>(glow.y);
     const float radius = (champion ? 24.0f : 12.0f) + kGlow;
     return {
-        .card = champion ? ui::panel(assets, id + "Card", look.card, 24, Color{0.30f, 0.22f, 0.06f, 0.95f},
-                                     Color{0.14f, 0.10f, 0.03f, 0.95f}, 3.0f, Color{1.0f, 0.80f, 0.26f, 0.75f})
-                         : ui::panel(assets, id + "Card", look.card, 12, Color{0.13f, 0.19f, 0.27f, 0.96f},
-                                     Color{0.08f, 0.12f, 0.18f, 0.96f}, 2.0f, Color{1, 1, 1, 0.14f}),
+        .card = champion ? ui::panel(assets, {.name = id + "Card", .size = look.card, .radius = 24, .top = Color{0.30f, 0.22f, 0.06f, 0.95f}, .bottom = Color{0.14f, 0.10f, 0.03f, 0.95f}, .border = 3.0f, .borderColor = Color{1.0f, 0.80f, 0.26f, 0.75f}})
+                         : ui::panel(assets, {.name = id + "Card", .size = look.card, .radius = 12, .top = Color{0.13f, 0.19f, 0.27f, 0.96f}, .bottom = Color{0.08f, 0.12f, 0.18f, 0.96f}, .border = 2.0f, .borderColor = Color{1, 1, 1, 0.14f}}),
         .frame =
-            ui::panel(assets, id + "Frame", frame, 5, Color{0.98f, 0.98f, 0.98f, 1}, Color{0.80f, 0.83f, 0.87f, 1}),
-        .unknown = ui::panel(assets, id + "Unknown", look.flag, 4, Color{0.20f, 0.26f, 0.34f, 1},
-                             Color{0.14f, 0.18f, 0.25f, 1}),
+            ui::panel(assets, {.name = id + "Frame", .size = frame, .radius = 5, .top = Color{0.98f, 0.98f, 0.98f, 1}, .bottom = Color{0.80f, 0.83f, 0.87f, 1}}),
+        .unknown = ui::panel(assets, {.name = id + "Unknown", .size = look.flag, .radius = 4, .top = Color{0.20f, 0.26f, 0.34f, 1}, .bottom = Color{0.14f, 0.18f, 0.25f, 1}}),
         .glow = ui::cachedSprite(assets, artKey("glowFrame", id, w, h, radius, kGlow),
                                  [&] { return ui::makeGlowFrameTexture(id + "Glow", w, h, radius, kGlow); }),
     };
@@ -99,7 +96,7 @@ void addBadge(Engine& engine, GameAssets& assets, GameObject* mark, const std::s
               Color color) {
     GameObject* badge =
         ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
-                    ui::panel(assets, "bracketBadge" + label, {60, 22}, 11, color, Color{Vec3(color) * 0.8f, 1.0f}));
+                    ui::panel(assets, {.name = "bracketBadge" + label, .size = {60, 22}, .radius = 11, .top = color, .bottom = Color{Vec3(color) * 0.8f, 1.0f}}));
     ui::text(element(engine, name + "Text", badge, ui::fill()), label, 15, Color{0.12f, 0.08f, 0.02f, 1});
 }
 
@@ -188,15 +185,13 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, Tournamen
     leave->getComponent<Button>()->addListener(
         [manager, leave] { manager->tapButton(leave, [manager] { manager->Leave(); }); });
     GameObject* title =
-        ui::shadowedText(engine, header, "Title", at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}),
-                         "TOURNAMENT", 34, palette::kInk);
+        ui::shadowedText(engine, header, {.name = "Title", .box = at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}), .value = "TOURNAMENT", .size = 34, .color = palette::kInk});
     for (GameObject* part : {header->findChild("TitleShadow"), title})
         part->getComponent<Text>()->align = Text::Align::Left;
 
     ui::text(element(engine, "PrizeCaption", header, at({1.0f, 0.5f}, {-330.0f, 0.0f}, {120, 40})), "PRIZE", 22,
              palette::kDim, Text::Align::Right);
-    GameObject* prize = ui::counterChip(engine, assets, header, "Prize", at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}),
-                                        art::MenuIcon::Coin, 46, 30);
+    GameObject* prize = ui::counterChip(engine, assets, header, {.name = "Prize", .box = at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}), .icon = art::MenuIcon::Coin, .iconSize = 46, .fontSize = 30});
     prize->getComponent<Text>()->text = "5000";
 }
 

@@ -55,20 +55,30 @@ inline Text* text(GameObject* o, const std::string& value, int size, Color color
     return t;
 }
 
-// A rounded panel picture drawn at the size it is shown, so its corners stay round; made once per look.
-inline SpritePtr panel(GameAssets& assets, const std::string& name, Vec2 size, float radius, Color top, Color bottom,
-                       float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
-    art::PanelTextureDef def;
-    def.name = name;
-    def.width = static_cast<int>(size.x);
-    def.height = static_cast<int>(size.y);
-    def.radius = radius;
-    def.top = top;
-    def.bottom = bottom;
-    def.border = border;
-    def.borderColor = borderColor;
-    return assets.sprite(artKey("panel", def), [&] {
-        return std::make_shared<Sprite>(Sprite{name, art::makePanelTexture(def), {0, 0, 1, 1}});
+// A rounded panel picture, drawn at the size it is shown so its corners stay round.
+struct PanelDef {
+    std::string name = "panel";
+    Vec2 size{100.0f, 100.0f}; // layout pixels; one texture pixel each
+    float radius = 0.0f;       // corner radius, layout pixels
+    Color top = colors::kWhite;
+    Color bottom = colors::kWhite;
+    float border = 0.0f; // layout pixels; 0 for none
+    Color borderColor{1, 1, 1, 0.3f};
+};
+
+// The panel picture of `def`, made once per look.
+inline SpritePtr panel(GameAssets& assets, const PanelDef& def) {
+    art::PanelTextureDef texture;
+    texture.name = def.name;
+    texture.width = static_cast<int>(def.size.x);
+    texture.height = static_cast<int>(def.size.y);
+    texture.radius = def.radius;
+    texture.top = def.top;
+    texture.bottom = def.bottom;
+    texture.border = def.border;
+    texture.borderColor = def.borderColor;
+    return assets.sprite(artKey("panel", texture), [&] {
+        return std::make_shared<Sprite>(Sprite{def.name, art::makePanelTexture(texture), {0, 0, 1, 1}});
     });
 }
 

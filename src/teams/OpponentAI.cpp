@@ -2,11 +2,11 @@
 
 #include "core/Check.h"
 #include "core/Lists.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "teams/TeamMoves.h"
 #include "teams/TeamsManager.h"
@@ -27,9 +27,9 @@ void OpponentAI::resetStatics() {
 }
 
 void OpponentAI::awake() {
-    gameController = engine().requireWithTag("GameController");
+    gameController = engine().requireWithTag(tags::kGameController);
     target = engine().requireWithTag(tags::kBall);
-    PlayerBasketCenter = engine().requireWithTag("PlayerBasketCenter");
+    PlayerBasketCenter = engine().requireWithTag(tags::kPlayerBasketCenter);
     opponentCanShoot = true;
     Preferences& prefs = engine().prefs();
     opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;
@@ -163,7 +163,8 @@ Routine OpponentAI::shoot() {
         ++GlobalGameManager::opponentPasses;
     else
         ++GlobalGameManager::opponentShoots;
-    if (auto* gm = gameController->getComponent<GlobalGameManager>()) startRoutine(gm->managePostShoot("Opponent"));
+    if (auto* gm = gameController->getComponent<GlobalGameManager>())
+        startRoutine(gm->managePostShoot(tags::kOpponent));
 }
 
 } // namespace kd

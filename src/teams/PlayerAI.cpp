@@ -1,10 +1,10 @@
 #include "teams/PlayerAI.h"
 
 #include "core/Lists.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamMoves.h"
@@ -55,7 +55,7 @@ void PlayerAI::init() {
     playerFlag = prefs.getInt(keys::kPlayerFlag);
     playerTeam = engine().findGameObjectsWithTag(tags::kPlayer);
 
-    auto* gm = engine().findWithTag("GameController")->getComponent<GlobalGameManager>();
+    auto* gm = engine().findWithTag(tags::kGameController)->getComponent<GlobalGameManager>();
     for (std::size_t i = 0; i < playerTeam.size(); ++i) {
         GameObject* unit = playerTeam[i];
         unit->setName("PlayerUnit-" + std::to_string(i + 1));

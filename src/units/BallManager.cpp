@@ -1,7 +1,7 @@
 #include "units/BallManager.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "match/GlobalGameManager.h"
@@ -64,9 +64,9 @@ Transform& BallManager::spinTransform() {
 void BallManager::onEnable() { body().useGravity = false; }
 
 void BallManager::awake() {
-    gameController = engine().requireWithTag("GameController");
-    playerGate = engine().requireWithTag("playerGoalTrigger");
-    opponentGate = engine().requireWithTag("opponentGoalTrigger");
+    gameController = engine().requireWithTag(tags::kGameController);
+    playerGate = engine().requireWithTag(tags::kPlayerGoalTrigger);
+    opponentGate = engine().requireWithTag(tags::kOpponentGoalTrigger);
     look_ = ObjectHandle(gameObject().findChild("Body"));
     canCheck = true;
 }
@@ -88,7 +88,7 @@ void BallManager::lateUpdate() {
 
 void BallManager::onCollisionEnter(const Collision& collision) {
     const std::string& tag = collision.tag();
-    if (tag == "gatePost")
+    if (tag == tags::kGatePost)
         SoundManager::of(engine()).OnBallPipeHit();
     else if (tag == tags::kPlayer || tag == tags::kPlayer2 || tag == tags::kOpponent)
         startRoutine(fakeRotation());
@@ -96,9 +96,9 @@ void BallManager::onCollisionEnter(const Collision& collision) {
 
 void BallManager::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
-    const char* scorer = tag == "opponentGoalTrigger" ? tags::kPlayer
-                         : tag == "playerGoalTrigger" ? tags::kOpponent
-                                                      : nullptr;
+    const char* scorer = tag == tags::kOpponentGoalTrigger ? tags::kPlayer
+                         : tag == tags::kPlayerGoalTrigger ? tags::kOpponent
+                                                           : nullptr;
     if (!scorer) return;
     auto* controller = gameController->getComponent<GlobalGameManager>();
     require(controller != nullptr, "the \"GameController\" object has no GlobalGameManager");

@@ -1,7 +1,7 @@
 #include "units/OpponentUnitController.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"

@@ -1,7 +1,7 @@
 #include "units/playerColliderManager.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "presentation/SoundManager.h"

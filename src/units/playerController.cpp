@@ -1,11 +1,11 @@
 #include "units/playerController.h"
 
 #include "core/Check.h"
-#include "core/Sides.h"
+#include "core/PrefKeys.h"
+#include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/TeamsManager.h"
@@ -98,14 +98,14 @@ void playerController::onEnable() {
 
 void playerController::awake() {
     Engine& e = engine();
-    helperBegin = e.requireWithTag("mouseHelperBegin");
-    helperEnd = e.requireWithTag("mouseHelperEnd");
-    arrowPlane = e.requireWithTag("helperArrow");
-    gameController = e.requireWithTag("GameController");
-    shootCircle = e.requireWithTag("shootCircle");
-    aimArrow = e.requireWithTag("aimArrow");
-    aimArrowBody = e.requireWithTag("aimArrowBody");
-    aimPivot = e.requireWithTag("aimPivot");
+    helperBegin = e.requireWithTag(tags::kMouseHelperBegin);
+    helperEnd = e.requireWithTag(tags::kMouseHelperEnd);
+    arrowPlane = e.requireWithTag(tags::kHelperArrow);
+    gameController = e.requireWithTag(tags::kGameController);
+    shootCircle = e.requireWithTag(tags::kShootCircle);
+    aimArrow = e.requireWithTag(tags::kAimArrow);
+    aimArrowBody = e.requireWithTag(tags::kAimArrowBody);
+    aimPivot = e.requireWithTag(tags::kAimPivot);
 
     pwr = 0.1f;
     currentDistance = 0.0f;

@@ -4,18 +4,25 @@
 
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Log.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kd {
 namespace {
@@ -300,6 +307,38 @@ TEST_F(SdlBackendTest, PlaysAClipOnTheSoundDeviceUntilStopped) {
     audio.stop(looping);
     EXPECT_FALSE(audio.isPlaying(looping));
     EXPECT_EQ(audio.history().size(), 2u);
+}
+
+} // namespace
+} // namespace kd
+
+namespace kd {
+namespace {
+
+// SDL starts the system's opener (xdg-open on Linux, found on PATH) with the address as its one
+// argument. Quotes, `$(...)` and `;` would all be acted on by a shell; the opener has to see them as
+// they are.
+TEST(SdlOpenUrl, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell) {
+    test::TempDir dir;
+    const std::string record = dir.file("calls");
+    {
+        std::ofstream script(dir.file("xdg-open"));
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << record << ".part'\nmv '" << record << ".part' '"
+               << record << "'\n";
+    }
+    ::chmod(dir.file("xdg-open").c_str(), 0700);
+    const char* path = std::getenv("PATH");
+    ScopedEnv onPath("PATH", (dir.path().string() + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+
+    Log log;
+    log.setEcho(false);
+    const std::string url = "https://example.com/?q='x'&r=\"y\";$(touch${IFS}pwned)`id`|z";
+    EXPECT_TRUE(sdlOpenUrl(url, log));
+    // The opener is not waited for; give it a few seconds, without any claim on speed.
+    for (int attempt = 0; attempt < 1000 && !std::filesystem::exists(record); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::readBytes(record), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include "art/GroundArt.h"
 #include "art/TeamFlags.h"
+#include "core/PrefKeys.h"
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/MatchFixture.h"
 #include "screens/Screens.h"
@@ -39,7 +39,7 @@ protected:
         prepare();
     }
     void prepare() {
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
         for (const char* name : {"Tournament-vx", "BuyCoin"}) {
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        resetRun();
+        resetRunState();
     }
 
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }
@@ -65,15 +65,6 @@ protected:
         GameObject* o = engine->find("ConfigController");
         EXPECT_NE(o, nullptr);
         return *o->getComponent<CC>();
-    }
-    // A tap on the named button: pressed on one frame, released (and handled) on the next.
-    void click(const std::string& name) {
-        ASSERT_NE(engine->find(name), nullptr) << name;
-        InputEvent e;
-        e.kind = InputEvent::Kind::Click;
-        e.name = name;
-        engine->queueInput(e);
-        frames(2);
     }
     void key(const std::string& name) {
         InputEvent e;

@@ -77,18 +77,18 @@ class FrontendFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRun();
+        resetRunState();
         startEngine();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        resetRun();
+        resetRunState();
     }
 
     // A new run of the application on the same store, as after a restart.
     void startEngine(std::uint32_t seed = 1) {
         engine.reset();
-        resetRun();
+        resetRunState();
         recorder = std::make_unique<RecordingPrefs>(*prefs);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(),
                                                     .preferences = recorder.get(),
@@ -103,15 +103,6 @@ protected:
     }
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)) << screen; }
 
-    // Presses and releases on the named object, as a finger would, over two frames.
-    void click(const std::string& name) {
-        ASSERT_NE(engine->find(name), nullptr) << name;
-        InputEvent e;
-        e.kind = InputEvent::Kind::Click;
-        e.name = name;
-        engine->queueInput(e);
-        frames(2);
-    }
     void key(const std::string& name, bool down) {
         InputEvent e;
         e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

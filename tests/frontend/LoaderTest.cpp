@@ -4,9 +4,9 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/ScreenNames.h"
 #include "engine/UI.h"
 #include "frontend/Loader.h"
-#include "screens/MenuScreens.h"
 
 #include <cmath>
 

@@ -3,12 +3,13 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
 #include "engine/Render.h"
 #include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
 #include "frontend/MenuManager.h"
-#include "frontend/PrefKeys.h"
-#include "screens/MenuScreens.h"
+#include "screens/AlertResource.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
-#include "screens/MenuScreens.h"
 
 namespace kd::test {
 namespace {

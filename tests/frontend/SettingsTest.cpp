@@ -3,12 +3,12 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
 #include "core/WebAddress.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SettingController.h"
 #include "frontend/SettingLinks.h"
 #include "presentation/SoundManager.h"
-#include "screens/MenuScreens.h"
 
 #include <cstdlib>
 

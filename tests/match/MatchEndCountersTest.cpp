@@ -16,7 +16,7 @@ TEST_F(MatchEndCounters, AWinAtTheTopOfTheRangeHoldsEveryCounterThere) {
     };
     for (const Start& start : {Start{INT32_MAX, INT32_MAX, INT32_MAX}, Start{near, near, near}}) {
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         store({{keys::kGameTime, 1},
                {keys::kIsTournament, 1},

@@ -52,7 +52,7 @@ TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
     for (const Outcome& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.p) + "-" + std::to_string(c.o));
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kGameMode, c.mode}, {keys::kSoundPref, 1}, {keys::kPlayerWins, 5}, {keys::kPlayerMoney, 1000}});
         GGM::playerGoals = c.p;
@@ -86,7 +86,7 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
     int level = 0;
     for (const auto& r : results) {
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kIsTournament, 1}, {keys::kTorunamentLevel, level}});
         TournamentManager::roundOpen = true; // as the tournament's Start leaves it
@@ -158,7 +158,7 @@ TEST_F(MatchEnd, TheClockRunningOutShowsTheFinalFiguresAndTheFlags) {
     // Outside a tournament side 2's flag is "Player2Flag"; in one it is "OpponentFlag".
     for (int tournament : {0, 1}) {
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         // Two humans, so no CPU shot changes the figures while the clock runs.
         begin({{keys::kPlayerFlag, 3}, {keys::kPlayer2Flag, 7}, {keys::kOpponentFlag, 9},

@@ -2,9 +2,9 @@
 
 // The real match screen "Game-vx" on the headless engine, with a fresh run's class-wide state.
 
+#include "core/PrefKeys.h"
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
@@ -21,30 +21,18 @@
 
 namespace kd::test {
 
-// Every class-wide field back to its start value: a fresh run of the application.
-inline void resetRun() {
-    GlobalGameManager::resetStatics();
-    playerController::resetStatics();
-    OpponentAI::resetStatics();
-    PlayerAI::resetStatics();
-    SoundManager::resetStatics();
-    ConfigController::resetStatics();
-    PenaltyController::resetStatics();
-    TournamentManager::resetStatics();
-}
-
 class MatchFixture : public EngineFixture {
 protected:
     using GGM = GlobalGameManager;
 
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        resetRun();
+        resetRunState();
     }
 
     void store(const std::map<std::string, int>& values) {

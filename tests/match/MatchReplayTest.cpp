@@ -1,36 +1,16 @@
 // A two-player match played through the pointer, as two people would, replays to the same end.
 
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "match/MatchFixture.h"
+#include "support/BodyHash.h"
 #include "teams/PlayerAI.h"
-
-#include <cstring>
 
 namespace kd::test {
 namespace {
 
 class MatchReplay : public MatchFixture {
 protected:
-    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
-
-    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
-
-    // The side to move flicks the unit of `team` at `slot` towards the ball: press on it, pull back
-    // away from the ball, release.
-    void flickTowardsBall(const std::vector<GameObject*>& team, std::size_t slot, float pull) {
-        const Vec3 unit = team[slot]->transform().position();
-        const Vec3 ball = engine->findWithTag("ball")->transform().position();
-        const Vec3 away = unit - glm::normalize(ball - unit) * pull;
-        pointer(InputEvent::Kind::MouseDown, screenOf(unit));
-        frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(unit, away, step / 6.0f)));
-            frames(1);
-        }
-        pointer(InputEvent::Kind::MouseUp, screenOf(away));
-        frames(1);
-    }
-
     // Plays `turns` turns, alternating sides, and hashes where every body ended and the score.
     std::uint64_t play(int turns) {
         store({{keys::kGameTime, 2}, {keys::kGameMode, 1}, {keys::kPlayer2Flag, 6}});
@@ -39,25 +19,19 @@ protected:
         for (int turn = 0; turn < turns; ++turn) {
             const bool side1 = GGM::playersTurn;
             const auto& team = side1 ? PlayerAI::playerTeam : PlayerAI::player2Team;
-            flickTowardsBall(team, static_cast<std::size_t>(turn % 5), 3.0f);
+            // The side to move flicks one of its units towards the ball.
+            const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
+            flick(team[static_cast<std::size_t>(turn % 5)]->transform().position(), ball, 3.0f);
             // Rolling, hand-over, and a kick-off after a goal.
             runFor(GGM::goalHappened ? 3.5 : 4.0);
             while (GGM::goalHappened || GGM::shootHappened) frames(1);
         }
-        std::uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](const void* data, std::size_t n) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
-        for (const auto& o : engine->objects())
-            if (!o->destroyed() && o->activeInHierarchy() && o->getComponent<Rigidbody>()) {
-                const Vec3 p = o->transform().position();
-                mix(&p.x, sizeof p.x);
-                mix(&p.y, sizeof p.y);
-            }
-        mix(&GGM::playerGoals, sizeof(int));
-        mix(&GGM::opponentGoals, sizeof(int));
-        return hash;
+        // The stored value below was taken from this start value.
+        BodyHash hash(1469598103934665603ull);
+        hash.mixBodies(*engine, true);
+        hash.mix(GGM::playerGoals);
+        hash.mix(GGM::opponentGoals);
+        return hash.value();
     }
 };
 
@@ -69,7 +43,7 @@ TEST_F(MatchReplay, AScriptedTwoPlayerMatchEndsTheSameEveryTime) {
     EXPECT_GE(GGM::playerGoals + GGM::opponentGoals, 1) << "the script was written to see at least one goal";
 
     makeEngine();
-    resetRun();
+    resetRunState();
     registerGame(*engine, assets);
     EXPECT_EQ(play(12), first);
     // Changes only on purpose: physics, the layout's values or the rules of a turn.

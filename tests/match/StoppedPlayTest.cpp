@@ -64,7 +64,7 @@ TEST_F(StoppedPlay, ABallThatReachesTheGoalsAfterTheFinalWhistleScoresAndCountsN
     for (const char* trigger : {"opponentGoalTrigger", "playerGoalTrigger"}) {
         SCOPED_TRACE(trigger);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         runToTheFinalWhistle();
@@ -104,7 +104,7 @@ TEST_F(StoppedPlay, ACpuShotWaitingWhenAGoalIsScoredIsDropped) {
          {GoalDuringCpuTurn{"opponentGoalTrigger", 1}, GoalDuringCpuTurn{"playerGoalTrigger", 0}}) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         cpuToMove();

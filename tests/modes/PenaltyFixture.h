@@ -4,7 +4,7 @@
 // the ways a test takes a kick: a flick through the pointer, or the kicker's shot sequence with the
 // ball then sent into the net or not.
 
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "match/MatchFixture.h"
 #include "modes/GoalKeeperController.h"
@@ -49,21 +49,9 @@ protected:
     }
     const char* kicker() const { return PenaltyController::penaltyRound % 2 == 1 ? tags::kPlayer : tags::kOpponent; }
 
-    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
-    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
-
     // Side 1 flicks its unit: press on it, pull back by `pull` away from `target`, let go.
-    void flick(const Vec3& target, float pull) {
-        const Vec3 at = unit(tags::kPlayer)->transform().position();
-        const Vec3 away = at - glm::normalize(target - at) * pull;
-        pointer(InputEvent::Kind::MouseDown, screenOf(at));
-        frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(at, away, step / 6.0f)));
-            frames(1);
-        }
-        pointer(InputEvent::Kind::MouseUp, screenOf(away));
-        frames(1);
+    void flickSide1(const Vec3& target, float pull) {
+        flick(unit(tags::kPlayer)->transform().position(), target, pull);
     }
 
     // The ball, past both keepers' lines, rolls over the line into the net of the shoot-out's goal.

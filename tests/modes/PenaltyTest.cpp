@@ -3,7 +3,7 @@
 
 #include "modes/PenaltyFixture.h"
 
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
         return x;
     };
 
-    flick(ball->transform().position(), 3.0f);
+    flickSide1(ball->transform().position(), 3.0f);
     EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 1);
     EXPECT_GT(farthest(1), 12.0f) << "as far as the keeper's line at least";
     EXPECT_EQ(PC::p1ResultArray.size(), 1u);

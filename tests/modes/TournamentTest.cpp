@@ -4,7 +4,7 @@
 
 #include "art/TeamFlags.h"
 #include "frontend/FrontendFixture.h"
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "modes/TournamentManager.h"
 
 #include <algorithm>

@@ -1,26 +1,15 @@
 #include "platform/LocalDeviceServices.h"
 
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kd {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ClockCase {
     const char* text;
@@ -88,65 +77,26 @@ TEST(LocalDeviceServices, OfflineReportsNoInternetAndDesktopIsOther) {
     EXPECT_EQ(offline.platform(), DevicePlatform::Other);
 }
 
-DeviceServicesDef recordingDef(const std::string& opener, std::vector<std::string>& lines) {
-    DeviceServicesDef def;
-    def.opener = opener;
-    def.log = [&lines](const std::string& line) { lines.push_back(line); };
-    return def;
-}
+// The device with a browser that records every address it is handed and answers `opens`.
+struct RecordingBrowser {
+    std::vector<std::string> lines;
+    std::vector<std::string> opened;
+    bool opens = true;
 
-// Children of this process that have exited but were never waited for.
-int zombieChildren() {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
-            continue;
-        }
-        // "pid (name) state ppid ...": the name may hold spaces, so read after its closing parenthesis.
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
-        count += state == 'Z' && parent == ::getpid() ? 1 : 0;
+    DeviceServicesDef def() {
+        DeviceServicesDef d;
+        d.open = [this](const std::string& url) {
+            opened.push_back(url);
+            return opens;
+        };
+        d.log = [this](const std::string& line) { lines.push_back(line); };
+        return d;
     }
-    return count;
-}
-
-// Waits, without any claim on speed, for something the detached opener does.
-template <typename Condition> bool eventually(Condition condition) {
-    for (int attempt = 0; attempt < 2000; ++attempt) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
-// An opener that records how it was called, standing in for the desktop's browser launcher.
-class RecordingOpener {
-public:
-    RecordingOpener() {
-        std::ofstream script(program());
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << record() << ".part'\nmv '" << record() << ".part' '"
-               << record() << "'\n";
-        script.close();
-        ::chmod(program().c_str(), 0700);
-    }
-    std::string program() const { return dir_.file("opener"); }
-    std::string record() const { return dir_.file("calls"); }
-    std::string recorded() const { return test::readBytes(record()); }
-
-private:
-    test::TempDir dir_;
 };
 
 TEST(LocalDeviceServices, OpenUrlRefusesAnythingButWebAddresses) {
-    RecordingOpener opener;
-    std::vector<std::string> lines;
-    LocalDeviceServices device(recordingDef(opener.program(), lines));
+    RecordingBrowser browser;
+    LocalDeviceServices device(browser.def());
     const char* refused[] = {
         "",
         "http://",
@@ -165,42 +115,37 @@ TEST(LocalDeviceServices, OpenUrlRefusesAnythingButWebAddresses) {
         "-https://example.com",
     };
     for (const char* url : refused) {
-        lines.clear();
+        browser.lines.clear();
         EXPECT_FALSE(device.openUrl(url)) << '"' << url << '"';
-        ASSERT_EQ(lines.size(), 1u) << '"' << url << '"';
-        EXPECT_EQ(lines[0].rfind("device: refused", 0), 0u) << lines[0];
+        ASSERT_EQ(browser.lines.size(), 1u) << '"' << url << '"';
+        EXPECT_EQ(browser.lines[0].rfind("device: refused", 0), 0u) << browser.lines[0];
         // The address is shown, but can never start a log line of its own.
-        EXPECT_EQ(lines[0].find_first_of("\n\r"), std::string::npos) << lines[0];
+        EXPECT_EQ(browser.lines[0].find_first_of("\n\r"), std::string::npos) << browser.lines[0];
     }
 
-    // The opener runs for the next, acceptable address only: its record holds that single call.
+    // The browser is handed the next, acceptable address only, exactly as written.
     const std::string url = "HTTPS://example.com/a?b=1";
+    browser.lines.clear();
     EXPECT_TRUE(device.openUrl(url));
-    ASSERT_TRUE(eventually([&] { return fs::exists(opener.record()); }));
-    EXPECT_EQ(opener.recorded(), "1\n" + url + "\n");
+    EXPECT_EQ(browser.opened, std::vector<std::string>{url});
+    EXPECT_TRUE(browser.lines.empty());
 }
 
-// Quotes, `$(...)` and `;` would all be acted on by a shell; the opener has to see them as they are.
-TEST(LocalDeviceServices, OpenUrlPassesTheAddressAsOneArgumentWithoutAShellAndReapsTheOpener) {
-    RecordingOpener opener;
-    std::vector<std::string> lines;
-    LocalDeviceServices device(recordingDef(opener.program(), lines));
-    const std::string url = "https://example.com/?q='x'&r=\"y\";$(touch${IFS}pwned)`id`|z";
-
-    EXPECT_TRUE(device.openUrl(url));
-    ASSERT_TRUE(eventually([&] { return fs::exists(opener.record()); }));
-    EXPECT_EQ(opener.recorded(), "1\n" + url + "\n");
-    EXPECT_TRUE(eventually([] { return zombieChildren() == 0; })) << "the finished opener was never waited for";
-    EXPECT_TRUE(lines.empty());
-}
-
-TEST(LocalDeviceServices, OpenUrlReportsAnOpenerThatCannotStart) {
-    test::TempDir dir;
-    std::vector<std::string> lines;
-    LocalDeviceServices device(recordingDef(dir.file("no-such-opener"), lines));
+TEST(LocalDeviceServices, OpenUrlReportsABrowserThatCannotOpenOrIsMissing) {
+    RecordingBrowser browser;
+    browser.opens = false;
+    LocalDeviceServices device(browser.def());
     EXPECT_FALSE(device.openUrl("https://example.com"));
+    ASSERT_EQ(browser.lines.size(), 1u);
+    EXPECT_EQ(browser.lines[0].rfind("device: could not open ", 0), 0u) << browser.lines[0];
+
+    std::vector<std::string> lines;
+    DeviceServicesDef withoutBrowser;
+    withoutBrowser.log = [&lines](const std::string& line) { lines.push_back(line); };
+    LocalDeviceServices none(withoutBrowser);
+    EXPECT_FALSE(none.openUrl("https://example.com"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("device: could not start ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("device: nothing here opens web addresses", 0), 0u) << lines[0];
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The sound manager: event gating by "SoundPref", music volume by "MusicPref", overlapping events, the
 // music following the chosen ground, and one manager for the whole run.
 
-#include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
-#include "screens/SoundLayout.h"
+#include "core/PrefKeys.h"
+#include "frontend/ConfigController.h"
+#include "screens/Screens.h"
+#include "screens/SoundManagerResource.h"
 #include "support/EngineFixture.h"
 
 #include <map>
@@ -18,8 +19,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        SoundManager::resetStatics();
-        ConfigController::resetStatics();
+        resetRunState();
         registerSoundManager(*engine, assets);
         engine->registerScreen("A", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         engine->registerScreen("B", [](Engine& e) { e.instantiate(resources::kSoundManager); });
@@ -31,8 +31,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        SoundManager::resetStatics();
-        ConfigController::resetStatics();
+        resetRunState();
     }
     std::vector<std::string> played() const {
         std::vector<std::string> names;

@@ -2,36 +2,17 @@
 // seed, the fixed frame step and the same drags hash to one stored value.
 
 #include "screens/ScreenFixture.h"
+#include "support/BodyHash.h"
 
 #include "art/PitchArt.h"
 #include "engine/Physics.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace kd::test {
 namespace {
 
 constexpr int kFrames = 300;
-
-// FNV-1a over the bits of x and y of every rigid body, in creation order.
-std::uint64_t hashBodies(const Engine& engine) {
-    std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](float v) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) {
-            h ^= (bits >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    };
-    for (const auto& o : engine.objects()) {
-        if (o->destroyed() || !o->getComponent<Rigidbody>()) continue;
-        const Vec3 p = o->transform().position();
-        mix(p.x);
-        mix(p.y);
-    }
-    return h;
-}
 
 class DemoDeterminism : public ScreenFixture {
 protected:
@@ -54,7 +35,9 @@ protected:
         // A script that hit nothing would hash the same every time and prove little.
         const Vec3 ball = engine->findWithTag("ball")->transform().position();
         EXPECT_GT(glm::length(Vec2{ball} - art::PitchFrame{}.center()), 1.0f) << "the ball was never struck";
-        return hashBodies(*engine);
+        BodyHash hash;
+        hash.mixBodies(*engine, false);
+        return hash.value();
     }
 };
 

@@ -2,8 +2,8 @@
 // slingshot control that sends a disc off opposite the drag.
 
 #include "screens/DemoScreen.h"
-#include "screens/DemoFlick.h"
 #include "screens/ScreenFixture.h"
+#include "units/DemoFlick.h"
 
 #include "engine/Camera.h"
 #include "engine/Physics.h"
@@ -45,7 +45,7 @@ TEST_F(DemoScreen, HasFiveDiscsASideOneBallAndFourPostsOnTheirPlaces) {
     for (const char* tag : {"Player", "Opponent", "ball"}) {
         for (GameObject* o : engine->findGameObjectsWithTag(tag)) {
             const Vec3 p = o->transform().position();
-            EXPECT_FLOAT_EQ(p.z, demo::kPieceZ) << o->name();
+            EXPECT_FLOAT_EQ(p.z, pitch::kPieceZ) << o->name();
             EXPECT_GT(p.x, frame.minX) << o->name();
             EXPECT_LT(p.x, frame.maxX) << o->name();
             EXPECT_GT(p.y, frame.minY) << o->name();
@@ -72,7 +72,7 @@ TEST_F(DemoScreen, CameraLooksDownTheZAxisAndSeesTheWholePitchWithThePointerOnTh
     EXPECT_FLOAT_EQ(camera->transform().position().z, -10.5f);
     EXPECT_NEAR(camera->transform().forward().z, 1.0f, 1e-6f);
     // The rules' pointer follower: depth 10 from the camera is the plane the pieces stand on.
-    EXPECT_NEAR(camera->screenToWorldPoint(Vec3{300.0f, 500.0f, 10.0f}).z, demo::kPieceZ, 1e-5f);
+    EXPECT_NEAR(camera->screenToWorldPoint(Vec3{300.0f, 500.0f, 10.0f}).z, pitch::kPieceZ, 1e-5f);
 
     const art::PitchFrame f;
     for (const Vec2 corner : {Vec2{f.minX, f.minY}, Vec2{f.maxX, f.minY}, Vec2{f.minX, f.maxY}, Vec2{f.maxX, f.maxY}}) {
@@ -191,7 +191,7 @@ TEST_F(DemoScreen, AimArrowShowsWhileDraggingPointsAwayFromThePullAndHidesOnRele
 TEST_F(DemoScreen, APressBesideEveryDiscFlicksNothing) {
     frames(2);
     // Between two discs of side 1: the drag starts on the grass, not on a piece.
-    const Vec3 empty{-8.0f, -1.0f, demo::kPieceZ};
+    const Vec3 empty{-8.0f, -1.0f, pitch::kPieceZ};
     std::vector<Vec2> before;
     for (GameObject* o : engine->findGameObjectsWithTag("Player")) before.push_back(at(*o));
     engine->queueInput(pointer(InputEvent::Kind::MouseMove, screenOf(empty)));
@@ -217,8 +217,8 @@ TEST_F(DemoScreen, TheBallStaysOnThePitchOrInAGoalAfterAHardShot) {
         const Vec2 p = at(*ball);
         ASSERT_GT(p.y, f.minY) << "frame " << i;
         ASSERT_LT(p.y, f.maxY) << "frame " << i;
-        ASSERT_GT(p.x, f.minX - demo::kGoalDepth) << "frame " << i;
-        ASSERT_LT(p.x, f.maxX + demo::kGoalDepth) << "frame " << i;
+        ASSERT_GT(p.x, f.minX - pitch::kGoalDepth) << "frame " << i;
+        ASSERT_LT(p.x, f.maxX + pitch::kGoalDepth) << "frame " << i;
     }
 }
 

@@ -2,11 +2,12 @@
 // from one end to the other; a frozen clock holds the screen; it leads to the screen at position 1.
 
 #include "screens/ScreenFixture.h"
+#include "screens/Screens.h"
 
+#include "core/ScreenNames.h"
 #include "engine/UI.h"
 #include "frontend/Loader.h"
 #include "presentation/SoundManager.h"
-#include "screens/MenuScreens.h"
 
 namespace kd::test {
 namespace {
@@ -15,14 +16,14 @@ class LoadingScreen : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        SoundManager::resetStatics();
+        resetRunState();
         open(screens::kLoading);
         loader = engine->findObjectOfType<Loader>();
         ASSERT_NE(loader, nullptr);
     }
     void TearDown() override {
         ScreenFixture::TearDown();
-        SoundManager::resetStatics();
+        resetRunState();
     }
     // Centre of the ball and the drawn edge of the fill, in layout pixels.
     float ballX() const { return loader->Ball->getComponent<RectTransform>()->worldRect().center().x; }

@@ -2,9 +2,9 @@
 // only what it shows of the lists indexed by team or ground id (the played ground, the playing teams, the
 // flag and the ground in view).
 
+#include "core/PrefKeys.h"
 #include "frontend/ConfigController.h"
 #include "frontend/FrontendFixture.h"
-#include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 
 #include <set>

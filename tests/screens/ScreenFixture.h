@@ -28,9 +28,6 @@ protected:
         return e;
     }
 
-    // Screen point of a world point on the pieces' plane.
-    Vec2 screenOf(const Vec3& world) const { return Vec2{engine->mainCamera()->worldToScreenPoint(world)}; }
-
     // Presses on `piece`, pulls the pointer `drag` world units away from it over `steps` frames and lets
     // go; then runs one more frame so the release is handled.
     void dragPiece(GameObject& piece, Vec2 drag, int steps = 6) {

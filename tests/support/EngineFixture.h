@@ -3,7 +3,9 @@
 // A real engine on the headless backend with a real in-memory preferences store and the test
 // executable's asset library, for tests that build screens and drive them frame by frame.
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/SqlitePreferences.h"
 #include "support/SharedAssets.h"
@@ -38,6 +40,34 @@ protected:
 
     void frames(int n, bool render = false) {
         for (int i = 0; i < n; ++i) engine->frame(render);
+    }
+
+    // Presses and releases on the named object, as a finger would, over two frames.
+    void click(const std::string& name) {
+        ASSERT_NE(engine->find(name), nullptr) << name;
+        InputEvent e;
+        e.kind = InputEvent::Kind::Click;
+        e.name = name;
+        engine->queueInput(e);
+        frames(2);
+    }
+
+    // Where `world` shows through the main camera, in the pixels of input scripts.
+    Vec2 screenOf(const Vec3& world) const { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
+    // Queues a left-button event at `at` for the next frame.
+    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
+    // A flick as a finger makes it: press on `from`, pull back `pull` world units away from `target`
+    // over six frames, let go.
+    void flick(const Vec3& from, const Vec3& target, float pull) {
+        const Vec3 away = from - glm::normalize(target - from) * pull;
+        pointer(InputEvent::Kind::MouseDown, screenOf(from));
+        frames(1);
+        for (int step = 1; step <= 6; ++step) {
+            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(from, away, step / 6.0f)));
+            frames(1);
+        }
+        pointer(InputEvent::Kind::MouseUp, screenOf(away));
+        frames(1);
     }
 
     // Runs frames until `seconds` of game time have passed.

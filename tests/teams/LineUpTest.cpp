@@ -67,7 +67,7 @@ TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         store({{keys::kGameTime, 1}, {keys::kGameMode, 1}, {keys::kPlayerFlag, 3}});
         store(c.stored);

@@ -127,7 +127,7 @@ TEST_P(Shooting, APullShowsTheAimAndTheReleaseShootsTheOtherWay) {
     const Vec3 aimWay = glm::normalize(aim.transformPoint(Vec3{1, 0, 0}) - aim.position());
     EXPECT_NEAR(glm::dot(aimWay, -toPointer), 1.0f, 1e-4f);
     EXPECT_NEAR(aim.localScale().x, -c.aimLength, 1e-4f);
-    EXPECT_GT(glm::dot(aim.position() - centre, -toPointer), demo::kDiscRadius - 0.05f);
+    EXPECT_GT(glm::dot(aim.position() - centre, -toPointer), pitch::kDiscRadius - 0.05f);
 
     // The aim point mirrors the pointer through the unit, uncapped.
     const Vec3 aimPoint = tagged("mouseHelperEnd")->transform().position();
@@ -238,7 +238,7 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
     for (const bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         GameObject* unit = engine->find("PlayerUnit-4");
@@ -316,7 +316,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kGameMode, c.gameMode}});
         GameObject* unit = engine->find(c.unit);

@@ -175,7 +175,7 @@ TEST_F(Ball, AShotOnGoalCountsForTheSideToMoveNearTheGoalItAttacks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " near " << c.nearGoal);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         if (c.side == 2) side2ToMove();
@@ -265,7 +265,7 @@ TEST_F(Ball, EnteringAGoalTriggerReportsTheScoringSide) {
     for (const Case c : {Case{"opponentGoalTrigger", 1, 0}, Case{"playerGoalTrigger", 0, 1}}) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
-        resetRun();
+        resetRunState();
         registerGame(*engine, assets);
         begin();
         place(ball, at(goalTrigger(c.trigger)));

@@ -3,7 +3,7 @@
 // The real match screen with its line-ups settled, and small tools to put the ball and the units where a
 // test needs them and to hear which contact sounds were played.
 
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "match/MatchFixture.h"
 #include "units/BallManager.h"

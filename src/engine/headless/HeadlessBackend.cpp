@@ -1,5 +1,6 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include "core/Printable.h"
 #include "engine/Log.h"
 #include "engine/audio/ClockedAudio.h"
 #include "engine/render/SdlRenderer.h"
@@ -29,8 +30,14 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     AudioDevice& audio() override { return audio_; }
     bool headless() const override { return true; }
+    // A headless run is a test or a tool: it never starts a browser, it only notes what it was asked.
+    bool openUrl(const std::string& url) override {
+        log_.write(std::string(kTag) + ": no browser here; not opening " + inQuotes(url, 200));
+        return false;
+    }
 
 private:
+    Log& log_;
     float frameStep_;
     bool ttf_ = false, img_ = false;
     SDL_Surface* surface_ = nullptr;
@@ -39,7 +46,7 @@ private:
     ClockedAudio audio_;
 };
 
-HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : frameStep_(def.frameStep) {
+HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_(log), frameStep_(def.frameStep) {
     if (!def.render) return;
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());

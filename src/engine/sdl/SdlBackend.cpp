@@ -52,6 +52,7 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     AudioDevice& audio() override { return *audio_; }
     bool headless() const override { return false; }
+    bool openUrl(const std::string& url) override { return sdlOpenUrl(url, log_); }
 
 private:
     bool openRenderer();
@@ -242,6 +243,12 @@ float SdlBackend::frameSeconds(int targetFrameRate) {
 }
 
 } // namespace
+
+bool sdlOpenUrl(const std::string& url, Log& log) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    log.warning(kTag, std::string("could not open a web address: ") + SDL_GetError());
+    return false;
+}
 
 std::unique_ptr<Backend> makeSdlBackend(const SdlBackendDef& def, Log& log) {
     auto backend = std::make_unique<SdlBackend>(log);

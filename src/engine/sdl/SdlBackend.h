@@ -21,4 +21,9 @@ struct SdlBackendDef {
 // when no window can be opened.
 std::unique_ptr<Backend> makeSdlBackend(const SdlBackendDef& def, Log& log);
 
+// Opens `url` in the system's browser through SDL_OpenURL, as the SDL backend does: on Linux SDL
+// starts xdg-open with the address as its one argument, on a phone the platform's own browser. False
+// (and one "sdl: …" line) when it could not.
+bool sdlOpenUrl(const std::string& url, Log& log);
+
 } // namespace kd

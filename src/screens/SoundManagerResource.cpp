@@ -1,4 +1,4 @@
-#include "screens/SoundLayout.h"
+#include "screens/SoundManagerResource.h"
 
 #include "art/GameAssets.h"
 #include "art/MatchSounds.h"

@@ -1,4 +1,4 @@
-#include "screens/BallRoll.h"
+#include "presentation/BallRoll.h"
 
 #include "engine/Engine.h"
 #include "engine/Physics.h"

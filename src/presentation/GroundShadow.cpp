@@ -1,4 +1,4 @@
-#include "screens/GroundShadow.h"
+#include "presentation/GroundShadow.h"
 
 #include "engine/GameObject.h"
 

@@ -1,15 +1,19 @@
-// The pitch half of the Demo screen's layout: ground, boards, goals and the camera that frames them.
+#include "screens/PitchLayout.h"
 
-#include "screens/DemoScreen.h"
-
+#include "art/GameAssets.h"
+#include "art/MeshArt.h"
+#include "art/PieceArt.h"
+#include "core/Tags.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "presentation/BallRoll.h"
+#include "presentation/GroundShadow.h"
 
 #include <cmath>
 
-namespace kd::demo {
+namespace kd::pitch {
 
 namespace {
 
@@ -75,7 +79,7 @@ GameObject* addWall(Engine& engine, const std::string& name, const std::string& 
 }
 
 // A board drawn from x0 … x1, y0 … y1 (any order), standing on the ground.
-void addBoard(Engine& engine, const DemoArt& art, const std::string& name, Vec2 a, Vec2 b) {
+void addBoard(Engine& engine, const PitchArt& art, const std::string& name, Vec2 a, Vec2 b) {
     const Vec2 centre = (a + b) * 0.5f;
     const Vec2 size = glm::abs(b - a);
     addMesh(
@@ -83,13 +87,13 @@ void addBoard(Engine& engine, const DemoArt& art, const std::string& name, Vec2 
         Piece{art.box, lit(kBoardColor), kLayerPieces, Vec3{centre, -kBoardHeight * 0.5f}, Vec3{size, kBoardHeight}});
 }
 
-void addBoards(Engine& engine, const DemoArt& art) {
+void addBoards(Engine& engine, const PitchArt& art) {
     const art::PitchFrame& f = art.frame;
     const float t = kWallThickness, w = kBoardWidth;
     // Touch lines: long enough to close the corners behind the goal lines.
     const float span = f.width() + 2.0f * (kGoalDepth + t);
-    addWall(engine, "WallTop", "wall", {f.center().x, f.maxY + t * 0.5f}, {span, t}, kBoardRestitution);
-    addWall(engine, "WallBottom", "wall", {f.center().x, f.minY - t * 0.5f}, {span, t}, kBoardRestitution);
+    addWall(engine, "WallTop", tags::kWall, {f.center().x, f.maxY + t * 0.5f}, {span, t}, kBoardRestitution);
+    addWall(engine, "WallBottom", tags::kWall, {f.center().x, f.minY - t * 0.5f}, {span, t}, kBoardRestitution);
     addBoard(engine, art, "BoardTop", {f.minX - w, f.maxY}, {f.maxX + w, f.maxY + w});
     addBoard(engine, art, "BoardBottom", {f.minX - w, f.minY - w}, {f.maxX + w, f.minY});
 
@@ -99,16 +103,16 @@ void addBoards(Engine& engine, const DemoArt& art) {
         const std::string label = side < 0.0f ? "Left" : "Right";
         const float lowLength = f.goalMinY - f.minY + t;
         const float highLength = f.maxY - f.goalMaxY + t;
-        addWall(engine, "Wall" + label + "Low", "wall", {x + side * t * 0.5f, f.goalMinY - lowLength * 0.5f},
+        addWall(engine, "Wall" + label + "Low", tags::kWall, {x + side * t * 0.5f, f.goalMinY - lowLength * 0.5f},
                 {t, lowLength}, kBoardRestitution);
-        addWall(engine, "Wall" + label + "High", "wall", {x + side * t * 0.5f, f.goalMaxY + highLength * 0.5f},
+        addWall(engine, "Wall" + label + "High", tags::kWall, {x + side * t * 0.5f, f.goalMaxY + highLength * 0.5f},
                 {t, highLength}, kBoardRestitution);
         addBoard(engine, art, "Board" + label + "Low", {x, f.minY}, {x + side * w, f.goalMinY});
         addBoard(engine, art, "Board" + label + "High", {x, f.goalMaxY}, {x + side * w, f.maxY});
     }
 }
 
-void addGoal(Engine& engine, const DemoArt& art, float side) {
+void addGoal(Engine& engine, const PitchArt& art, float side) {
     const art::PitchFrame& f = art.frame;
     const std::string label = side < 0.0f ? "Left" : "Right";
     const float x = side < 0.0f ? f.minX : f.maxX;
@@ -139,7 +143,7 @@ void addGoal(Engine& engine, const DemoArt& art, float side) {
                       Vec3{kGoalDepth, kNetBarThickness, kNetBarThickness}});
 
         GameObject* post = engine.createObject("GatePost" + label);
-        post->setTag("gatePost");
+        post->setTag(tags::kGatePost);
         post->transform().setPosition(Vec3{x, y, -kGoalHeight * 0.5f});
         auto* circle = post->addComponent<CircleCollider>();
         circle->setRadius(kPostRadius);
@@ -154,17 +158,17 @@ void addGoal(Engine& engine, const DemoArt& art, float side) {
     // Nets catch the ball: sides and back, soft.
     const float netLength = kGoalDepth + kNetWallThickness;
     const float midX = x + side * netLength * 0.5f;
-    addWall(engine, "NetWallLow" + label, "goalNet", {midX, f.goalMinY - kNetWallThickness * 0.5f},
+    addWall(engine, "NetWallLow" + label, tags::kGoalNet, {midX, f.goalMinY - kNetWallThickness * 0.5f},
             {netLength, kNetWallThickness}, kNetRestitution);
-    addWall(engine, "NetWallHigh" + label, "goalNet", {midX, f.goalMaxY + kNetWallThickness * 0.5f},
+    addWall(engine, "NetWallHigh" + label, tags::kGoalNet, {midX, f.goalMaxY + kNetWallThickness * 0.5f},
             {netLength, kNetWallThickness}, kNetRestitution);
-    addWall(engine, "NetWallBack" + label, "goalNet", {back + side * kNetWallThickness * 0.5f, gy},
+    addWall(engine, "NetWallBack" + label, tags::kGoalNet, {back + side * kNetWallThickness * 0.5f, gy},
             {kNetWallThickness, mouth + 2.0f * kNetWallThickness}, kNetRestitution);
 }
 
 } // namespace
 
-void addPitch(Engine& engine, const DemoArt& art) {
+void addPitch(Engine& engine, const PitchArt& art) {
     const art::PitchFrame& f = art.frame;
     addMesh(engine, "Surround",
             Piece{art.surroundMesh, flat(colors::kWhite, art.surround), kLayerGround,
@@ -178,10 +182,10 @@ void addPitch(Engine& engine, const DemoArt& art) {
     addGoal(engine, art, 1.0f);
 }
 
-GameObject* addCamera(Engine& engine, const DemoArt& art) {
+GameObject* addCamera(Engine& engine, const PitchArt& art) {
     const art::PitchFrame& f = art.frame;
     GameObject* o = engine.createObject("Main Camera");
-    o->setTag("MainCamera");
+    o->setTag(tags::kMainCamera);
     o->transform().setPosition(Vec3{f.center(), kCameraZ});
     auto* camera = o->addComponent<Camera>();
     camera->backgroundColor = kBackground;
@@ -196,4 +200,77 @@ GameObject* addCamera(Engine& engine, const DemoArt& art) {
     return o;
 }
 
-} // namespace kd::demo
+PitchArt makePitchArt(GameAssets& assets) {
+    PitchArt a;
+    const art::PitchFrame& f = a.frame;
+    const Vec2 netSize{kGoalDepth, f.goalMaxY - f.goalMinY};
+    a.net =
+        assets.texture(artKey("net", netSize), [&] { return art::makeNetTexture({.name = "net", .size = netSize}); });
+    a.shadow = assets.texture(artKey("shadow", art::ShadowTextureDef{}), [] { return art::makeShadowTexture(); });
+    a.ring = assets.texture(artKey("ring", art::RingTextureDef{}), [] { return art::makeRingTexture(); });
+    a.ball = assets.texture(artKey("ball"), [] { return art::makeBallTexture(); });
+    a.disc = assets.mesh(artKey("disc", 48), [] { return Mesh::disc(48); });
+    a.sphere = assets.mesh(artKey("sphere", 14, 24), [] { return Mesh::sphere(14, 24); });
+    a.quad = assets.mesh(artKey("quad"), [] { return Mesh::quad(); });
+    a.pitchMesh = assets.mesh(artKey("grid", 16, 9), [] { return art::makeGridMesh(16, 9); });
+    // The surround only shows round the pitch, so the cells under it are left out.
+    const Vec2 surroundSize{a.surroundFrame.width(), a.surroundFrame.height()};
+    const Vec2 holeMin = (Vec2{f.minX, f.minY} - a.surroundFrame.center()) / surroundSize;
+    const Vec2 holeMax = (Vec2{f.maxX, f.maxY} - a.surroundFrame.center()) / surroundSize;
+    const Vec4 hole{holeMin, holeMax};
+    a.surroundMesh = assets.mesh(artKey("grid", 40, 24, hole), [&] { return art::makeGridMesh(40, 24, hole); });
+    a.box = assets.mesh(artKey("box"), [] { return art::makeBoxMesh(); });
+    return a;
+}
+
+GameObject* addGroundMark(Engine& engine, const PitchArt& art, GameObject* piece, const GroundMarkDef& def) {
+    GameObject* o = engine.createObject(def.name, piece);
+    o->transform().setLocalScale(Vec3{def.size, def.size, 1.0f});
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = art.quad;
+    r->material = Material{def.color, def.texture, false};
+    r->layer = kLayerShadow;
+    auto* follow = o->addComponent<GroundShadow>();
+    follow->offset = def.offset;
+    follow->height = def.z;
+    const Vec3 at = piece->transform().position();
+    o->transform().setPosition(Vec3{at.x + def.offset.x, at.y + def.offset.y, def.z});
+    o->transform().setRotation(Quat{1, 0, 0, 0});
+    return o;
+}
+
+GameObject* addBall(Engine& engine, const PitchArt& art, const Vec2& at, bool rolls) {
+    GameObject* ball = engine.createObject("Ball");
+    ball->setTag(tags::kBall);
+    ball->transform().setPosition(Vec3{at, kPieceZ});
+
+    auto* body = ball->addComponent<Rigidbody>();
+    body->setMass(kBallMass);
+    body->setDrag(kBallDrag);
+    body->setAngularDrag(kBallAngularDrag);
+    body->setBullet(true);
+    auto* circle = ball->addComponent<CircleCollider>();
+    circle->setRadius(kBallRadius);
+    circle->setDepth(2.0f * kBallRadius);
+    circle->setRestitution(kBallRestitution);
+    circle->setFriction(kFriction);
+
+    auto* trail = ball->addComponent<TrailRenderer>();
+    trail->time = 0.3f;
+    trail->startWidth = 1.5f * kBallRadius;
+    trail->endWidth = 0.1f;
+    trail->startColor = Color{1.0f, 1.0f, 1.0f, 0.35f};
+    trail->endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    trail->layer = kLayerShadow;
+
+    const float diameter = 2.0f * kBallRadius;
+    GameObject* look = addMesh(
+        engine, "Body",
+        Piece{art.sphere, Material{colors::kWhite, art.ball, true}, kLayerPieces, Vec3{0.0f}, Vec3{diameter}}, ball);
+    if (rolls) look->addComponent<BallRoll>()->radius = kBallRadius;
+    addGroundMark(engine, art, ball,
+                  {.texture = art.shadow, .size = diameter * 1.6f, .offset = kShadowOffset * 0.8f, .z = kShadowZ});
+    return ball;
+}
+
+} // namespace kd::pitch

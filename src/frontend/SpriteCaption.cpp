@@ -1,4 +1,4 @@
-#include "screens/SpriteCaption.h"
+#include "frontend/SpriteCaption.h"
 
 #include "engine/GameObject.h"
 #include "engine/UI.h"

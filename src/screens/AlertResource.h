@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ScreenNames.h"
-
 namespace kd {
 
 class Engine;
@@ -17,14 +15,6 @@ inline constexpr const char* kAlertDefaultMessage = "Pick two different teams";
 inline constexpr float kAlertSeconds = 2.0f;
 } // namespace resources
 
-// The main menu "_Menu".
-void buildMenuScreen(Engine& engine, GameAssets& assets);
-// The settings screen "Settings".
-void buildSettingsScreen(Engine& engine, GameAssets& assets);
-// Ask the library's worker to make the slowest art of the menu and of the settings screen ahead of
-// their first visits (see GameAssets::prepare).
-void prepareMenuArt(GameAssets& assets);
-void prepareSettingsArt(GameAssets& assets);
 // Registers the "Alert" resource.
 void registerAlertResource(Engine& engine, GameAssets& assets);
 

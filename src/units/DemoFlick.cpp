@@ -1,4 +1,4 @@
-#include "screens/DemoFlick.h"
+#include "units/DemoFlick.h"
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"

@@ -2,14 +2,15 @@
 // bars, formation between arrows, lock badges), the header with wins and coins, and Start. Every
 // tappable object is named after its handler, so input scripts can click it.
 
-#include "screens/ConfigScreens.h"
+#include "screens/ConfigScreen.h"
 
+#include "core/PrefKeys.h"
+#include "core/SidePalette.h"
 #include "frontend/ConfigController.h"
-#include "frontend/PrefKeys.h"
+#include "frontend/SpriteCaption.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
-#include "screens/SoundLayout.h"
-#include "screens/SpriteCaption.h"
+#include "screens/SoundManagerResource.h"
 
 #include <fmt/format.h>
 
@@ -31,8 +32,6 @@ const Vec2 kFlagSize{240.0f, 160.0f};
 constexpr float kBarWidth = 318.0f;
 constexpr float kBarHeight = 18.0f;
 
-const Color kSide1{0.22f, 0.50f, 0.92f, 1.0f};
-const Color kSide2{0.88f, 0.30f, 0.28f, 1.0f};
 const Color kPowerTop{1.0f, 0.74f, 0.30f, 1.0f};
 const Color kPowerBottom{0.92f, 0.36f, 0.12f, 1.0f};
 const Color kTimeTop{0.48f, 0.92f, 1.0f, 1.0f};
@@ -57,8 +56,18 @@ struct SideObjects {
 
 // A labelled bar: a groove, the fill laid out at full width (so its x scale is the value ÷ 10) with
 // its pivot on the left, and step marks over the fill.
-GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const std::string& name,
-                   const std::string& label, float y, Color top, Color bottom) {
+struct BarDef {
+    std::string name;
+    std::string label;
+    float y = 0.0f; // from the panel's top, layout pixels
+    Color top = colors::kWhite;
+    Color bottom = colors::kWhite;
+};
+
+GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const BarDef& def) {
+    const std::string& name = def.name;
+    const std::string& label = def.label;
+    const float y = def.y;
     ui::text(element(engine, name + "Caption", panel, at({0.5f, 1.0f}, {-186.0f, y}, {130, 30}, {0.5f, 0.5f})), label,
              20, palette::kDim, Text::Align::Left);
     const Vec2 size{kBarWidth, kBarHeight};
@@ -68,7 +77,13 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
                                       [&] { return ui::makeBarTrackTexture(name + "Track", w, h); }))
         ->raycastTarget = false;
     GameObject* bar = element(engine, name, track, ui::Box{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kBarWidth, 0}});
-    ui::image(bar, ui::panel(assets, name, size, kBarHeight * 0.5f, top, bottom, 1.5f, Color{1, 1, 1, 0.35f}))
+    ui::image(bar, ui::panel(assets, {.name = name,
+                                      .size = size,
+                                      .radius = kBarHeight * 0.5f,
+                                      .top = def.top,
+                                      .bottom = def.bottom,
+                                      .border = 1.5f,
+                                      .borderColor = Color{1, 1, 1, 0.35f}}))
         ->raycastTarget = false;
     ui::picture(engine, track, name + "Steps", ui::fill(),
                 ui::cachedSprite(assets, artKey("barTicks", name, w, h),
@@ -104,33 +119,57 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
                            ui::Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {side.x, kPanelBottom}, kPanelSize});
     GameObject* ribbon =
         element(engine, p + "Ribbon", s.panel, at({0.5f, 1.0f}, {0.0f, -32.0f}, {kPanelSize.x - 20, 44}));
-    ui::image(ribbon, ui::panel(assets, p + "Ribbon", {kPanelSize.x - 20, 44}, 18, side.accent,
-                                Color{Vec3(side.accent) * 0.72f, 1.0f}, 2.0f, Color{1, 1, 1, 0.25f}))
+    ui::image(ribbon, ui::panel(assets, {.name = p + "Ribbon",
+                                         .size = {kPanelSize.x - 20, 44},
+                                         .radius = 18,
+                                         .top = side.accent,
+                                         .bottom = Color{Vec3(side.accent) * 0.72f, 1.0f},
+                                         .border = 2.0f,
+                                         .borderColor = Color{1, 1, 1, 0.25f}}))
         ->raycastTarget = false;
-    ui::shadowedText(engine, ribbon, p + "Caption", ui::fill(), side.caption, 26, palette::kInk);
+    ui::shadowedText(
+        engine, ribbon,
+        {.name = p + "Caption", .box = ui::fill(), .value = side.caption, .size = 26, .color = palette::kInk});
 
     // The flag in a white frame with a soft shadow, between the team arrows.
     const float flagY = -150.0f;
     const Vec2 frameSize = kFlagSize + Vec2{12.0f};
-    ui::picture(
-        engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
-        ui::panel(assets, p + "FlagShadow", frameSize + Vec2{8.0f}, 14, Color{0, 0, 0, 0.30f}, Color{0, 0, 0, 0.30f}));
+    ui::picture(engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
+                ui::panel(assets, {.name = p + "FlagShadow",
+                                   .size = frameSize + Vec2{8.0f},
+                                   .radius = 14,
+                                   .top = Color{0, 0, 0, 0.30f},
+                                   .bottom = Color{0, 0, 0, 0.30f}}));
     GameObject* frame = ui::picture(engine, s.panel, p + "FlagFrame", at({0.5f, 1.0f}, {0.0f, flagY}, frameSize),
-                                    ui::panel(assets, p + "FlagFrame", frameSize, 10, Color{0.98f, 0.98f, 0.98f, 1},
-                                              Color{0.80f, 0.83f, 0.87f, 1}));
+                                    ui::panel(assets, {.name = p + "FlagFrame",
+                                                       .size = frameSize,
+                                                       .radius = 10,
+                                                       .top = Color{0.98f, 0.98f, 0.98f, 1},
+                                                       .bottom = Color{0.80f, 0.83f, 0.87f, 1}}));
     s.flag = ui::picture(engine, frame, p + "Team", ui::fill(6.0f), nullptr);
     ui::picture(engine, frame, p + "FlagGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -3}, {-12, -6}},
-                ui::panel(assets, p + "FlagGloss", {kFlagSize.x, kFlagSize.y * 0.5f}, 4, Color{1, 1, 1, 0.20f},
-                          Color{1, 1, 1, 0.02f}));
+                ui::panel(assets, {.name = p + "FlagGloss",
+                                   .size = {kFlagSize.x, kFlagSize.y * 0.5f},
+                                   .radius = 4,
+                                   .top = Color{1, 1, 1, 0.20f},
+                                   .bottom = Color{1, 1, 1, 0.02f}}));
     s.teamLock = addLock(engine, assets, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, Vec2{kTeamLock}));
 
     const Vec2 arrow{76.0f, 76.0f};
     config::arrowButton(
-        engine, assets, s.panel, P + "TeamLeft", at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow), false, side.accent,
-        first ? std::function<void()>{[c] { c->P1TeamLeft(); }} : [c] { c->P2TeamLeft(); });
+        engine, assets, s.panel,
+        {.name = P + "TeamLeft",
+         .box = at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow),
+         .right = false,
+         .color = side.accent,
+         .onClick = first ? std::function<void()>{[c] { c->P1TeamLeft(); }} : [c] { c->P2TeamLeft(); }});
     config::arrowButton(
-        engine, assets, s.panel, P + "TeamRight", at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow), true, side.accent,
-        first ? std::function<void()>{[c] { c->P1TeamRight(); }} : [c] { c->P2TeamRight(); });
+        engine, assets, s.panel,
+        {.name = P + "TeamRight",
+         .box = at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow),
+         .right = true,
+         .color = side.accent,
+         .onClick = first ? std::function<void()>{[c] { c->P1TeamRight(); }} : [c] { c->P2TeamRight(); }});
 
     GameObject* name = element(engine, p + "TeamName", s.panel, at({0.5f, 1.0f}, {0.0f, -262.0f}, {460, 40}));
     ui::text(name, "", 32, palette::kInk);
@@ -138,8 +177,11 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
     caption->source = s.flag->getComponent<Image>();
     caption->upperCase = true;
 
-    s.powerBar = addBar(engine, assets, s.panel, p + "PowerBar", "POWER", -302.0f, kPowerTop, kPowerBottom);
-    s.timeBar = addBar(engine, assets, s.panel, p + "TimeBar", "TIME", -334.0f, kTimeTop, kTimeBottom);
+    s.powerBar =
+        addBar(engine, assets, s.panel,
+               {.name = p + "PowerBar", .label = "POWER", .y = -302.0f, .top = kPowerTop, .bottom = kPowerBottom});
+    s.timeBar = addBar(engine, assets, s.panel,
+                       {.name = p + "TimeBar", .label = "TIME", .y = -334.0f, .top = kTimeTop, .bottom = kTimeBottom});
 
     // Formation: caption in the bars' column, the label between its arrows on the right.
     const float rowY = -378.0f;
@@ -147,15 +189,27 @@ SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, 
              "FORMATION", 20, palette::kDim, Text::Align::Left);
     const Vec2 small{52.0f, 48.0f};
     config::arrowButton(
-        engine, assets, s.panel, P + "LeftFormation", at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small), false,
-        palette::kSlate, first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); });
+        engine, assets, s.panel,
+        {.name = P + "LeftFormation",
+         .box = at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small),
+         .right = false,
+         .color = palette::kSlate,
+         .onClick = first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); }});
     config::arrowButton(
-        engine, assets, s.panel, P + "RightFormation", at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small), true,
-        palette::kSlate,
-        first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); });
+        engine, assets, s.panel,
+        {.name = P + "RightFormation",
+         .box = at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small),
+         .right = true,
+         .color = palette::kSlate,
+         .onClick = first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); }});
     GameObject* pill = ui::picture(engine, s.panel, p + "FormationPill", at({0.5f, 1.0f}, {78.0f, rowY}, {190, 48}),
-                                   ui::panel(assets, p + "FormationPill", {190, 48}, 24, Color{0, 0, 0, 0.45f},
-                                             Color{0, 0, 0, 0.30f}, 2.0f, Color{1, 1, 1, 0.16f}));
+                                   ui::panel(assets, {.name = p + "FormationPill",
+                                                      .size = {190, 48},
+                                                      .radius = 24,
+                                                      .top = Color{0, 0, 0, 0.45f},
+                                                      .bottom = Color{0, 0, 0, 0.30f},
+                                                      .border = 2.0f,
+                                                      .borderColor = Color{1, 1, 1, 0.16f}}));
     s.formationLabel = element(engine, p + "FormationLabel", pill, ui::fill());
     ui::text(s.formationLabel, "", 28, palette::kGold);
     s.formationLock =
@@ -168,9 +222,16 @@ void addVersusBadge(Engine& engine, GameAssets& assets, GameObject* p2Panel) {
     const Vec2 size{92.0f, 92.0f};
     GameObject* badge =
         ui::picture(engine, p2Panel, "VersusBadge", at({0.0f, 1.0f}, {-kPanelX + kPanelSize.x * 0.5f, -150.0f}, size),
-                    ui::panel(assets, "VersusBadge", size, 46, palette::kGold, Color{0.86f, 0.52f, 0.10f, 1}, 4.0f,
-                              Color{1, 1, 1, 0.55f}));
-    ui::shadowedText(engine, badge, "VersusText", ui::fill(), "VS", 36, Color{0.22f, 0.10f, 0.02f, 1});
+                    ui::panel(assets, {.name = "VersusBadge",
+                                       .size = size,
+                                       .radius = 46,
+                                       .top = palette::kGold,
+                                       .bottom = Color{0.86f, 0.52f, 0.10f, 1},
+                                       .border = 4.0f,
+                                       .borderColor = Color{1, 1, 1, 0.55f}}));
+    ui::shadowedText(
+        engine, badge,
+        {.name = "VersusText", .box = ui::fill(), .value = "VS", .size = 36, .color = Color{0.22f, 0.10f, 0.02f, 1}});
 }
 
 } // namespace
@@ -186,9 +247,10 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     config::addHeader(engine, assets, canvas, controller, "CHOOSE YOUR TEAMS");
 
     const bool twoPlayers = engine.prefs().getInt(keys::kGameMode) == 1;
-    const SideObjects s1 = addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1, -kPanelX});
-    const SideObjects s2 =
-        addSelector(engine, assets, canvas, controller, {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2, kPanelX});
+    const SideObjects s1 =
+        addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1Palette.panel, -kPanelX});
+    const SideObjects s2 = addSelector(engine, assets, canvas, controller,
+                                       {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2Palette.panel, kPanelX});
     addVersusBadge(engine, assets, s2.panel);
 
     controller.p1TeamSel = s1.panel;
