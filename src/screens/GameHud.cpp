@@ -5,6 +5,7 @@
 #include "frontend/PrefKeys.h"
 #include "match/GameSummaryManager.h"
 #include "match/GlobalGameManager.h"
+#include "match/PauseManager.h"
 #include "screens/GameScreen.h"
 #include "screens/UiBuild.h"
 
@@ -78,8 +79,8 @@ GameObject* addButton(Engine& engine, const std::string& name, GameObject* paren
 }
 
 // Result banners, the statistics table (filled when the panel first shows) and the way on.
-void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, const SpritePtr& flag1,
-                    const SpritePtr& flag2) {
+void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, PauseManager& pause,
+                    const SpritePtr& flag1, const SpritePtr& flag2) {
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
     ui::image(panel, ui::panel("dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
     gm.gameStatusPlane = panel;
@@ -126,24 +127,38 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, c
         }
     }
 
-    // One row of ways on; a tournament match adds Continue at its end (the controller shows it then), so
-    // the row spreads to give each button its own room.
+    // One row of ways on, the pause menu's own; a tournament match adds Continue at its end (the
+    // controller shows it then), so the row spreads to give each button its own room.
     const bool tournament = engine.prefs().getInt(keys::kIsTournament) == 1;
     const Vec2 size{200, 72};
     const float menuX = tournament ? -230.0f : -170.0f;
     const float againX = tournament ? 0.0f : 170.0f;
     addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
-              [&engine] { engine.loadScene(screens::kMenu); });
+              [&pause] { pause.MenuBtn(); });
     addButton(engine, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
-              Color{0.16f, 0.55f, 0.28f, 1}, [&engine] { engine.loadScene(engine.activeSceneName()); });
+              Color{0.16f, 0.55f, 0.28f, 1}, [&pause] { pause.RestartBtn(); });
     gm.continueTournamentBtn =
         addButton(engine, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
-                  Color{0.80f, 0.55f, 0.12f, 1}, [&engine] { engine.loadScene(screens::kTournament); });
+                  Color{0.80f, 0.55f, 0.12f, 1}, [&pause] { pause.ContinueTournamentBtn(); });
+}
+
+// Round, in the corner below side 1's end of the top bar, clear of the pitch.
+void addPauseButton(Engine& engine, GameObject* canvas, PauseManager& pause) {
+    const Vec2 size{60, 60};
+    GameObject* button = element(engine, PauseManager::kPauseBtn, canvas, at({0, 1}, {46, -84 - 42}, size));
+    ui::image(button, ui::panel("pauseButton", size, size.x * 0.5f, Color{0.05f, 0.09f, 0.13f, 0.85f},
+                                Color{0.03f, 0.06f, 0.09f, 0.85f}, 2.0f, Color{1, 1, 1, 0.45f}));
+    button->addComponent<Button>()->addListener([&pause] { pause.toggle(); });
+    const SpritePtr bar = ui::panel("pauseBar", {8, 24}, 3, kInk, kInk);
+    for (const float x : {-7.0f, 7.0f})
+        ui::image(element(engine, std::string(PauseManager::kPauseBtn) + (x < 0 ? "Left" : "Right"), button,
+                          at({0.5f, 0.5f}, {x, 0}, {8, 24})),
+                  bar);
 }
 
 } // namespace
 
-void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm) {
+void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
     Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
@@ -183,7 +198,8 @@ void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm) {
     goal->setActive(false);
     gm.goalPlane = goal;
 
-    addResultPanel(engine, canvas, gm, flag1, flag2);
+    addPauseButton(engine, canvas, pause);
+    addResultPanel(engine, canvas, gm, pause, flag1, flag2);
 }
 
 } // namespace kd

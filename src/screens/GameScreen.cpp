@@ -10,8 +10,10 @@
 #include "frontend/PrefKeys.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
+#include "match/PauseManager.h"
 #include "screens/AimLayout.h"
 #include "screens/GroundShadow.h"
+#include "screens/PauseLayout.h"
 #include "screens/SoundLayout.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -235,7 +237,15 @@ GlobalGameManager& addMatchControllers(Engine& engine, const GameArt& art) {
     controllerObject->setTag("GameController");
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
-    buildGameHud(engine, art, *controller);
+    auto* pause = engine.createObject("PauseManager")->addComponent<PauseManager>();
+    buildGameHud(engine, art, *controller, *pause);
+
+    // Formations are for the match, not the shoot-out; the second human's only in a two-player match.
+    Preferences& prefs = engine.prefs();
+    addPausePanels(engine, *pause,
+                   {.formations = engine.activeSceneName() == screens::kGame,
+                    .secondHuman = prefs.getInt(keys::kGameMode) == 1,
+                    .tournament = prefs.getInt(keys::kIsTournament) == 1});
     return *controller;
 }
 

@@ -13,6 +13,7 @@ namespace kd {
 class Engine;
 class GameObject;
 class GlobalGameManager;
+class PauseManager;
 
 // Everything drawn on the match screen, made once per run: the pitch art plus every team's flag (a UI
 // sprite) and unit texture (a disc top), both in team-id order.
@@ -40,11 +41,13 @@ GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char*
 // Side 1's units at `side1` and both possible side 2 teams (the CPU's, the second human's) at `side2`,
 // slot by slot, in the stored teams' colours.
 void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1, const std::vector<Vec2>& side2);
-// The two team controllers and the match controller with its HUD; returns the match controller.
+// The two team controllers, the match controller with its HUD, and the pause menu with its panels in
+// front of the main camera (so frame it first); returns the match controller.
 GlobalGameManager& addMatchControllers(Engine& engine, const GameArt& art);
 
-// The HUD and the end-of-match panel, wired into the match controller's fields.
-void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& controller);
+// The HUD with its pause button and the end-of-match panel, wired into the match controller's fields;
+// every way out of the match goes through `pause`.
+void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& controller, PauseManager& pause);
 
 // Registers "Game-vx"; its art is made when the screen is first built.
 void registerGameScreen(Engine& engine);

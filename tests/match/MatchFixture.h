@@ -11,6 +11,7 @@
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "teams/IngameFormation.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "units/playerController.h"
@@ -29,6 +30,7 @@ inline void resetRun() {
     SoundManager::resetStatics();
     ConfigController::resetStatics();
     PenaltyController::resetStatics();
+    IngameFormation::resetStatics();
 }
 
 class MatchFixture : public EngineFixture {
