@@ -7,6 +7,7 @@
 // (the bare world keeps the engine's accumulator). Every two seconds all bodies get a fresh push, so
 // the solver always has contacts to resolve instead of a pitch of sleeping discs.
 
+#include "art/GameAssets.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -34,8 +35,8 @@ b2Vec2 kickVelocity(int i, int round) {
 }
 
 // Fifteen discs on a 5 × 3 grid over the pitch, the ball in the middle: sixteen bodies.
-void buildBenchScreen(Engine& engine) {
-    const demo::DemoArt art = demo::makeDemoArt();
+void buildBenchScreen(Engine& engine, GameAssets& assets) {
+    const demo::DemoArt art = demo::makeDemoArt(assets);
     demo::addCamera(engine, art);
     demo::addPitch(engine, art);
     int n = 0;
@@ -51,6 +52,7 @@ void buildBenchScreen(Engine& engine) {
 }
 
 struct EngineRun {
+    GameAssets assets;
     Log log;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Engine> engine;
@@ -62,7 +64,7 @@ struct EngineRun {
         backend =
             makeHeadlessBackend({.frameStep = kFrameSeconds, .render = render, .width = 1280, .height = 720}, log);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(), .echoLog = false});
-        engine->registerScreen("Bench", buildBenchScreen);
+        engine->registerScreen("Bench", [this](Engine& e) { buildBenchScreen(e, assets); });
         engine->startOn("Bench");
         for (const auto& o : engine->objects())
             if (auto* rb = o->getComponent<Rigidbody>()) bodies.push_back(rb);

@@ -1,20 +1,27 @@
 #include "app/InputScript.h"
 
+#include "core/Printable.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <span>
-#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kd {
 
 namespace {
 
 constexpr const char* kKinds = "down, move, up, touch, key, click or quit";
+// Far beyond any real script (a ten-minute recording is a few megabytes), but a bound: a path such as
+// /dev/zero must end in an error, not in the program eating memory.
+constexpr std::size_t kMaxScriptBytes = std::size_t{32} << 20;
+constexpr std::size_t kMaxLineBytes = 4096;
 
 struct PhaseName {
     std::string_view name;
@@ -52,14 +59,6 @@ std::vector<std::string_view> words(std::string_view s) {
 // The text from the start of `first` to the end of `last`, inner spacing as written.
 std::string_view span(std::string_view first, std::string_view last) {
     return {first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())};
-}
-
-// Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about "'" + std::string(...).
-std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '\'').append(text).append(1, '\'');
-    return out;
 }
 
 template <class T> std::optional<T> wholeNumber(std::string_view w) {
@@ -172,8 +171,10 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         std::optional<ScriptEvent> event;
-        if (std::string error = parseLine(line, event); !error.empty())
-            return ScriptError{fileName + ":" + std::to_string(lineNumber) + ": " + error};
+        std::string error = line.size() > kMaxLineBytes
+                                ? "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"
+                                : parseLine(line, event);
+        if (!error.empty()) return ScriptError{printable(fileName) + ":" + std::to_string(lineNumber) + ": " + error};
         if (event) script.events_.push_back(std::move(*event));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -182,12 +183,30 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
 }
 
 std::variant<InputScript, ScriptError> InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ScriptError{path + ": cannot read the input script (" + std::strerror(errno) + ")"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return ScriptError{path + ": cannot read the input script"};
-    return parse(text.str(), path);
+    const auto failed = [&](const std::string& why) {
+        return ScriptError{printable(path) + ": cannot read the input script (" + why + ")"};
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(std::strerror(errno));
+    // Read by hand, so a folder or a device that fails mid-way is an error rather than an empty script.
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            const int error = got < 0 ? errno : 0;
+            ::close(fd);
+            if (error != 0) return failed(std::strerror(error));
+            break;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+            ::close(fd);
+            return failed("it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return parse(text, path);
 }
 
 std::vector<InputEvent> InputScript::eventsAt(long frame) const {

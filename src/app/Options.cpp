@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
+#include "core/Printable.h"
 #include "platform/LocalDeviceServices.h"
+#include "platform/SqlitePreferences.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,7 +10,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace kd {
 
@@ -36,14 +42,6 @@ std::optional<double> decimal(const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-// Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about "'" + std::string(...).
-std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '\'').append(text).append(1, '\'');
-    return out;
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
@@ -135,11 +133,13 @@ void checkNumbers(const RawOptions& raw, Options& o, Checker& check) {
             o.seed = *seed;
     }
     if (!raw.step.empty()) {
+        // Checked as the float the engine steps with: a tiny value would become a frame of no time at all.
         const auto step = decimal(raw.step);
-        if (!step || *step <= 0.0 || *step > kMaxStep)
+        const float asFloat = step ? static_cast<float>(*step) : 0.0f;
+        if (!step || !(asFloat >= std::numeric_limits<float>::min()) || *step > kMaxStep)
             check.fail("--step " + inQuotes(raw.step) + ": expected seconds per frame above 0 and at most 1/3");
         else
-            o.step = static_cast<float>(*step);
+            o.step = asFloat;
     }
 }
 
@@ -187,8 +187,52 @@ void checkOutputs(const RawOptions& raw, Options& o, Checker& check) {
         for (const FrameOutput& out : *list)
             if (out.frame >= *o.frames)
                 check.fail((list == &o.screenshots ? "--screenshot " : "--dump ") + std::to_string(out.frame) + ":" +
-                           out.path + ": frame " + std::to_string(out.frame) + " never runs with --frames " +
+                           printable(out.path) + ": frame " + std::to_string(out.frame) + " never runs with --frames " +
                            std::to_string(*o.frames) + " (frames count from 0)");
+}
+
+// Whether two paths name one file: the same file on disk when both are there, else the same place once ".",
+// ".." and links in the part that exists are resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+struct NamedPath {
+    std::string option; // the option that names it, as a message shows it
+    std::string path;
+};
+
+// Every file the run writes, and the one it reads: no two may be one file, or one would overwrite the other
+// (or the script it plays, or the player's store).
+void checkDistinctFiles(const Options& o, Checker& check) {
+    std::vector<NamedPath> outputs;
+    if (o.logPath) outputs.push_back({"--log", *o.logPath});
+    if (o.recordPath) outputs.push_back({"--record", *o.recordPath});
+    for (const FrameOutput& out : o.screenshots) outputs.push_back({"--screenshot", out.path});
+    for (const FrameOutput& out : o.dumps) outputs.push_back({"--dump", out.path});
+    std::vector<NamedPath> others;
+    if (o.inputPath) others.push_back({"--input", *o.inputPath});
+    if (o.dataDir) others.push_back({"--data-dir", SqlitePreferences::pathIn(*o.dataDir)});
+    for (std::size_t i = 0; i < outputs.size() && check.ok(); ++i) {
+        const NamedPath& out = outputs[i];
+        for (const NamedPath& other : others)
+            if (sameFile(out.path, other.path))
+                check.fail(out.option + " " + inQuotes(out.path, kWholeText) + ": would overwrite " +
+                           (other.option == "--input" ? "the input script it plays" : "the player's store") + " (" +
+                           other.option + " " + inQuotes(other.path, kWholeText) + ")");
+        for (std::size_t j = i + 1; j < outputs.size() && check.ok(); ++j)
+            if (sameFile(out.path, outputs[j].path))
+                check.fail(out.option + " " + inQuotes(out.path, kWholeText) + " and " + outputs[j].option + " " +
+                           inQuotes(outputs[j].path, kWholeText) + " name the same file");
+    }
 }
 
 void checkPaths(Options& o, Checker& check) {
@@ -196,8 +240,7 @@ void checkPaths(Options& o, Checker& check) {
         {"--data-dir", &o.dataDir}, {"--input", &o.inputPath}, {"--record", &o.recordPath}, {"--log", &o.logPath}};
     for (const auto& [option, path] : paths)
         if (*path && (*path)->empty()) check.fail(std::string(option) + ": the path is empty");
-    if (check.ok() && o.recordPath && o.inputPath && *o.recordPath == *o.inputPath)
-        check.fail("--record " + inQuotes(*o.recordPath) + ": would overwrite the input script it plays");
+    if (check.ok()) checkDistinctFiles(o, check);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
+#include "app/RunFiles.h"
 #include "app/ScreenDump.h"
+#include "art/GameAssets.h"
+#include "core/Printable.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -11,36 +14,25 @@
 
 #include <fmt/format.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
-#include <system_error>
 
 namespace kd {
 
 namespace {
 
 constexpr const char* kTag = "kickdisc";
-// A headless run with no other limit stops here (frame time), so a script that never quits cannot hang a
-// test machine; 36 000 frames at the default step.
+// A headless run without --frames stops at the first of these, so a script that never quits (or a paused match
+// under --seconds, or a tiny --step) cannot hang a test machine: ten minutes at the default step.
 constexpr double kSafetyCapSeconds = 600.0;
+constexpr long kSafetyCapFrames = 36000;
 
 void printError(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kTag, message.c_str()); }
-
-// Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about "'" + std::string(...).
-std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '\'').append(text).append(1, '\'');
-    return out;
-}
 
 // Lines written before the engine exists (the backend's, the store's) wait here and then go into the
 // engine's log, so the log file holds every line of the run; after the engine is gone they go to stdout.
@@ -71,23 +63,6 @@ private:
     std::vector<std::string> pending_;
 };
 
-// Creates `dir` for the owner only when it is missing; "" when it is there now, else why not.
-std::string ensureFolder(const std::string& dir) {
-    namespace fs = std::filesystem;
-    fs::path path = fs::path(dir).lexically_normal();
-    if (path.filename().empty()) path = path.parent_path();
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return {};
-    if (fs::exists(path, ec)) return "it is not a folder";
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) return ec.message();
-    }
-    // The player's coin balance lives here: nobody else on the machine needs to read it.
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
-    return {};
-}
-
 // One run of the program, holding what it opened in the order it must be closed (the engine first).
 class Session {
 public:
@@ -107,9 +82,9 @@ public:
     ProgramResult run();
 
 private:
-    std::string prepareFiles();
     bool openBackend();
-    void openStore();
+    std::string openStore();
+    std::string openRecording();
     void startEngine();
     void loop();
     bool shouldStop();
@@ -124,15 +99,20 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<SqlitePreferences> store_;
     std::unique_ptr<LocalDeviceServices> device_;
+    // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
+    GameAssets assets_;
     std::unique_ptr<Engine> engine_;
+    MadeFolder dataFolder_;
     std::ofstream record_;
     std::uint32_t seed_ = 1;
     long frames_ = 0;
 };
 
+// Exit status 2 means that nothing was touched: every path is checked before anything is made, and the store,
+// the one thing that can still turn out unusable, opens before any output file is created or emptied.
 ProgramResult Session::run() {
     seed_ = o_.seed ? *o_.seed : o_.headless ? 1u : std::random_device{}();
-    if (std::string error = prepareFiles(); !error.empty()) {
+    if (std::string error = checkRunFiles(o_); !error.empty()) {
         printError(error);
         return {2};
     }
@@ -143,29 +123,16 @@ ProgramResult Session::run() {
                    "; use --headless to run without one");
         return {1};
     }
-    openStore();
+    std::string error = openStore();
+    if (error.empty()) error = openRecording();
+    if (!error.empty()) {
+        printError(error);
+        return {2};
+    }
     startEngine();
     loop();
     finish();
     return {0, frames_, engine_->time().time};
-}
-
-// Everything the command line names for writing is checked (and the data folder made) before a window
-// opens or anything is stored.
-std::string Session::prepareFiles() {
-    if (o_.logPath) {
-        std::FILE* file = std::fopen(o_.logPath->c_str(), "a");
-        if (!file) return "--log " + inQuotes(*o_.logPath) + ": cannot write (" + std::strerror(errno) + ")";
-        std::fclose(file);
-    }
-    if (o_.recordPath) {
-        record_.open(*o_.recordPath, std::ios::binary | std::ios::trunc);
-        if (!record_) return "--record " + inQuotes(*o_.recordPath) + ": cannot write (" + std::strerror(errno) + ")";
-    }
-    if (o_.dataDir)
-        if (std::string error = ensureFolder(*o_.dataDir); !error.empty())
-            return "--data-dir " + inQuotes(*o_.dataDir) + ": cannot create the folder (" + error + ")";
-    return {};
 }
 
 bool Session::openBackend() {
@@ -181,17 +148,33 @@ bool Session::openBackend() {
     return backend_ != nullptr;
 }
 
-void Session::openStore() {
+// With --data-dir the player asked for that folder, so a store that cannot be used there stops the run; the
+// per-user folder falls back to a store in memory, which tells the player that progress is not saved.
+std::string Session::openStore() {
     std::string path;
     if (o_.dataDir) {
+        if (std::string error = dataFolder_.make(*o_.dataDir); !error.empty())
+            return "--data-dir " + inQuotes(*o_.dataDir, kWholeText) + ": cannot create the folder (" + error + ")";
         path = SqlitePreferences::pathIn(*o_.dataDir);
     } else if (const std::string folder = userDataFolder(); !folder.empty()) {
         path = SqlitePreferences::pathIn(folder);
-    } else {
-        relay_.write(std::string(kTag) + ": warning: no per-user data folder; settings last only this run");
-        path = ":memory:";
     }
-    store_ = SqlitePreferences::open(SqlitePreferencesDef{path, [this](const std::string& l) { relay_.write(l); }});
+    store_ = SqlitePreferences::open(
+        SqlitePreferencesDef{.path = path, .log = [this](const std::string& l) { relay_.write(l); }});
+    if (!o_.dataDir || store_->readFromFile()) return {};
+    const std::string problem = store_->openProblem();
+    store_.reset();
+    dataFolder_.undo();
+    return "--data-dir " + inQuotes(*o_.dataDir, kWholeText) + ": cannot keep the player's data in " +
+           inQuotes(path, kWholeText) + " (" + problem + ")";
+}
+
+std::string Session::openRecording() {
+    if (!o_.recordPath) return {};
+    record_.open(*o_.recordPath, std::ios::binary | std::ios::trunc);
+    if (!record_)
+        return "--record " + inQuotes(*o_.recordPath, kWholeText) + ": cannot write (" + std::strerror(errno) + ")";
+    return {};
 }
 
 void Session::startEngine() {
@@ -203,10 +186,11 @@ void Session::startEngine() {
     engine_ = std::make_unique<Engine>(
         EngineDef{.backend = backend_.get(), .preferences = store_.get(), .device = device_.get(), .seed = seed_});
     Log& log = engine_->log();
-    if (o_.logPath && !log.openFile(*o_.logPath)) log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath));
+    if (o_.logPath && !log.openFile(*o_.logPath))
+        log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
 
-    registerGame(*engine_);
+    registerGame(*engine_, assets_);
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";
     log.write(fmt::format("{}: starting on '{}' ({}), seed {}, preferences in {}", kTag, screen, mode, seed_,
@@ -244,10 +228,10 @@ bool Session::shouldStop() {
     if (engine.quitRequested()) return true;
     if (o_.frames && frames_ >= *o_.frames) return true;
     if (o_.seconds && engine.time().time >= *o_.seconds) return true;
-    if (o_.headless && !o_.frames && !o_.seconds && engine.time().unscaledTime >= kSafetyCapSeconds) {
-        engine_->log(fmt::format("{}: stopping at the safety limit of {:.0f} s of frame time (no --frames, "
-                                 "--seconds or quit)",
-                                 kTag, kSafetyCapSeconds));
+    if (o_.headless && !o_.frames && (frames_ >= kSafetyCapFrames || engine.time().unscaledTime >= kSafetyCapSeconds)) {
+        engine_->log(fmt::format("{}: stopping at the safety limit of {} frames or {:.0f} s of frame time (no "
+                                 "--frames, and no quit before it)",
+                                 kTag, kSafetyCapFrames, kSafetyCapSeconds));
         return true;
     }
     return false;
@@ -255,17 +239,22 @@ bool Session::shouldStop() {
 
 void Session::afterFrame(long frame) {
     Engine& engine = *engine_;
+    // The first screen's art is made as it is built and as its components start, in the first frame.
+    if (frame == 0) {
+        const GameAssets::Tally& made = assets_.tally();
+        engine.log(fmt::format("assets: start-up art took {:.0f} ms ({} pieces)", made.seconds * 1000.0, made.pieces));
+    }
     for (const FrameOutput& shot : o_.screenshots) {
         if (shot.frame != frame) continue;
         Renderer* renderer = engine.backend().renderer();
         if (!renderer || !renderer->saveScreenshot(shot.path))
             engine.log().warning(kTag, "cannot write the screenshot of frame " + std::to_string(frame) + " to " +
-                                           inQuotes(shot.path));
+                                           inQuotes(shot.path, kWholeText));
     }
     for (const FrameOutput& dump : o_.dumps)
         if (dump.frame == frame && !writeScreenDump(engine, frame, dump.path))
             engine.log().warning(kTag, "cannot write the dump of frame " + std::to_string(frame) + " to " +
-                                           inQuotes(dump.path));
+                                           inQuotes(dump.path, kWholeText));
 }
 
 void Session::record(long frame) {
@@ -290,10 +279,11 @@ void Session::finish() {
         for (const FrameOutput& out : *list)
             if (out.frame >= frames_)
                 engine.log().warning(kTag, "frame " + std::to_string(out.frame) + " never ran; nothing written to " +
-                                               inQuotes(out.path));
+                                               inQuotes(out.path, kWholeText));
     if (record_.is_open()) {
         record_.close();
-        if (!record_) engine.log().warning(kTag, "the recording " + inQuotes(*o_.recordPath) + " is incomplete");
+        if (!record_)
+            engine.log().warning(kTag, "the recording " + inQuotes(*o_.recordPath, kWholeText) + " is incomplete");
     }
     engine.log(fmt::format("{}: ran {} frames, {:.2f} s of game time", kTag, frames_, engine.time().time));
     if (onFinished_) onFinished_(engine);
@@ -307,7 +297,8 @@ std::vector<std::string> Program::screenNames() {
     quiet.setEcho(false);
     auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, quiet);
     Engine engine(EngineDef{.backend = backend.get(), .echoLog = false});
-    registerGame(engine);
+    GameAssets assets; // registering makes no art
+    registerGame(engine, assets);
     return engine.screenNames();
 }
 

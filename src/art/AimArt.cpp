@@ -26,6 +26,15 @@ float taperedDistance(Vec2 p, Vec2 a, float ra, Vec2 b, float rb) {
     return glm::dot(q, Vec2{c, k}) - ra;
 }
 
+// The band's measures as drawn, each kept where the shape allows (a knob no narrower than the end it caps).
+struct DragBandShape {
+    float start, end, startHalf, endHalf, knob, outline;
+    explicit DragBandShape(const DragBandDef& def)
+        : start(std::max(def.start, 0.0f)), end(std::max(def.end, start + 1e-3f)),
+          startHalf(std::max(def.startHalf, 1e-3f)), endHalf(std::clamp(def.endHalf, 1e-4f, startHalf)),
+          knob(std::max(def.knob, endHalf)), outline(std::max(def.outline, 0.0f)) {}
+};
+
 } // namespace
 
 MeshPtr makeFlatRect(Vec2 min, Vec2 max, const std::string& name, bool doubleSided) {
@@ -44,16 +53,18 @@ MeshPtr makeFlatRect(Vec2 min, Vec2 max, const std::string& name, bool doubleSid
     return mesh;
 }
 
+void dragBandRect(const DragBandDef& def, Vec2& rectMin, Vec2& rectMax) {
+    const DragBandShape b(def);
+    const float margin = 2.0f * b.outline + 0.004f;
+    rectMin = Vec2{b.start - b.startHalf - margin, -(std::max(b.startHalf, b.knob) + margin)};
+    rectMax = Vec2{b.end + b.knob + margin, std::max(b.startHalf, b.knob) + margin};
+}
+
 TexturePtr makeDragBandTexture(const DragBandDef& def, Vec2& rectMin, Vec2& rectMax) {
-    const float start = std::max(def.start, 0.0f);
-    const float end = std::max(def.end, start + 1e-3f);
-    const float startHalf = std::max(def.startHalf, 1e-3f);
-    const float endHalf = std::clamp(def.endHalf, 1e-4f, startHalf);
-    const float knob = std::max(def.knob, endHalf);
-    const float outline = std::max(def.outline, 0.0f);
-    const float margin = 2.0f * outline + 0.004f;
-    rectMin = Vec2{start - startHalf - margin, -(std::max(startHalf, knob) + margin)};
-    rectMax = Vec2{end + knob + margin, std::max(startHalf, knob) + margin};
+    const DragBandShape shape(def);
+    const float start = shape.start, end = shape.end, startHalf = shape.startHalf, endHalf = shape.endHalf;
+    const float knob = shape.knob, outline = shape.outline;
+    dragBandRect(def, rectMin, rectMax);
     const int width = std::clamp(def.size, 16, 1024);
     const Vec2 extent = rectMax - rectMin;
     const int height = std::max(8, static_cast<int>(std::lround(width * extent.y / extent.x)));

@@ -28,6 +28,8 @@ struct DragBandDef {
 // round knob under the finger, translucent with a bright edge. White, tinted by its material. Returns
 // the texture and, in `rectMin` / `rectMax`, the rectangle (object units) that the texture must cover.
 TexturePtr makeDragBandTexture(const DragBandDef& def, Vec2& rectMin, Vec2& rectMax);
+// The rectangle alone, as makeDragBandTexture gives it.
+void dragBandRect(const DragBandDef& def, Vec2& rectMin, Vec2& rectMax);
 
 struct AimArrowBodyDef {
     std::string name = "aimArrowBody";

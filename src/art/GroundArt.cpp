@@ -310,11 +310,6 @@ Color bannerAt(const GroundStyle& s, Vec2 p, Vec2 size) {
     return c;
 }
 
-TexturePtr named(TexturePtr t, const std::string& name) {
-    t->name = name;
-    return t;
-}
-
 SpritePtr spriteOf(TexturePtr texture, const std::string& name) {
     return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
 }
@@ -403,33 +398,13 @@ TexturePtr makeGroundNameBanner(int groundId, int width, int height) {
     return t;
 }
 
-std::vector<SpritePtr> makeAllGroundPictures(int width, int height) {
-    std::vector<SpritePtr> list;
-    for (int id = 0; id < groundCount(); ++id)
-        list.push_back(spriteOf(makeGroundPicture(id, width, height), groundStyle(id).name));
-    return list;
+SpritePtr makeGroundPictureSprite(int groundId, int width, int height) {
+    return spriteOf(makeGroundPicture(groundId, width, height), groundStyle(groundId).name);
 }
 
-std::vector<SpritePtr> makeAllGroundNameBanners(int width, int height) {
-    std::vector<SpritePtr> list;
-    for (int id = 0; id < groundCount(); ++id)
-        list.push_back(spriteOf(named(makeGroundNameBanner(id, width, height), groundStyle(id).name + " banner"),
-                                groundStyle(id).name));
-    return list;
-}
-
-std::vector<Material> makeAllGroundPitchMaterials(const PitchFrame& pitchFrame) {
-    std::vector<Material> list;
-    for (int id = 0; id < groundCount(); ++id)
-        list.push_back(Material{colors::kWhite, makeGroundPitchTexture(id, pitchFrame), false});
-    return list;
-}
-
-std::vector<Material> makeAllGroundSurroundMaterials(const PitchFrame& surroundFrame, const PitchFrame& pitchFrame) {
-    std::vector<Material> list;
-    for (int id = 0; id < groundCount(); ++id)
-        list.push_back(Material{colors::kWhite, makeGroundSurroundTexture(id, surroundFrame, pitchFrame), false});
-    return list;
+SpritePtr makeGroundNameBannerSprite(int groundId, int width, int height) {
+    // The texture is named "<ground> banner", the sprite the ground alone: the screen writes that name on it.
+    return spriteOf(makeGroundNameBanner(groundId, width, height), groundStyle(groundId).name);
 }
 
 } // namespace kd::art

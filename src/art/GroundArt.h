@@ -9,7 +9,6 @@
 #include "engine/Render.h"
 
 #include <string>
-#include <vector>
 
 namespace kd::art {
 
@@ -50,13 +49,8 @@ TexturePtr makeGroundPicture(int groundId, int width = 320, int height = 180);
 // in the ground's colours and its emblem at both ends. `width` × `height` pixels, each 32 … 1024.
 TexturePtr makeGroundNameBanner(int groundId, int width = 440, int height = 80);
 
-// Sprites of the two pictures, named exactly the ground's name, in ground-id order.
-std::vector<SpritePtr> makeAllGroundPictures(int width = 320, int height = 180);
-std::vector<SpritePtr> makeAllGroundNameBanners(int width = 440, int height = 80);
-
-// Unlit materials of every ground's pitch (over `pitchFrame`) and of the grass round it (over
-// `surroundFrame`), in ground-id order.
-std::vector<Material> makeAllGroundPitchMaterials(const PitchFrame& pitchFrame);
-std::vector<Material> makeAllGroundSurroundMaterials(const PitchFrame& surroundFrame, const PitchFrame& pitchFrame);
+// Sprites of the two pictures, named exactly the ground's name.
+SpritePtr makeGroundPictureSprite(int groundId, int width = 320, int height = 180);
+SpritePtr makeGroundNameBannerSprite(int groundId, int width = 440, int height = 80);
 
 } // namespace kd::art

@@ -284,9 +284,10 @@ TexturePtr makeSwitchTexture(const SwitchTextureDef& def) {
     });
 }
 
-TexturePtr makeBallIconTexture(int size, const std::string& name) {
+TexturePtr makeBallIconPanels() { return makeBallTexture({.name = "ballIconPanels", .width = 384}); }
+
+TexturePtr makeBallIconTexture(int size, const std::string& name, const Texture& panels) {
     size = std::clamp(size, 16, 512);
-    const TexturePtr panels = makeBallTexture({.name = name + "Panels", .width = 384});
     const Vec3 light = glm::normalize(Vec3{-0.5f, 0.6f, -0.62f});
     return rasterize(name, size, size, [&](Vec2 p, Paint& out) {
         const float r2 = glm::dot(p, p);
@@ -299,7 +300,7 @@ TexturePtr makeBallIconTexture(int size, const std::string& name) {
         float u = std::atan2(q.y, q.x) / (2.0f * kPi);
         if (u < 0.0f) u += 1.0f;
         const float v = std::acos(std::clamp(z, -1.0f, 1.0f)) / kPi;
-        const Color face = sampleWrapped(*panels, u, v);
+        const Color face = sampleWrapped(panels, u, v);
         const float lit = std::max(0.0f, glm::dot(normal, light));
         const float shine = std::pow(lit, 28.0f) * 0.45f;
         Vec3 c = Vec3(face) * (0.42f + 0.62f * lit) + Vec3{shine};

@@ -44,8 +44,10 @@ struct SwitchTextureDef {
 // the right (on) or the left (off) end.
 TexturePtr makeSwitchTexture(const SwitchTextureDef& def = {});
 
-// The ball seen from above as a flat picture: the game ball's panels on a sphere lit from the upper
-// left, `size` pixels square (16 … 512), clear outside the circle.
-TexturePtr makeBallIconTexture(int size = 96, const std::string& name = "ballIcon");
+// The game ball's panels as the ball icon samples them, for every size of icon alike.
+TexturePtr makeBallIconPanels();
+// The ball seen from above as a flat picture: `panels` (makeBallIconPanels) on a sphere lit from the
+// upper left, `size` pixels square (16 … 512), clear outside the circle.
+TexturePtr makeBallIconTexture(int size, const std::string& name, const Texture& panels);
 
 } // namespace kd::art

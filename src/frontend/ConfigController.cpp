@@ -3,6 +3,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "frontend/CounterText.h"
 #include "frontend/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
@@ -32,7 +33,7 @@ void wrap(int& counter, std::size_t length) {
 
 // The entry at `index`, or null when the index lies outside the list (the counters are only brought
 // into range by an arrow press, never when a screen is built).
-SpritePtr entryAt(const std::vector<SpritePtr>& list, int index) {
+SpritePtr entryAt(const LazyList<SpritePtr>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 
@@ -72,17 +73,20 @@ void ConfigController::resetStatics() {
     selectedFieldIndex = 0;
 }
 
+bool ConfigController::forwardToTournament(Engine& engine) {
+    Preferences& prefs = engine.prefs();
+    if (prefs.getInt(keys::kIsTournament) != 1 || prefs.getInt(keys::kTorunamentLevel) <= 0) return false;
+    engine.loadScene(screens::kTournament);
+    return true;
+}
+
 void ConfigController::awake() {
     Preferences& prefs = engine().prefs();
     timeCounter = 1;
     isTournamentMode = prefs.getInt(keys::kIsTournament);
 
     if (isTournamentMode == 1) {
-        // A tournament under way goes straight back to its bracket.
-        if (prefs.getInt(keys::kTorunamentLevel) > 0) {
-            engine().loadScene(screens::kTournament);
-            return;
-        }
+        if (forwardToTournament(engine())) return;
         // Only side 1 is chosen; the tournament draws the other teams.
         if (p2TeamSel) {
             p2TeamSel->setActive(false);
@@ -98,8 +102,8 @@ void ConfigController::awake() {
         showTeam(p2TeamCounter, nullptr, p2PowerBar, p2TimeBar, p2TeamLock);
     }
 
-    showText(playerWins, std::to_string(prefs.getInt(keys::kPlayerWins)));
-    showText(playerMoney, std::to_string(prefs.getInt(keys::kPlayerMoney)));
+    showText(playerWins, counterText(prefs.getInt(keys::kPlayerWins)));
+    showText(playerMoney, counterText(prefs.getInt(keys::kPlayerMoney)));
 
     if (p1Team) {
         showSprite(p1Team, entryAt(availableTeams, p1TeamCounter));
@@ -246,14 +250,16 @@ void ConfigController::BtnStart() {
     // Side 2's choice goes under both the second human's and the CPU's keys: the match reads the pair
     // that fits its mode.
     Preferences& prefs = engine().prefs();
-    prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
-    prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
-    prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
-    prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
-    prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
-    prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
-    prefs.setInt(keys::kGameTime, timeCounter);
-    prefs.setInt(keys::kGameField, selectedFieldIndex);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
+        prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
+        prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
+        prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
+        prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
+        prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
+        prefs.setInt(keys::kGameTime, timeCounter);
+        prefs.setInt(keys::kGameField, selectedFieldIndex);
+    });
     engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
 }
 

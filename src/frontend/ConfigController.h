@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
 
@@ -8,6 +9,7 @@
 
 namespace kd {
 
+class Engine;
 class GameObject;
 
 // Drives the team screen "Config-vx" and the ground screen "StadiumSelect". Each screen holds only the
@@ -21,11 +23,11 @@ public:
     GameObject* p2TeamSel = nullptr;   // side 2's selector panel; hidden in a tournament
     int barScaleDivider = 10;          // team value ÷ this = a bar's horizontal scale
 
-    std::vector<SpritePtr> availableTeams;        // flags, by team id
+    LazyList<SpritePtr> availableTeams;           // flags, by team id
     std::vector<std::string> availableFormations; // labels, by formation id
     std::vector<std::string> availableTimes;      // match lengths; the time buttons offer 1 … size()
-    std::vector<SpritePtr> availableFields;       // ground pictures, by ground id
-    std::vector<SpritePtr> fieldNames;            // ground name pictures, by ground id
+    LazyList<SpritePtr> availableFields;          // ground pictures, by ground id
+    LazyList<SpritePtr> fieldNames;               // ground name pictures, by ground id
 
     GameObject* fieldIcon = nullptr; // Image: the chosen ground's picture
     GameObject* NameIcon = nullptr;  // Image: the chosen ground's name picture
@@ -57,6 +59,9 @@ public:
 
     // Restores the class-wide fields to their values at application start (all 0).
     static void resetStatics();
+    // While a tournament is under way the configuration screens lead straight back to its bracket:
+    // true when it is, with "Tournament-vx" asked for, so the caller builds nothing more.
+    static bool forwardToTournament(Engine& engine);
 
     // Button handlers. All but BtnStart start with the tap sound.
     void P1TeamLeft();

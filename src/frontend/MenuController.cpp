@@ -3,6 +3,7 @@
 #include "core/Check.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
+#include "frontend/CounterText.h"
 #include "frontend/PrefKeys.h"
 
 #include <string>
@@ -21,8 +22,8 @@ void MenuController::awake() {
     require(playerWins && playerWins->getComponent<TextMesh>(), "the menu header has no 'playerWins' 3-D text");
     require(playerMoney && playerMoney->getComponent<TextMesh>(), "the menu header has no 'playerMoney' 3-D text");
     const Preferences& prefs = engine().prefs();
-    playerWins->getComponent<TextMesh>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
-    playerMoney->getComponent<TextMesh>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
+    playerWins->getComponent<TextMesh>()->text = counterText(prefs.getInt(keys::kPlayerWins));
+    playerMoney->getComponent<TextMesh>()->text = counterText(prefs.getInt(keys::kPlayerMoney));
 }
 
 } // namespace kd

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
+#include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
 #include "frontend/PrefKeys.h"
 
@@ -17,11 +18,15 @@ void MenuManager::awake() {
     Preferences& prefs = engine().prefs();
     require(playerWins && playerWins->getComponent<Text>(), "the menu has no 'playerWins' text");
     require(playerMoney && playerMoney->getComponent<Text>(), "the menu has no 'playerMoney' text");
-    playerWins->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerWins));
-    playerMoney->getComponent<Text>()->text = std::to_string(prefs.getInt(keys::kPlayerMoney));
+    playerWins->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerWins));
+    playerMoney->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerMoney));
+    if (unsavedNotice) unsavedNotice->setActive(!prefs.savesProgress());
     if (prefs.getInt(keys::kDefaultPref) == 0) {
-        SetDefaults();
-        prefs.setInt(keys::kDefaultPref, 1);
+        // The guard goes in with the defaults, or a crash between them would leave the switches unwritten for good.
+        prefs.commitAsOne([&] {
+            SetDefaults();
+            prefs.setInt(keys::kDefaultPref, 1);
+        });
     }
 }
 
@@ -36,9 +41,11 @@ void MenuManager::chooseMode(int gameMode, int isTournament, int isPenalty, cons
     playButtonTap(engine());
     // All three every time, so no earlier choice (say, tournament) lingers into this one.
     Preferences& prefs = engine().prefs();
-    prefs.setInt(keys::kGameMode, gameMode);
-    prefs.setInt(keys::kIsTournament, isTournament);
-    prefs.setInt(keys::kIsPenalty, isPenalty);
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kGameMode, gameMode);
+        prefs.setInt(keys::kIsTournament, isTournament);
+        prefs.setInt(keys::kIsPenalty, isPenalty);
+    });
     engine().loadScene(screen);
 }
 

@@ -13,6 +13,8 @@ class MenuManager : public Component {
 public:
     GameObject* playerWins = nullptr;  // required, with a Text
     GameObject* playerMoney = nullptr; // required, with a Text
+    // Optional: shown only while the store cannot keep what is won, so nobody plays for coins that vanish.
+    GameObject* unsavedNotice = nullptr;
 
     void SinglePlayer();
     void TwoPlayer();

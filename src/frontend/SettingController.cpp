@@ -6,16 +6,16 @@
 #include "engine/UI.h"
 #include "frontend/ButtonTap.h"
 #include "frontend/PrefKeys.h"
+#include "presentation/SoundManager.h"
 
 namespace kd {
 
 namespace {
 
-void showSwitch(Button* button, const char* key, int value, const SpritePtr& on, const SpritePtr& off) {
+void showSwitch(Button* button, const char* key, bool on, const SpritePtr& onSprite, const SpritePtr& offSprite) {
     Image* image = button ? button->gameObject().getComponent<Image>() : nullptr;
     require(image != nullptr, std::string("the settings switch for '") + key + "' has no Image");
-    if (value == 0) image->sprite = off;
-    if (value == 1) image->sprite = on;
+    image->sprite = on ? onSprite : offSprite;
 }
 
 } // namespace
@@ -26,20 +26,26 @@ void SettingController::update() {
     if (engine().input().getKeyUp(kBackKey)) engine().loadScene(screens::kMenu);
 }
 
+// A stored value other than 0 or 1 is shown as what the game does with it, so the screen and the sound agree.
+bool SettingController::shownOn(const char* key) {
+    if (std::string_view(key) == keys::kSoundPref) return SoundManager::effectsOn(engine().prefs());
+    if (std::string_view(key) == keys::kMusicPref) return SoundManager::musicHeard(engine());
+    // Nothing else reads vibration: like sound, only 1 is on.
+    return engine().prefs().getInt(key) == 1;
+}
+
 void SettingController::checkAll() {
-    const Preferences& prefs = engine().prefs();
-    showSwitch(soundBtn, keys::kSoundPref, prefs.getInt(keys::kSoundPref), onBtn, offBtn);
-    showSwitch(musicBtn, keys::kMusicPref, prefs.getInt(keys::kMusicPref), onBtn, offBtn);
-    showSwitch(vibroBtn, keys::kVibroPref, prefs.getInt(keys::kVibroPref), onBtn, offBtn);
+    showSwitch(soundBtn, keys::kSoundPref, shownOn(keys::kSoundPref), onBtn, offBtn);
+    showSwitch(musicBtn, keys::kMusicPref, shownOn(keys::kMusicPref), onBtn, offBtn);
+    showSwitch(vibroBtn, keys::kVibroPref, shownOn(keys::kVibroPref), onBtn, offBtn);
 }
 
 void SettingController::toggle(const char* key) {
     // Before the change, so the tap follows the old setting.
     playButtonTap(engine());
-    Preferences& prefs = engine().prefs();
-    const int value = prefs.getInt(key);
-    if (value == 0) prefs.setInt(key, 1);
-    if (value == 1) prefs.setInt(key, 0);
+    // The opposite of what the switch shows: 0 and 1 flip, and any other value (left alone until the player
+    // taps its switch) becomes the setting the player asked for.
+    engine().prefs().setInt(key, shownOn(key) ? 0 : 1);
     checkAll();
 }
 

@@ -9,8 +9,9 @@ namespace kd {
 class Button;
 
 // The settings screen: three on/off switches kept in the store, and the ways out (back, privacy policy,
-// rating, sharing). A switch flips only 0 and 1; any other stored value, and its picture, stay put.
-// Every handler starts with the tap sound, so the sound switch is heard going off but not coming on.
+// rating, sharing). A switch shows what the game does with its stored value, and a tap stores the
+// opposite as 0 or 1; the screen writes nothing else. Every handler starts with the tap sound, so the
+// sound switch is heard going off but not coming on.
 class SettingController : public Component {
 public:
     Button* soundBtn = nullptr; // required; each switch shows its state as the sprite of its Image
@@ -29,7 +30,7 @@ public:
     // Opens the store page of the platform the game runs on; elsewhere only the tap is heard.
     void rateButton();
     void shareButton();
-    // Brings the three switch pictures in line with the store.
+    // Brings the three switch pictures in line with the store and the sound manager.
     void checkAll();
 
     void awake() override;
@@ -39,6 +40,7 @@ public:
     static constexpr const char* kBackKey = "escape";
 
 private:
+    bool shownOn(const char* key);
     void toggle(const char* key);
 };
 

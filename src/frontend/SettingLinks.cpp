@@ -1,17 +1,13 @@
 #include "frontend/SettingLinks.h"
 
+#include "core/WebAddress.h"
+
 #include <cstdlib>
 #include <string_view>
 
 namespace kd {
 
 namespace {
-
-bool isWebAddress(std::string_view value) {
-    for (std::string_view scheme : {"https://", "http://"})
-        if (value.size() > scheme.size() && value.substr(0, scheme.size()) == scheme) return true;
-    return false;
-}
 
 void takeFromEnvironment(const char* variable, std::string& link, const std::function<void(const std::string&)>& warn) {
     const char* value = std::getenv(variable);
@@ -20,7 +16,11 @@ void takeFromEnvironment(const char* variable, std::string& link, const std::fun
         link = value;
         return;
     }
-    if (warn) warn(std::string(variable) + " is not an http:// or https:// address; using " + link);
+    if (warn)
+        warn(std::string(variable) +
+             " is not a web address (http:// or https://, with no spaces or control "
+             "characters); using " +
+             link);
 }
 
 } // namespace

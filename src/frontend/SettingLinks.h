@@ -20,9 +20,9 @@ struct SettingLinks {
     std::string androidStore = kDefaultAndroidStore;
     std::string iosStore = kDefaultIosStore;
 
-    // The defaults, with each variable that is set to an http:// or https:// address taking its
-    // place. Any other value is refused (it would be handed to the system's opener) and reported
-    // through `warn` with the variable's name.
+    // The defaults, with each variable that is set to a web address (isWebAddress) taking its place.
+    // Any other value is refused (it would be handed to the system's opener) and reported through
+    // `warn` with the variable's name, not its value.
     static SettingLinks fromEnvironment(const std::function<void(const std::string&)>& warn = {});
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
 
@@ -13,9 +14,9 @@ namespace kd {
 class SoccerFieldBgController : public Component {
 public:
     // Pitch surfaces by ground id: the ground screen's order and length.
-    std::vector<Material> availableFields;
+    LazyList<Material> availableFields;
     // The grass round the boards in the same order, drawn by `surround`; both optional.
-    std::vector<Material> surroundFields;
+    LazyList<Material> surroundFields;
     MeshRenderer* surround = nullptr;
 
     int selectedFieldId = 0; // "GameField" as the match started

@@ -14,7 +14,7 @@ void setNumber(GameObject* o, int value) {
     if (Text* t = o ? o->getComponent<Text>() : nullptr) t->text = std::to_string(value);
 }
 
-void setFlag(GameObject* o, const std::vector<SpritePtr>& flags, int teamId) {
+void setFlag(GameObject* o, const LazyList<SpritePtr>& flags, int teamId) {
     if (Image* img = o ? o->getComponent<Image>() : nullptr; img && !flags.empty())
         img->sprite = entryOrFirst(flags, teamId);
 }

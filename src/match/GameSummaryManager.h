@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
 
@@ -12,7 +13,7 @@ class GameObject;
 // Fills the end-of-match statistics table once, when the panel it sits on is first shown.
 class GameSummaryManager : public Component {
 public:
-    std::vector<SpritePtr> availableFlags;  // flag picture per team id
+    LazyList<SpritePtr> availableFlags; // flag picture per team id
     GameObject* uiP1Flag = nullptr;
     GameObject* uiP2Flag = nullptr;
     GameObject* uiP1Goals = nullptr;

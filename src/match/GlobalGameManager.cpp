@@ -7,6 +7,7 @@
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
 #include "modes/PenaltyController.h"
+#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -267,9 +268,6 @@ void GlobalGameManager::manageGameFinishState() {
             engine().log("Player 1 is the winner!!");
             sound.OnCrowdWin();
             showBanner(0);
-            Preferences& prefs = engine().prefs();
-            prefs.setInt(keys::kPlayerWins, prefs.getInt(keys::kPlayerWins) + 1);
-            prefs.setInt(keys::kPlayerMoney, prefs.getInt(keys::kPlayerMoney) + 100);
             result = 1;
         } else if (o > goalLimit || o > p) {
             sound.OnCrowdLose();
@@ -278,7 +276,15 @@ void GlobalGameManager::manageGameFinishState() {
             sound.OnCrowdLose();
             showBanner(2);
         }
-        recordTournamentMatch(result);
+        // The win, its coins and the tournament's keys are one event: a crash must not keep half of it.
+        Preferences& prefs = engine().prefs();
+        prefs.commitAsOne([&] {
+            if (result == 1) {
+                addToCounter(prefs, keys::kPlayerWins, 1);
+                addToCounter(prefs, keys::kPlayerMoney, 100);
+            }
+            recordTournamentMatch(result);
+        });
     } else if (gameMode == 1) {
         if (p > o) {
             sound.OnCrowdWin();
@@ -301,9 +307,11 @@ void GlobalGameManager::showBanner(int shown) {
 void GlobalGameManager::recordTournamentMatch(int result) {
     Preferences& prefs = engine().prefs();
     if (prefs.getInt(keys::kIsTournament) != 1) return;
-    prefs.setInt(keys::kTorunamentMatchResult, result);
-    prefs.setInt(keys::kTorunamentLevel, prefs.getInt(keys::kTorunamentLevel, 0) + 1);
     if (continueTournamentBtn) continueTournamentBtn->setActive(true);
+    // A round counts once: a match played again after its end leaves the bracket as it is.
+    if (!TournamentManager::closeRound()) return;
+    prefs.setInt(keys::kTorunamentMatchResult, result);
+    addToCounter(prefs, keys::kTorunamentLevel, 1);
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "core/Types.h"
 #include "engine/Component.h"
-#include "engine/Routine.h"
 #include "engine/Render.h"
+#include "engine/Routine.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     static void setDestinationForPenaltyMode();
 
     // --- the screen's objects (set by the layout) ---------------------------------------------------
-    std::vector<SpritePtr> AllFlags;
+    LazyList<SpritePtr> AllFlags;
     GameObject* p1TimeBar = nullptr;
     GameObject* p2TimeBar = nullptr;
     GameObject* goalPlane = nullptr;
@@ -117,7 +118,8 @@ public:
 private:
     // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
     void showBanner(int shown);
-    // In a tournament: stores the result (1 won, 0 not) and the next level, and offers the way on.
+    // In a tournament: offers the way on and, for the round the tournament opened, stores the result
+    // (1 won, 0 not) and the next level.
     void recordTournamentMatch(int result);
     // In a shoot-out: hands kick `by` with `result` (1 scored, 0 not) to the penalty controller.
     void recordPenaltyKick(const std::string& by, int result);

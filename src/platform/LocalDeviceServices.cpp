@@ -1,5 +1,8 @@
 #include "platform/LocalDeviceServices.h"
 
+#include "core/Printable.h"
+#include "core/WebAddress.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,43 +27,6 @@ extern char** environ;
 namespace kd {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i];
-        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Only web pages: a file:, javascript: or custom-scheme address handed to the desktop opener could run
-// something. Spaces and control characters have no place in an address and could confuse the opener script.
-bool isWebAddress(std::string_view url) {
-    std::size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) {
-        rest = 8;
-    } else if (startsWithNoCase(url, "http://")) {
-        rest = 7;
-    } else {
-        return false;
-    }
-    if (url.size() == rest) {
-        return false;
-    }
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Reads `count` decimal digits at `pos`; empty when any of them is not a digit.
 std::optional<int> digitsAt(std::string_view text, std::size_t pos, std::size_t count) {
@@ -123,7 +89,7 @@ DevicePlatform LocalDeviceServices::platform() const {
 
 bool LocalDeviceServices::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
-        log("device: refused to open \"" + url + "\": only http:// and https:// addresses are opened");
+        log("device: refused to open " + inQuotes(url, 200) + ": only http:// and https:// addresses are opened");
         return false;
     }
 

@@ -1,34 +1,41 @@
 #include "platform/SqlitePreferences.h"
 
+#include "platform/StoreFiles.h"
+
 #include <sqlite3.h>
 
-#include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstring>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace kd {
 
 // Why a store could not be opened, which decides what is done about it.
 enum class SqlitePreferences::OpenFailure {
     None,
-    // The file is there but is not a sound database: move it aside and start again.
+    // Damaged, not a database, or not ours: move it aside and start again.
     Broken,
-    // Another connection holds the file: leave it alone, it is probably fine.
-    InUse,
-    // No file can be created there at all.
-    Unusable,
+    // Sound as far as anyone can tell, but it cannot be written now (read-only, full, failing, in use): leave
+    // it alone.
+    Unwritable,
+};
+
+// What the file holds under the name "prefs".
+enum class SqlitePreferences::TableShape {
+    Empty,   // nothing at all: a new store
+    Ours,    // prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
+    Other,   // a prefs table with key and value columns, shaped otherwise
+    Foreign, // something else, with no prefs table that could be read
 };
 
 namespace {
+
+using ValueMap = std::map<std::string, std::int32_t, std::less<>>;
 
 constexpr const char* kMemoryPath = ":memory:";
 // Another program reading the file (a backup, the sqlite3 shell) may hold a lock for a moment.
@@ -38,110 +45,88 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+constexpr const char* kColumns = "SELECT lower(name), upper(type), \"notnull\", pk FROM pragma_table_info('prefs')";
 constexpr const char* kNotKept = "using an in-memory store, changes will not be kept";
-// SQLite keeps these beside the main file while it is open; they belong to it and move with it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-std::string errnoText(int err) { return std::strerror(err); }
+const char* vfsOrDefault(const std::string& vfs) { return vfs.empty() ? nullptr : vfs.c_str(); }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// SQLite would create a missing file with the process umask; create it first so it is private (the -wal and -shm
-// files then take the same mode from it).
-bool createPrivateFile(const std::string& path, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return true;
-        }
-        reason = errnoText(errno);
-        return false;
-    }
-    // The umask may have stripped bits that the owner needs.
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    return true;
+std::string columnText(sqlite3_stmt* st, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, column))) : std::string();
 }
 
 // Runs a statement of fixed text that yields at most one row and returns its first column ("" when no row).
 std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     Statement st;
     rc = sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        return std::nullopt;
-    }
+    if (rc != SQLITE_OK) return std::nullopt;
     rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) {
         rc = SQLITE_OK;
         return std::string();
     }
-    if (rc != SQLITE_ROW) {
-        return std::nullopt;
-    }
+    if (rc != SQLITE_ROW) return std::nullopt;
     rc = SQLITE_OK;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
-    return std::string(text ? text : "");
+    return columnText(st.stmt, 0);
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    ::gmtime_r(&now, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
-    return buffer;
-}
-
-// A name beside `path` that neither the main file nor its companions would overwrite.
-std::string freeAsideName(const std::string& path) {
-    const std::string base = path + ".broken-" + utcStamp();
-    for (int counter = 1;; ++counter) {
-        const std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
-        bool taken = exists(candidate);
-        for (const char* suffix : kCompanionSuffixes) {
-            taken = taken || exists(candidate + suffix);
-        }
-        if (!taken) {
-            return candidate;
-        }
-    }
-}
-
-// Renames the file and its companions; never deletes anything. A stale -wal left behind would be replayed into
-// the fresh store, so failing to move one counts as failing.
-std::optional<std::string> moveAside(const std::string& path, std::string& reason) {
-    const std::string aside = freeAsideName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        reason = errnoText(errno);
+// A stored value as the game's integer: an integer, or text that spells one (as a table whose value column is
+// text keeps them), within 32 bits.
+std::optional<std::int32_t> int32Value(sqlite3_stmt* st, int column) {
+    long long value = 0;
+    if (sqlite3_column_type(st, column) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(st, column);
+    } else if (sqlite3_column_type(st, column) == SQLITE_TEXT) {
+        const std::string text = columnText(st, column);
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    } else {
         return std::nullopt;
     }
-    for (const char* suffix : kCompanionSuffixes) {
-        if (std::rename((path + suffix).c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT) {
-            reason = std::string(suffix) + ": " + errnoText(errno);
-            return std::nullopt;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// Reads every row of the prefs table that holds a key and a 32-bit integer; `skipped` counts the others. Only
+// something other than this store could have written those, and reading them back as a clipped or converted
+// number would hand the game a value nobody stored.
+int readRows(sqlite3* db, ValueMap& values, int& skipped) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &st.stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        const std::optional<std::int32_t> value = int32Value(st.stmt, 1);
+        if (sqlite3_column_type(st.stmt, 0) == SQLITE_NULL || !value) {
+            ++skipped;
+        } else {
+            values.insert_or_assign(columnText(st.stmt, 0), *value);
         }
+        rc = SQLITE_OK;
     }
-    return aside;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string leftOut(int skipped) {
+    return skipped == 0 ? std::string()
+                        : ", leaving out " + std::to_string(skipped) + " entries that are not 32-bit integers";
 }
 
 } // namespace
 
-SqlitePreferences::SqlitePreferences(std::string path, std::function<void(const std::string&)> log)
-    : path_(std::move(path)), log_(std::move(log)) {}
+SqlitePreferences::SqlitePreferences(const SqlitePreferencesDef& def)
+    : path_(def.path), log_(def.log), vfs_(def.vfs), meantToKeep_(def.path != kMemoryPath) {}
 
 SqlitePreferences::~SqlitePreferences() { closeDb(); }
 
 SqlitePreferences::OpenFailure SqlitePreferences::classify(int rc) {
+    // Only SQLite's own verdict marks a file as damaged; a lock, a full disk or a failing read say nothing about
+    // what the file holds.
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenFailure::InUse : OpenFailure::Broken;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenFailure::Broken : OpenFailure::Unwritable;
 }
 
 std::string SqlitePreferences::defaultFileName() { return "prefs.sqlite3"; }
@@ -151,63 +136,93 @@ std::string SqlitePreferences::pathIn(std::string_view dataDir) {
 }
 
 std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const SqlitePreferencesDef& def) {
-    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(def.path, def.log));
-    const std::string& path = def.path;
-    if (path.empty() || path == kMemoryPath) {
+    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(def));
+    if (def.path == kMemoryPath) {
         store->openInMemory();
-        return store;
+    } else if (def.path.empty()) {
+        store->openProblem_ = "there is no folder to keep it in";
+        store->log(std::string("prefs: there is no folder to keep a store in; ") + kNotKept);
+        store->openInMemory();
+    } else {
+        store->openFile(def.path);
     }
+    return store;
+}
 
+void SqlitePreferences::openFile(const std::string& path) {
+    const bool existed = storefiles::exists(path);
     std::string reason;
-    const OpenFailure failure = store->openAt(path, reason);
-    switch (failure) {
-    case OpenFailure::None:
-        return store;
-    case OpenFailure::InUse:
-        store->log("prefs: store at " + path + " is in use by another program (" + reason + "); " + kNotKept);
-        store->openInMemory();
-        return store;
-    case OpenFailure::Unusable:
-        store->log("prefs: cannot create a store at " + path + " (" + reason + "); " + kNotKept);
-        store->openInMemory();
-        return store;
-    case OpenFailure::Broken:
-        break;
+    switch (openAt(path, reason)) {
+    case OpenFailure::None: return;
+    case OpenFailure::Broken: recoverBroken(path, reason); return;
+    case OpenFailure::Unwritable: break;
     }
+    openProblem_ = reason;
+    std::string readReason;
+    if (!existed) {
+        log("prefs: cannot create a store at " + path + " (" + reason + "); " + kNotKept);
+    } else if (readOnlyCopy(path, readReason)) {
+        log("prefs: store at " + path + " cannot be written (" + reason + "); it is left as it is and its " +
+            std::to_string(cache_.size()) + " values are read into memory, changes will not be kept");
+    } else {
+        const std::string read = readReason == reason ? std::string() : "; reading it: " + readReason;
+        log("prefs: cannot use the store at " + path + " (" + reason + read + "); it is left as it is, " + kNotKept);
+    }
+    openInMemory();
+}
 
+void SqlitePreferences::recoverBroken(const std::string& path, const std::string& reason) {
     const std::string failedCheck = "prefs: store at " + path + " failed its check (" + reason + ")";
     std::string moveReason;
-    const std::optional<std::string> aside = moveAside(path, moveReason);
+    const std::optional<std::string> aside = storefiles::moveAside(path, moveReason);
     if (!aside) {
-        store->log(failedCheck + " and could not be moved aside (" + moveReason + "); " + kNotKept);
-        store->openInMemory();
-        return store;
+        openProblem_ = reason;
+        log(failedCheck + " and could not be moved aside (" + moveReason + "); " + kNotKept);
+        openInMemory();
+        return;
     }
     std::string freshReason;
-    if (store->openAt(path, freshReason) != OpenFailure::None) {
-        store->log(failedCheck + "; moved it to " + *aside + ", but a fresh one could not be started (" + freshReason +
-                   "); " + kNotKept);
-        store->openInMemory();
-        return store;
+    if (openAt(path, freshReason) != OpenFailure::None) {
+        openProblem_ = freshReason;
+        log(failedCheck + "; moved it to " + *aside + ", but a fresh one could not be started (" + freshReason + "); " +
+            kNotKept);
+        openInMemory();
+        return;
     }
-    store->log(failedCheck + "; moved it to " + *aside + " and started a fresh one");
-    return store;
+    log(failedCheck + "; moved it to " + *aside + " and started a fresh one");
 }
 
 SqlitePreferences::OpenFailure SqlitePreferences::openAt(const std::string& path, std::string& reason) {
     closeDb();
-    if (!createPrivateFile(path, reason)) {
-        return OpenFailure::Unusable;
+    cache_.clear();
+    const bool existed = storefiles::exists(path);
+    if (!existed) {
+        reason = storefiles::createPrivateFile(path);
+        if (!reason.empty()) return OpenFailure::Unwritable;
     }
-    // Every step below reads or writes the file, so any failure is the file's (or a lock's).
+    const OpenFailure failure = openChecked(path, reason);
+    if (failure != OpenFailure::None) {
+        closeDb();
+        cache_.clear();
+        // A file made just now for a store that could not start holds nothing: leave the folder as it was.
+        if (!existed) storefiles::removeIfEmpty(path);
+    }
+    return failure;
+}
+
+// Every step below reads or writes the file, so any failure is the file's, its folder's or a lock's.
+SqlitePreferences::OpenFailure SqlitePreferences::openChecked(const std::string& path, std::string& reason) {
     const auto fail = [&](int rc) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        closeDb();
         return classify(rc);
     };
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        return fail(rc);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, vfsOrDefault(vfs_));
+    if (rc != SQLITE_OK) return fail(rc);
+    // SQLite opens a file that it may not write for reading only, without an error. Asked before the first read,
+    // which would make a -wal and -shm beside it that take its read-only mode and outlast the run.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenFailure::Unwritable;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Until the file has passed its check, closing must not fold a -wal into it or delete the -wal: a file that
@@ -215,38 +230,144 @@ SqlitePreferences::OpenFailure SqlitePreferences::openAt(const std::string& path
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     const std::optional<std::string> check = queryText(db_, "PRAGMA quick_check", rc);
-    if (!check) {
-        return fail(rc);
-    }
+    if (!check) return fail(rc);
     if (*check != "ok") {
         reason = "quick_check: " + check->substr(0, check->find('\n'));
-        closeDb();
+        return OpenFailure::Broken;
+    }
+    const TableShape shape = tableShape(rc);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (shape == TableShape::Foreign) {
+        reason = "a database of something else, with no prefs table of ours";
         return OpenFailure::Broken;
     }
     const std::optional<std::string> mode = queryText(db_, "PRAGMA journal_mode=WAL", rc);
-    if (!mode) {
-        return fail(rc);
-    }
+    if (!mode) return fail(rc);
     if (*mode != "wal") {
         // Some file systems cannot share the WAL index; a rollback journal with full syncs is still safe.
         log("prefs: store at " + path + " cannot use a write-ahead journal (got " + *mode + "); carrying on with it");
     }
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        return fail(rc);
-    }
-    if (!prepareStatements(reason) || !loadCache(reason)) {
-        const int code = sqlite3_errcode(db_);
-        closeDb();
-        return classify(code);
-    }
+    if (rc == SQLITE_OK && shape == TableShape::Empty) rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // Writing on into a table whose values come back as something else would lose every write.
+    if (shape == TableShape::Other && !migrate(path, reason)) return OpenFailure::Unwritable;
+    if (!prepareStatements(reason) || !loadCache(reason)) return classify(sqlite3_errcode(db_));
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     path_ = path;
     persistent_ = true;
+    readFromFile_ = true;
     return OpenFailure::None;
+}
+
+SqlitePreferences::TableShape SqlitePreferences::tableShape(int& rc) const {
+    const std::optional<std::string> objects = queryText(db_, "SELECT count(*) FROM sqlite_master", rc);
+    if (!objects) return TableShape::Foreign;
+    if (*objects == "0") return TableShape::Empty;
+    const std::optional<std::string> tables =
+        queryText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = 'prefs'", rc);
+    if (!tables || *tables == "0") return TableShape::Foreign;
+
+    Statement st;
+    rc = sqlite3_prepare_v2(db_, kColumns, -1, &st.stmt, nullptr);
+    int columns = 0;
+    bool key = false, value = false, exact = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        ++columns;
+        const std::string name = columnText(st.stmt, 0);
+        const std::string type = columnText(st.stmt, 1);
+        const int notNull = sqlite3_column_int(st.stmt, 2);
+        const int primaryKey = sqlite3_column_int(st.stmt, 3);
+        key = key || name == "key";
+        value = value || name == "value";
+        if (name == "key")
+            exact = exact && type == "TEXT" && primaryKey == 1;
+        else if (name == "value")
+            exact = exact && type == "INTEGER" && notNull == 1 && primaryKey == 0;
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) return TableShape::Foreign;
+    rc = SQLITE_OK;
+    if (!key || !value) return TableShape::Foreign;
+    return exact && columns == 2 ? TableShape::Ours : TableShape::Other;
+}
+
+bool SqlitePreferences::migrate(const std::string& path, std::string& reason) {
+    // The old table goes in the transaction below, so the file as it was is copied aside first.
+    const std::string copy = storefiles::freeAsideName(path, "old-table");
+    reason = storefiles::createPrivateFile(copy);
+    if (!reason.empty()) return false;
+    {
+        Statement vacuum;
+        if (sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &vacuum.stmt, nullptr) != SQLITE_OK ||
+            sqlite3_bind_text(vacuum.stmt, 1, copy.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
+            sqlite3_step(vacuum.stmt) != SQLITE_DONE) {
+            reason = std::string("cannot copy it aside: ") + sqlite3_errmsg(db_);
+            // Only a copy that did not come out whole: the file itself is untouched.
+            std::remove(copy.c_str());
+            return false;
+        }
+    }
+    ValueMap values;
+    int skipped = 0;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = readRows(db_, values, skipped);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "DROP TABLE prefs", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    Statement insert;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &insert.stmt, nullptr);
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        sqlite3_bind_text(insert.stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(insert.stmt, 2, it->second);
+        rc = sqlite3_step(insert.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+        sqlite3_reset(insert.stmt);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = std::string("cannot move its entries into a table of the right shape: ") + sqlite3_errmsg(db_);
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    log("prefs: store at " + path + " kept its values in a table of another shape; copied the file to " + copy +
+        " and moved " + std::to_string(values.size()) + " entries into a table of the right shape" + leftOut(skipped));
+    return true;
+}
+
+bool SqlitePreferences::readOnlyCopy(const std::string& path, std::string& reason) {
+    // Without a -wal the main file is the whole store, and is read as a file that never changes: reading a WAL
+    // store otherwise needs a -shm beside it, which a folder that cannot be written will not take and which
+    // would stay behind. With a -wal, its committed writes must be read too.
+    std::vector<std::pair<std::string, int>> ways;
+    if (!storefiles::exists(path + "-wal"))
+        ways.emplace_back(storefiles::immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    ways.emplace_back(path, SQLITE_OPEN_READONLY);
+    for (const auto& [name, flags] : ways) {
+        closeDb();
+        ValueMap values;
+        int skipped = 0;
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfsOrDefault(vfs_));
+        std::optional<std::string> check;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            check = queryText(db_, "PRAGMA quick_check", rc);
+        }
+        TableShape shape = TableShape::Foreign;
+        if (check && *check == "ok") shape = tableShape(rc);
+        if (rc == SQLITE_OK && (shape == TableShape::Ours || shape == TableShape::Other))
+            rc = readRows(db_, values, skipped);
+        if (rc == SQLITE_OK && shape != TableShape::Foreign) {
+            closeDb();
+            cache_ = std::move(values);
+            readFromFile_ = true;
+            return true;
+        }
+        reason = check && *check != "ok" ? "quick_check: " + check->substr(0, check->find('\n'))
+                 : shape == TableShape::Foreign && rc == SQLITE_OK ? "no prefs table of ours"
+                 : db_                                             ? sqlite3_errmsg(db_)
+                                                                   : sqlite3_errstr(rc);
+    }
+    closeDb();
+    return false;
 }
 
 bool SqlitePreferences::prepareStatements(std::string& reason) {
@@ -260,25 +381,8 @@ bool SqlitePreferences::prepareStatements(std::string& reason) {
 
 bool SqlitePreferences::loadCache(std::string& reason) {
     cache_.clear();
-    Statement st;
-    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &st.stmt, nullptr);
     int skipped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
-        const int keyBytes = sqlite3_column_bytes(st.stmt, 0);
-        const sqlite3_int64 value = sqlite3_column_int64(st.stmt, 1);
-        // Only something other than this store could have written these; reading them back as a clipped or
-        // converted number would hand the game a value nobody stored.
-        if (key == nullptr || sqlite3_column_type(st.stmt, 1) != SQLITE_INTEGER || value < INT32_MIN ||
-            value > INT32_MAX) {
-            ++skipped;
-        } else {
-            cache_.insert_or_assign(std::string(key, static_cast<std::size_t>(keyBytes)),
-                                    static_cast<std::int32_t>(value));
-        }
-        rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_DONE) {
+    if (readRows(db_, cache_, skipped) != SQLITE_OK) {
         reason = sqlite3_errmsg(db_);
         cache_.clear();
         return false;
@@ -292,7 +396,6 @@ bool SqlitePreferences::loadCache(std::string& reason) {
 
 void SqlitePreferences::openInMemory() {
     closeDb();
-    cache_.clear();
     path_ = kMemoryPath;
     persistent_ = false;
     std::string reason;
@@ -347,9 +450,11 @@ void SqlitePreferences::setInt(std::string_view key, std::int32_t value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     // In autocommit mode SQLITE_DONE means the transaction is committed and synced; only then is it the value.
+    // Inside a batch it is the value until the batch is undone.
     if (rc == SQLITE_DONE) {
         cache_.insert_or_assign(std::string(key), value);
     } else {
+        batchFailed_ = batchDepth_ > 0;
         log("prefs: could not store " + std::string(key) + " (" + error + "); it keeps its earlier value");
     }
 }
@@ -372,8 +477,52 @@ void SqlitePreferences::deleteKey(std::string_view key) {
     if (rc == SQLITE_DONE) {
         cache_.erase(found);
     } else {
+        batchFailed_ = batchDepth_ > 0;
         log("prefs: could not delete " + std::string(key) + " (" + error + "); it keeps its value");
     }
+}
+
+void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
+    if (batchDepth_ > 0 || db_ == nullptr) {
+        ++batchDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{batchDepth_};
+        writes();
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so a busy file fails here rather than halfway through the writes.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log(std::string("prefs: could not start a commit (") + sqlite3_errmsg(db_) +
+            "); none of its changes are stored");
+        return;
+    }
+    const auto before = cache_;
+    batchDepth_ = 1;
+    batchFailed_ = false;
+    try {
+        writes();
+    } catch (...) {
+        batchDepth_ = 0;
+        undoBatch(before, "");
+        throw;
+    }
+    batchDepth_ = 0;
+    if (batchFailed_) {
+        undoBatch(before, "one of them failed");
+        return;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) undoBatch(before, sqlite3_errmsg(db_));
+}
+
+void SqlitePreferences::undoBatch(const Values& before, const std::string& why) {
+    // A failed COMMIT may already have ended the transaction; ROLLBACK then has nothing to do.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_ = before;
+    batchFailed_ = false;
+    if (!why.empty())
+        log("prefs: changes made together were not stored (" + why + "); every key keeps its earlier value");
 }
 
 } // namespace kd

@@ -64,8 +64,17 @@ void SoundManager::musicSetup() {
     musicAudio->play();
 }
 
+bool SoundManager::effectsOn(const Preferences& prefs) { return prefs.getInt(keys::kSoundPref) == 1; }
+
+bool SoundManager::musicHeard(Engine& engine) {
+    const int music = engine.prefs().getInt(keys::kMusicPref);
+    if (music == 0 || music == 1) return music == 1;
+    const AudioSource* live = SoundInstance ? SoundInstance->musicAudio : nullptr;
+    return !live || live->volume() > 0.0f;
+}
+
 void SoundManager::PlayClip(const AudioClipPtr& clip, float volume) {
-    if (!clip || engine().prefs().getInt(keys::kSoundPref) != 1) return;
+    if (!clip || !effectsOn(engine().prefs())) return;
     if (selfAudioSource && !selfAudioSource->isPlaying()) {
         selfAudioSource->clip = clip;
         selfAudioSource->setVolume(volume);

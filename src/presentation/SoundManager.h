@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 
@@ -9,6 +10,7 @@ namespace kd {
 
 class Engine;
 class GameObject;
+class Preferences;
 
 // Plays the music of the chosen ground and every short sound event outside the shop. One manager lives
 // for the whole run: it is kept alive across screens and a copy that comes with a later screen removes
@@ -23,7 +25,7 @@ public:
     AudioClipPtr CrowdLoseClip;
     AudioClipPtr GoalClip;
     AudioClipPtr GeneralClip;
-    std::vector<AudioClipPtr> musicClip;          // one per ground id, in ground-id order
+    LazyList<AudioClipPtr> musicClip;             // one per ground id, in ground-id order
     std::vector<AudioClipPtr> ShootClip;          // one picked at random per shot
     std::vector<AudioClipPtr> BallPlayerHitClip;  // one picked at random per hit
 
@@ -37,6 +39,13 @@ public:
     static void resetStatics();
     // The live manager; a screen that plays sound without one is a layout fault and stops the program.
     static SoundManager& of(Engine& engine);
+
+    // What the manager makes of the stored switches, which the settings screen shows. Sound effects play only
+    // when "SoundPref" is 1.
+    static bool effectsOn(const Preferences& prefs);
+    // Whether the music is heard: "MusicPref" 1 sets it to be and 0 not to be; any other value leaves the
+    // volume as it was, so then the live music tells (music that has not started yet plays at full volume).
+    static bool musicHeard(Engine& engine);
 
     // Plays one event at `volume` (0 … 1); overlapping events get a temporary source each.
     void PlayClip(const AudioClipPtr& clip, float volume);

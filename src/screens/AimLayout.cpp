@@ -1,6 +1,7 @@
 #include "screens/AimLayout.h"
 
 #include "art/AimArt.h"
+#include "art/GameAssets.h"
 #include "art/PieceArt.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
@@ -76,6 +77,11 @@ MeshRenderer* addLook(GameObject* o, MeshPtr mesh, TexturePtr texture, int layer
     return r;
 }
 
+MeshPtr flatRect(GameAssets& assets, Vec2 min, Vec2 max, const std::string& name, bool doubleSided = false) {
+    return assets.mesh(artKey("flatRect", min, max, name, doubleSided),
+                       [&] { return art::makeFlatRect(min, max, name, doubleSided); });
+}
+
 GameObject* addTagged(Engine& engine, const char* tag, GameObject* parent = nullptr) {
     GameObject* o = engine.createObject(tag, parent);
     o->setTag(tag);
@@ -84,7 +90,7 @@ GameObject* addTagged(Engine& engine, const char* tag, GameObject* parent = null
 
 } // namespace
 
-void addAimingObjects(Engine& engine, const GameArt& art) {
+void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
     // Nothing here has a collider: a press must reach the unit under the pointer, never its aim.
     GameObject* begin = addTagged(engine, "mouseHelperBegin");
     begin->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ});
@@ -94,14 +100,19 @@ void addAimingObjects(Engine& engine, const GameArt& art) {
     end->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ});
     end->transform().setLocalScale(Vec3{kDotSize, kDotSize, 1.0f});
     // On top of the aim arrow, which it rides along: it lies as far out as the finger pulls.
-    MeshRenderer* dot = addLook(end, art.pitch.quad, art::makeGlowDotTexture(), kLayerAim + 2);
+    MeshRenderer* dot = addLook(
+        end, art.pitch.quad, assets.texture(artKey("aimDot"), [] { return art::makeGlowDotTexture(); }), kLayerAim + 2);
 
+    const art::DragBandDef bandDef{.start = 0.11f, .end = kRingRadius};
+    TexturePtr bandTexture = assets.texture(artKey("dragBand", bandDef), [&] {
+        Vec2 min, max;
+        return art::makeDragBandTexture(bandDef, min, max);
+    });
     Vec2 bandMin, bandMax;
-    TexturePtr bandTexture =
-        art::makeDragBandTexture(art::DragBandDef{.start = 0.11f, .end = kRingRadius}, bandMin, bandMax);
+    art::dragBandRect(bandDef, bandMin, bandMax);
     GameObject* arrow = addTagged(engine, "helperArrow");
     arrow->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
-    MeshRenderer* band = addLook(arrow, art::makeFlatRect(bandMin, bandMax, "DragBand"), bandTexture, kLayerAim);
+    MeshRenderer* band = addLook(arrow, flatRect(assets, bandMin, bandMax, "DragBand"), bandTexture, kLayerAim);
 
     GameObject* pivot = addTagged(engine, "aimPivot", arrow);
     pivot->transform().setLocalPosition(kPivotOffset);
@@ -109,11 +120,11 @@ void addAimingObjects(Engine& engine, const GameArt& art) {
     const float ringHalf = kRingRadius / kRingTextureRadius;
     GameObject* circle = addTagged(engine, "shootCircle");
     circle->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.05f});
+    const art::RingTextureDef ringDef{
+        .name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f};
     MeshRenderer* ring =
-        addLook(circle, art::makeFlatRect(Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
-                art::makeRingTexture(art::RingTextureDef{
-                    .name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f}),
-                kLayerAim);
+        addLook(circle, flatRect(assets, Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
+                assets.texture(artKey("ring", ringDef), [&] { return art::makeRingTexture(ringDef); }), kLayerAim);
 
     GameObject* aim = addTagged(engine, "aimArrow");
     aim->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
@@ -121,9 +132,11 @@ void addAimingObjects(Engine& engine, const GameArt& art) {
     aimBody->transform().setLocalScale(Vec3{1.0f, kAimArrowAspect, 1.0f});
     // Drawn over the ring and the band, so the way the unit will go is never hidden. Both faces: the aiming
     // code mirrors the arrow's parent along z as well, which turns a one-sided face away from the camera.
+    const art::AimArrowBodyDef bodyDef{.aspect = kAimArrowAspect};
     MeshRenderer* body =
-        addLook(aimBody, art::makeFlatRect(Vec2{0.0f, -0.5f}, Vec2{1.0f, 0.5f}, "AimArrow", true),
-                art::makeAimArrowBodyTexture(art::AimArrowBodyDef{.aspect = kAimArrowAspect}), kLayerAim + 1);
+        addLook(aimBody, flatRect(assets, Vec2{0.0f, -0.5f}, Vec2{1.0f, 0.5f}, "AimArrow", true),
+                assets.texture(artKey("aimArrowBody", bodyDef), [&] { return art::makeAimArrowBodyTexture(bodyDef); }),
+                kLayerAim + 1);
 
     auto* look = end->addComponent<AimLook>();
     look->arrowPlane = arrow;

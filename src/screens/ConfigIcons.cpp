@@ -1,6 +1,7 @@
 #include "screens/ConfigIcons.h"
 
 #include "art/SdfPaint.h"
+#include "screens/MenuWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +73,8 @@ TexturePtr makeConfigIconTexture(ConfigIcon icon, int size) {
     return Texture::make(name, size, size);
 }
 
-SpritePtr configIcon(ConfigIcon icon, int size) {
-    TexturePtr texture = makeConfigIconTexture(icon, size);
-    const std::string name = texture->name;
-    return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
+SpritePtr configIcon(GameAssets& assets, ConfigIcon icon, int size) {
+    return cachedSprite(assets, artKey("configIcon", icon, size), [=] { return makeConfigIconTexture(icon, size); });
 }
 
 TexturePtr makeBarTrackTexture(const std::string& name, int width, int height) {

@@ -3,6 +3,7 @@
 // Pictures of the match configuration screens that the shared front-end icons lack, drawn by code at
 // the size they are shown (or twice it). White ones are tinted by their Image's colour.
 
+#include "art/GameAssets.h"
 #include "engine/Render.h"
 
 #include <string>
@@ -19,7 +20,7 @@ enum class ConfigIcon {
 
 // A square icon of `size` pixels (16 … 512), clear outside.
 TexturePtr makeConfigIconTexture(ConfigIcon icon, int size = 96);
-SpritePtr configIcon(ConfigIcon icon, int size = 96);
+SpritePtr configIcon(GameAssets& assets, ConfigIcon icon, int size = 96);
 
 // A bar's track: a dark rounded groove, `width` × `height` pixels.
 TexturePtr makeBarTrackTexture(const std::string& name, int width, int height);

@@ -13,8 +13,30 @@ using ui::element;
 namespace palette = ui::palette;
 
 constexpr float kHeaderHeight = 84.0f;
+constexpr float kChipIcon = 46.0f; // the counters' icons, layout pixels
+// The ground screen shows its picture at 640 × 360 and the banner at 520 × 84 layout pixels.
+constexpr int kPictureWidth = 480, kPictureHeight = 270;
+constexpr int kBannerWidth = 520, kBannerHeight = 84;
 
 } // namespace
+
+Lists lists(GameAssets& assets, Vec2 flagSize) {
+    return {assets.flagSprites(static_cast<int>(flagSize.x), static_cast<int>(flagSize.y)),
+            assets.groundPictures(kPictureWidth, kPictureHeight), assets.groundBanners(kBannerWidth, kBannerHeight)};
+}
+
+void prepareHeader(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) {
+        for (const art::MenuIcon icon : {art::MenuIcon::Trophy, art::MenuIcon::Coin}) ui::chipIcon(a, icon, kChipIcon);
+    });
+}
+
+void prepareGround(GameAssets& assets, int groundId) {
+    assets.prepare([groundId](GameAssets& a) {
+        entryOrFirst(a.groundPictures(kPictureWidth, kPictureHeight), groundId);
+        entryOrFirst(a.groundBanners(kBannerWidth, kBannerHeight), groundId);
+    });
+}
 
 ConfigController& addController(Engine& engine, Lists lists) {
     GameObject* o = engine.createObject("ConfigController");
@@ -28,15 +50,16 @@ ConfigController& addController(Engine& engine, Lists lists) {
     return *c;
 }
 
-void addHeader(Engine& engine, GameObject* canvas, ConfigController& controller, const std::string& title) {
-    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
+void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
+               const std::string& title) {
+    GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
     ConfigController* c = &controller;
-    ui::raisedButton(engine, header,
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnBack",
                       .box = at({0.0f, 0.5f}, {58.0f, 3.0f}, {68, 64}),
                       .color = palette::kSlate,
                       .label = {},
-                      .icon = ui::iconSprite(art::MenuIcon::Back, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Back, 96),
                       .iconSize = 38.0f,
                       .onClick = [c] { c->BtnBack(); }});
     // The title reads on from the Back arrow, leaving the right of the strip to the counters.
@@ -46,40 +69,40 @@ void addHeader(Engine& engine, GameObject* canvas, ConfigController& controller,
         header->findChild(part)->getComponent<Text>()->align = Text::Align::Left;
 
     controller.playerWins =
-        ui::counterChip(engine, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
-                        art::MenuIcon::Trophy, 46, 30);
+        ui::counterChip(engine, assets, header, "playerWins", at({1.0f, 0.5f}, {-428.0f, 0.0f}, {170, 54}),
+                        art::MenuIcon::Trophy, kChipIcon, 30);
     controller.playerMoney =
-        ui::counterChip(engine, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
-                        art::MenuIcon::Coin, 46, 30);
+        ui::counterChip(engine, assets, header, "playerMoney", at({1.0f, 0.5f}, {-184.0f, 0.0f}, {250, 54}),
+                        art::MenuIcon::Coin, kChipIcon, 30);
     // The "+" on the coin chip's right end leads to the coin packs.
-    ui::raisedButton(engine, header,
+    ui::raisedButton(engine, assets, header,
                      {.name = "OnShopBtn",
                       .box = at({1.0f, 0.5f}, {-76.0f, 3.0f}, {58, 58}),
                       .color = palette::kGreen,
                       .label = {},
-                      .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Plus, 96),
                       .iconSize = 30.0f,
                       .onClick = [c] { c->OnShopBtn(); }});
 }
 
-GameObject* arrowButton(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box, bool right,
-                        Color color, std::function<void()> onClick) {
+GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
+                        const ui::Box& box, bool right, Color color, std::function<void()> onClick) {
     const int iconPixels = static_cast<int>(box.size.y);
     return ui::raisedButton(
-        engine, parent,
+        engine, assets, parent,
         {.name = name,
          .box = box,
          .color = color,
          .label = {},
-         .icon = ui::configIcon(right ? ui::ConfigIcon::ChevronRight : ui::ConfigIcon::ChevronLeft, iconPixels),
+         .icon = ui::configIcon(assets, right ? ui::ConfigIcon::ChevronRight : ui::ConfigIcon::ChevronLeft, iconPixels),
          .iconSize = box.size.y * 0.5f,
          .onClick = std::move(onClick)});
 }
 
-GameObject* addStartButton(Engine& engine, GameObject* parent, ConfigController& controller, const ui::Box& box,
-                           const std::string& label) {
+GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* parent, ConfigController& controller,
+                           const ui::Box& box, const std::string& label) {
     ConfigController* c = &controller;
-    controller.startButton = ui::raisedButton(engine, parent,
+    controller.startButton = ui::raisedButton(engine, assets, parent,
                                               {.name = "BtnStart",
                                                .box = box,
                                                .color = palette::kGreen,
@@ -90,11 +113,14 @@ GameObject* addStartButton(Engine& engine, GameObject* parent, ConfigController&
     return controller.startButton;
 }
 
-GameObject* card(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box) {
+SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size) {
+    return ui::panel(assets, name, size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f}, 2.5f,
+                     Color{1, 1, 1, 0.16f});
+}
+
+GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box) {
     GameObject* o = element(engine, name, parent, box);
-    ui::image(o, ui::panel(name, box.size, 26, Color{0.10f, 0.15f, 0.21f, 0.90f}, Color{0.05f, 0.08f, 0.12f, 0.92f},
-                           2.5f, Color{1, 1, 1, 0.16f}))
-        ->raycastTarget = false;
+    ui::image(o, cardPanel(assets, name, box.size))->raycastTarget = false;
     return o;
 }
 

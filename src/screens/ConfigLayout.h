@@ -20,28 +20,39 @@ namespace config {
 inline const std::vector<std::string> kTimeLabels{"3 MIN", "5 MIN", "8 MIN"};
 
 struct Lists {
-    std::vector<SpritePtr> teams;  // flags by team id
-    std::vector<SpritePtr> fields; // ground pictures by ground id
-    std::vector<SpritePtr> names;  // ground name banners by ground id
+    LazyList<SpritePtr> teams;  // flags by team id
+    LazyList<SpritePtr> fields; // ground pictures by ground id
+    LazyList<SpritePtr> names;  // ground name banners by ground id
 };
+
+// Every list both screens carry: flags `flagSize` pixels by team id, and the ground screen's pictures and
+// name banners by ground id. An entry is made only when a screen shows it.
+Lists lists(GameAssets& assets, Vec2 flagSize);
+
+// Ask the library's worker for the slowest art of the header, and for ground `groundId`'s picture and
+// name banner as the ground screen shows them (see GameAssets::prepare).
+void prepareHeader(GameAssets& assets);
+void prepareGround(GameAssets& assets, int groundId);
 
 // The object "ConfigController" with the controller and every list both screens must carry.
 ConfigController& addController(Engine& engine, Lists lists);
 
 // The strip across the top: Back, the screen's title, the stored wins and the coins with the shop's
 // "+". Wires Back, "+", `playerWins` and `playerMoney` into `controller`.
-void addHeader(Engine& engine, GameObject* canvas, ConfigController& controller, const std::string& title);
+void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
+               const std::string& title);
 
 // A raised round button with a chevron, named after its handler.
-GameObject* arrowButton(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box, bool right,
-                        Color color, std::function<void()> onClick);
+GameObject* arrowButton(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
+                        const ui::Box& box, bool right, Color color, std::function<void()> onClick);
 
 // The Start button "BtnStart", wired in as the controller's `startButton`.
-GameObject* addStartButton(Engine& engine, GameObject* parent, ConfigController& controller, const ui::Box& box,
-                           const std::string& label);
+GameObject* addStartButton(Engine& engine, GameAssets& assets, GameObject* parent, ConfigController& controller,
+                           const ui::Box& box, const std::string& label);
 
-// A dark glassy card that groups a screen's controls.
-GameObject* card(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box);
+// A dark glassy card that groups a screen's controls, and its picture.
+SpritePtr cardPanel(GameAssets& assets, const std::string& name, Vec2 size);
+GameObject* card(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name, const ui::Box& box);
 
 } // namespace config
 } // namespace kd

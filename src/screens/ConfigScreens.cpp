@@ -4,8 +4,6 @@
 
 #include "screens/ConfigScreens.h"
 
-#include "art/GroundArt.h"
-#include "art/TeamFlags.h"
 #include "frontend/ConfigController.h"
 #include "frontend/PrefKeys.h"
 #include "screens/ConfigIcons.h"
@@ -40,16 +38,6 @@ const Color kPowerBottom{0.92f, 0.36f, 0.12f, 1.0f};
 const Color kTimeTop{0.48f, 0.92f, 1.0f, 1.0f};
 const Color kTimeBottom{0.12f, 0.56f, 0.90f, 1.0f};
 
-// The flags as big as the panels show them, named exactly as the team (the Start rule compares names).
-std::vector<SpritePtr> panelFlags() {
-    std::vector<SpritePtr> flags;
-    for (int id = 0; id < art::teamCount(); ++id) {
-        TexturePtr t = art::makeFlagTexture(id, static_cast<int>(kFlagSize.x), static_cast<int>(kFlagSize.y));
-        flags.push_back(std::make_shared<Sprite>(Sprite{t->name, t, {0, 0, 1, 1}}));
-    }
-    return flags;
-}
-
 struct Side {
     int number;          // 1 or 2
     std::string caption; // over the panel
@@ -69,30 +57,42 @@ struct SideObjects {
 
 // A labelled bar: a groove, the fill laid out at full width (so its x scale is the value ÷ 10) with
 // its pivot on the left, and step marks over the fill.
-GameObject* addBar(Engine& engine, GameObject* panel, const std::string& name, const std::string& label, float y,
-                   Color top, Color bottom) {
+GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const std::string& name,
+                   const std::string& label, float y, Color top, Color bottom) {
     ui::text(element(engine, name + "Caption", panel, at({0.5f, 1.0f}, {-186.0f, y}, {130, 30}, {0.5f, 0.5f})), label,
              20, palette::kDim, Text::Align::Left);
     const Vec2 size{kBarWidth, kBarHeight};
     GameObject* track = element(engine, name + "Track", panel, at({0.5f, 1.0f}, {78.0f, y}, size));
-    ui::image(track,
-              ui::spriteOf(ui::makeBarTrackTexture(name + "Track", static_cast<int>(size.x), static_cast<int>(size.y))))
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    ui::image(track, ui::cachedSprite(assets, artKey("barTrack", name, w, h),
+                                      [&] { return ui::makeBarTrackTexture(name + "Track", w, h); }))
         ->raycastTarget = false;
     GameObject* bar = element(engine, name, track, ui::Box{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kBarWidth, 0}});
-    ui::image(bar, ui::panel(name, size, kBarHeight * 0.5f, top, bottom, 1.5f, Color{1, 1, 1, 0.35f}))->raycastTarget =
-        false;
-    ui::picture(
-        engine, track, name + "Steps", ui::fill(),
-        ui::spriteOf(ui::makeBarTicksTexture(name + "Steps", static_cast<int>(size.x), static_cast<int>(size.y))));
+    ui::image(bar, ui::panel(assets, name, size, kBarHeight * 0.5f, top, bottom, 1.5f, Color{1, 1, 1, 0.35f}))
+        ->raycastTarget = false;
+    ui::picture(engine, track, name + "Steps", ui::fill(),
+                ui::cachedSprite(assets, artKey("barTicks", name, w, h),
+                                 [&] { return ui::makeBarTicksTexture(name + "Steps", w, h); }));
     return bar;
 }
 
-GameObject* addLock(Engine& engine, GameObject* parent, const std::string& name, const ui::Box& box) {
-    return ui::picture(engine, parent, name, box,
-                       ui::configIcon(ui::ConfigIcon::Lock, static_cast<int>(box.size.x * 2)));
+// The lock badges over a flag and over a formation, layout pixels; drawn at twice that.
+constexpr float kTeamLock = 56.0f;
+constexpr float kFormationLock = 36.0f;
+
+SpritePtr lockIcon(GameAssets& assets, float size) {
+    return ui::configIcon(assets, ui::ConfigIcon::Lock, static_cast<int>(size * 2));
 }
 
-SideObjects addSelector(Engine& engine, GameObject* canvas, ConfigController& controller, const Side& side) {
+GameObject* addLock(Engine& engine, GameAssets& assets, GameObject* parent, const std::string& name,
+                    const ui::Box& box) {
+    return ui::picture(engine, parent, name, box, lockIcon(assets, box.size.x));
+}
+
+std::string panelName(int side) { return fmt::format("p{}TeamSel", side); }
+
+SideObjects addSelector(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller,
+                        const Side& side) {
     // Formatted rather than concatenated: GCC 12 at -O3 wrongly warns (-Wrestrict) about "p" + to_string.
     const std::string p = fmt::format("p{}", side.number);
     const std::string P = fmt::format("P{}", side.number);
@@ -100,11 +100,11 @@ SideObjects addSelector(Engine& engine, GameObject* canvas, ConfigController& co
     const bool first = side.number == 1;
     SideObjects s;
 
-    s.panel = config::card(engine, canvas, p + "TeamSel",
+    s.panel = config::card(engine, assets, canvas, panelName(side.number),
                            ui::Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {side.x, kPanelBottom}, kPanelSize});
     GameObject* ribbon =
         element(engine, p + "Ribbon", s.panel, at({0.5f, 1.0f}, {0.0f, -32.0f}, {kPanelSize.x - 20, 44}));
-    ui::image(ribbon, ui::panel(p + "Ribbon", {kPanelSize.x - 20, 44}, 18, side.accent,
+    ui::image(ribbon, ui::panel(assets, p + "Ribbon", {kPanelSize.x - 20, 44}, 18, side.accent,
                                 Color{Vec3(side.accent) * 0.72f, 1.0f}, 2.0f, Color{1, 1, 1, 0.25f}))
         ->raycastTarget = false;
     ui::shadowedText(engine, ribbon, p + "Caption", ui::fill(), side.caption, 26, palette::kInk);
@@ -112,23 +112,24 @@ SideObjects addSelector(Engine& engine, GameObject* canvas, ConfigController& co
     // The flag in a white frame with a soft shadow, between the team arrows.
     const float flagY = -150.0f;
     const Vec2 frameSize = kFlagSize + Vec2{12.0f};
-    ui::picture(engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
-                ui::panel(p + "FlagShadow", frameSize + Vec2{8.0f}, 14, Color{0, 0, 0, 0.30f}, Color{0, 0, 0, 0.30f}));
-    GameObject* frame = ui::picture(
-        engine, s.panel, p + "FlagFrame", at({0.5f, 1.0f}, {0.0f, flagY}, frameSize),
-        ui::panel(p + "FlagFrame", frameSize, 10, Color{0.98f, 0.98f, 0.98f, 1}, Color{0.80f, 0.83f, 0.87f, 1}));
-    s.flag = ui::picture(engine, frame, p + "Team", ui::fill(6.0f), nullptr);
     ui::picture(
-        engine, frame, p + "FlagGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -3}, {-12, -6}},
-        ui::panel(p + "FlagGloss", {kFlagSize.x, kFlagSize.y * 0.5f}, 4, Color{1, 1, 1, 0.20f}, Color{1, 1, 1, 0.02f}));
-    s.teamLock = addLock(engine, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, {56, 56}));
+        engine, s.panel, p + "FlagShadow", at({0.5f, 1.0f}, {3.0f, flagY - 5.0f}, frameSize + Vec2{8.0f}),
+        ui::panel(assets, p + "FlagShadow", frameSize + Vec2{8.0f}, 14, Color{0, 0, 0, 0.30f}, Color{0, 0, 0, 0.30f}));
+    GameObject* frame = ui::picture(engine, s.panel, p + "FlagFrame", at({0.5f, 1.0f}, {0.0f, flagY}, frameSize),
+                                    ui::panel(assets, p + "FlagFrame", frameSize, 10, Color{0.98f, 0.98f, 0.98f, 1},
+                                              Color{0.80f, 0.83f, 0.87f, 1}));
+    s.flag = ui::picture(engine, frame, p + "Team", ui::fill(6.0f), nullptr);
+    ui::picture(engine, frame, p + "FlagGloss", ui::Box{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -3}, {-12, -6}},
+                ui::panel(assets, p + "FlagGloss", {kFlagSize.x, kFlagSize.y * 0.5f}, 4, Color{1, 1, 1, 0.20f},
+                          Color{1, 1, 1, 0.02f}));
+    s.teamLock = addLock(engine, assets, frame, p + "TeamLock", at({1.0f, 1.0f}, {-6.0f, -6.0f}, Vec2{kTeamLock}));
 
     const Vec2 arrow{76.0f, 76.0f};
     config::arrowButton(
-        engine, s.panel, P + "TeamLeft", at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow), false, side.accent,
+        engine, assets, s.panel, P + "TeamLeft", at({0.5f, 1.0f}, {-206.0f, flagY + 3.0f}, arrow), false, side.accent,
         first ? std::function<void()>{[c] { c->P1TeamLeft(); }} : [c] { c->P2TeamLeft(); });
     config::arrowButton(
-        engine, s.panel, P + "TeamRight", at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow), true, side.accent,
+        engine, assets, s.panel, P + "TeamRight", at({0.5f, 1.0f}, {206.0f, flagY + 3.0f}, arrow), true, side.accent,
         first ? std::function<void()>{[c] { c->P1TeamRight(); }} : [c] { c->P2TeamRight(); });
 
     GameObject* name = element(engine, p + "TeamName", s.panel, at({0.5f, 1.0f}, {0.0f, -262.0f}, {460, 40}));
@@ -137,8 +138,8 @@ SideObjects addSelector(Engine& engine, GameObject* canvas, ConfigController& co
     caption->source = s.flag->getComponent<Image>();
     caption->upperCase = true;
 
-    s.powerBar = addBar(engine, s.panel, p + "PowerBar", "POWER", -302.0f, kPowerTop, kPowerBottom);
-    s.timeBar = addBar(engine, s.panel, p + "TimeBar", "TIME", -334.0f, kTimeTop, kTimeBottom);
+    s.powerBar = addBar(engine, assets, s.panel, p + "PowerBar", "POWER", -302.0f, kPowerTop, kPowerBottom);
+    s.timeBar = addBar(engine, assets, s.panel, p + "TimeBar", "TIME", -334.0f, kTimeTop, kTimeBottom);
 
     // Formation: caption in the bars' column, the label between its arrows on the right.
     const float rowY = -378.0f;
@@ -146,44 +147,49 @@ SideObjects addSelector(Engine& engine, GameObject* canvas, ConfigController& co
              "FORMATION", 20, palette::kDim, Text::Align::Left);
     const Vec2 small{52.0f, 48.0f};
     config::arrowButton(
-        engine, s.panel, P + "LeftFormation", at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small), false, palette::kSlate,
-        first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); });
+        engine, assets, s.panel, P + "LeftFormation", at({0.5f, 1.0f}, {-54.0f, rowY + 3.0f}, small), false,
+        palette::kSlate, first ? std::function<void()>{[c] { c->P1LeftFormation(); }} : [c] { c->P2LeftFormation(); });
     config::arrowButton(
-        engine, s.panel, P + "RightFormation", at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small), true, palette::kSlate,
+        engine, assets, s.panel, P + "RightFormation", at({0.5f, 1.0f}, {210.0f, rowY + 3.0f}, small), true,
+        palette::kSlate,
         first ? std::function<void()>{[c] { c->P1RightFormation(); }} : [c] { c->P2RightFormation(); });
     GameObject* pill = ui::picture(engine, s.panel, p + "FormationPill", at({0.5f, 1.0f}, {78.0f, rowY}, {190, 48}),
-                                   ui::panel(p + "FormationPill", {190, 48}, 24, Color{0, 0, 0, 0.45f},
+                                   ui::panel(assets, p + "FormationPill", {190, 48}, 24, Color{0, 0, 0, 0.45f},
                                              Color{0, 0, 0, 0.30f}, 2.0f, Color{1, 1, 1, 0.16f}));
     s.formationLabel = element(engine, p + "FormationLabel", pill, ui::fill());
     ui::text(s.formationLabel, "", 28, palette::kGold);
-    s.formationLock = addLock(engine, pill, p + "FormationLock", at({1.0f, 1.0f}, {-4.0f, -4.0f}, {36, 36}));
+    s.formationLock =
+        addLock(engine, assets, pill, p + "FormationLock", at({1.0f, 1.0f}, {-4.0f, -4.0f}, Vec2{kFormationLock}));
     return s;
 }
 
 // "VS" between the two panels; it belongs to side 2's panel, so it goes when a tournament hides that.
-void addVersusBadge(Engine& engine, GameObject* p2Panel) {
+void addVersusBadge(Engine& engine, GameAssets& assets, GameObject* p2Panel) {
     const Vec2 size{92.0f, 92.0f};
-    GameObject* badge = ui::picture(
-        engine, p2Panel, "VersusBadge", at({0.0f, 1.0f}, {-kPanelX + kPanelSize.x * 0.5f, -150.0f}, size),
-        ui::panel("VersusBadge", size, 46, palette::kGold, Color{0.86f, 0.52f, 0.10f, 1}, 4.0f, Color{1, 1, 1, 0.55f}));
+    GameObject* badge =
+        ui::picture(engine, p2Panel, "VersusBadge", at({0.0f, 1.0f}, {-kPanelX + kPanelSize.x * 0.5f, -150.0f}, size),
+                    ui::panel(assets, "VersusBadge", size, 46, palette::kGold, Color{0.86f, 0.52f, 0.10f, 1}, 4.0f,
+                              Color{1, 1, 1, 0.55f}));
     ui::shadowedText(engine, badge, "VersusText", ui::fill(), "VS", 36, Color{0.22f, 0.10f, 0.02f, 1});
 }
 
 } // namespace
 
-void buildConfigScreen(Engine& engine) {
+void buildConfigScreen(Engine& engine, GameAssets& assets) {
+    // A tournament under way goes straight back to its bracket, before anything of this screen is made.
+    if (ConfigController::forwardToTournament(engine)) return;
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
-    // The ground lists only bound the ground counter here, so their pictures are thumbnails.
-    ConfigController& controller = config::addController(
-        engine, {panelFlags(), art::makeAllGroundPictures(64, 36), art::makeAllGroundNameBanners(64, 32)});
-    config::addHeader(engine, canvas, controller, "CHOOSE YOUR TEAMS");
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
+    // The flags as big as the panels show them, named exactly as the team (the Start rule compares
+    // names). The ground lists only bound the ground counter here: none of their pictures is made.
+    ConfigController& controller = config::addController(engine, config::lists(assets, kFlagSize));
+    config::addHeader(engine, assets, canvas, controller, "CHOOSE YOUR TEAMS");
 
     const bool twoPlayers = engine.prefs().getInt(keys::kGameMode) == 1;
-    const SideObjects s1 = addSelector(engine, canvas, controller, {1, "PLAYER 1", kSide1, -kPanelX});
+    const SideObjects s1 = addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1, -kPanelX});
     const SideObjects s2 =
-        addSelector(engine, canvas, controller, {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2, kPanelX});
-    addVersusBadge(engine, s2.panel);
+        addSelector(engine, assets, canvas, controller, {2, twoPlayers ? "PLAYER 2" : "CPU", kSide2, kPanelX});
+    addVersusBadge(engine, assets, s2.panel);
 
     controller.p1TeamSel = s1.panel;
     controller.p2TeamSel = s2.panel;
@@ -200,7 +206,18 @@ void buildConfigScreen(Engine& engine) {
     controller.p1FormationLock = s1.formationLock;
     controller.p2FormationLock = s2.formationLock;
 
-    config::addStartButton(engine, canvas, controller, at({0.5f, 0.0f}, {0.0f, 104.0f}, {320, 84}), "NEXT");
+    config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.0f}, {0.0f, 104.0f}, {320, 84}), "NEXT");
+}
+
+void prepareConfigArt(GameAssets& assets) {
+    config::prepareHeader(assets);
+    assets.prepare([p1 = ConfigController::p1TeamCounter, p2 = ConfigController::p2TeamCounter](GameAssets& a) {
+        for (const int side : {1, 2}) config::cardPanel(a, panelName(side), kPanelSize);
+        for (const float size : {kTeamLock, kFormationLock}) lockIcon(a, size);
+        const LazyList<SpritePtr> flags = config::lists(a, kFlagSize).teams;
+        for (const int team : {p1, p2})
+            if (team >= 0 && team < static_cast<int>(flags.size())) flags[static_cast<std::size_t>(team)];
+    });
 }
 
 } // namespace kd

@@ -1,9 +1,9 @@
 #include "screens/DemoScreen.h"
 
+#include "art/GameAssets.h"
 #include "art/MeshArt.h"
 #include "art/PieceArt.h"
 #include "art/SoundArt.h"
-#include "art/UiArt.h"
 #include "core/Sides.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -11,6 +11,7 @@
 #include "screens/BallRoll.h"
 #include "screens/DemoFlick.h"
 #include "screens/GroundShadow.h"
+#include "screens/UiBuild.h"
 
 namespace kd {
 
@@ -60,7 +61,7 @@ MeshRenderer* addGroundMark(Engine& engine, GameObject* piece, const std::string
     return o->getComponent<MeshRenderer>();
 }
 
-void addHint(Engine& engine, const std::string& text) {
+void addHint(Engine& engine, GameAssets& assets, const std::string& text) {
     GameObject* canvas = engine.createObject("HUD");
     canvas->addComponent<Canvas>();
 
@@ -70,18 +71,10 @@ void addHint(Engine& engine, const std::string& text) {
     box->pivot = Vec2{0.5f, 1.0f};
     box->anchoredPosition = Vec2{0.0f, -6.0f};
     box->sizeDelta = Vec2{520.0f, 34.0f};
-    // Drawn at the size it is shown, so its round ends stay round.
-    art::PanelTextureDef look;
-    look.name = "hintPill";
-    look.width = static_cast<int>(box->sizeDelta.x);
-    look.height = static_cast<int>(box->sizeDelta.y);
-    look.radius = box->sizeDelta.y * 0.5f;
-    look.top = Color{0.0f, 0.0f, 0.0f, 0.55f};
-    look.bottom = Color{0.0f, 0.0f, 0.0f, 0.45f};
-    look.border = 1.5f;
-    look.borderColor = Color{1.0f, 1.0f, 1.0f, 0.18f};
     auto* back = pill->addComponent<Image>();
-    back->sprite = std::make_shared<Sprite>(Sprite{look.name, art::makePanelTexture(look), {0.0f, 0.0f, 1.0f, 1.0f}});
+    back->sprite =
+        ui::panel(assets, "hintPill", box->sizeDelta, box->sizeDelta.y * 0.5f, Color{0.0f, 0.0f, 0.0f, 0.55f},
+                  Color{0.0f, 0.0f, 0.0f, 0.45f}, 1.5f, Color{1.0f, 1.0f, 1.0f, 0.18f});
     back->color = colors::kWhite;
     back->raycastTarget = false;
 
@@ -98,45 +91,61 @@ void addHint(Engine& engine, const std::string& text) {
 
 } // namespace
 
-DemoArt makeDemoArt() {
+DemoArt makePitchPieces(GameAssets& assets) {
     DemoArt a;
-    art::PitchTextureDef grass;
-    grass.frame = a.frame;
-    a.grass = art::makePitchTexture(grass);
-    // The ground round the pitch: the same grass, darker and unmarked, big enough for any view.
-    a.surroundFrame = art::PitchFrame{.minX = -30.0f, .maxX = 30.0f, .minY = -19.0f, .maxY = 17.0f};
-    art::PitchTextureDef surround;
-    surround.name = "surround";
-    surround.frame = a.surroundFrame;
-    surround.colors.base = Color{0.07f, 0.21f, 0.11f, 1.0f};
-    surround.colors.stripe = Color{0.08f, 0.23f, 0.12f, 1.0f};
-    surround.pixelsPerUnit = 8.0f;
-    surround.stripes = 30;
-    surround.markings = false;
-    a.surround = art::makePitchTexture(surround);
-    a.net = art::makeNetTexture({.name = "net", .size = {kGoalDepth, a.frame.goalMaxY - a.frame.goalMinY}});
-    a.shadow = art::makeShadowTexture();
-    a.ring = art::makeRingTexture();
-    a.arrow = art::makeAimArrowTexture();
-    a.ball = art::makeBallTexture();
-    a.discTops[0] = art::makeDiscTopTexture({.name = "discTop1",
-                                             .colors = {kBlue, kWhite, kRed},
-                                             .pattern = art::FlagPattern::VerticalBands,
-                                             .rim = kNavyRim});
-    a.discTops[1] = art::makeDiscTopTexture(
-        {.name = "discTop2", .colors = {kRed, kWhite}, .pattern = art::FlagPattern::Cross, .rim = kRedRim});
-    a.kick = art::makeKickClip();
-    a.disc = Mesh::disc(48);
-    a.sphere = Mesh::sphere(14, 24);
-    a.quad = Mesh::quad();
-    a.pitchMesh = art::makeGridMesh(16, 9);
+    const art::PitchFrame& f = a.frame;
+    const Vec2 netSize{kGoalDepth, f.goalMaxY - f.goalMinY};
+    a.net =
+        assets.texture(artKey("net", netSize), [&] { return art::makeNetTexture({.name = "net", .size = netSize}); });
+    a.shadow = assets.texture(artKey("shadow", art::ShadowTextureDef{}), [] { return art::makeShadowTexture(); });
+    a.ring = assets.texture(artKey("ring", art::RingTextureDef{}), [] { return art::makeRingTexture(); });
+    a.ball = assets.texture(artKey("ball"), [] { return art::makeBallTexture(); });
+    a.disc = assets.mesh(artKey("disc", 48), [] { return Mesh::disc(48); });
+    a.sphere = assets.mesh(artKey("sphere", 14, 24), [] { return Mesh::sphere(14, 24); });
+    a.quad = assets.mesh(artKey("quad"), [] { return Mesh::quad(); });
+    a.pitchMesh = assets.mesh(artKey("grid", 16, 9), [] { return art::makeGridMesh(16, 9); });
     // The surround only shows round the pitch, so the cells under it are left out.
     const Vec2 surroundSize{a.surroundFrame.width(), a.surroundFrame.height()};
-    const Vec2 holeMin = (Vec2{a.frame.minX, a.frame.minY} - a.surroundFrame.center()) / surroundSize;
-    const Vec2 holeMax = (Vec2{a.frame.maxX, a.frame.maxY} - a.surroundFrame.center()) / surroundSize;
-    a.surroundMesh = art::makeGridMesh(40, 24, Vec4{holeMin, holeMax});
-    a.box = art::makeBoxMesh();
-    a.arrowMesh = Mesh::arrow(0.42f, 0.38f);
+    const Vec2 holeMin = (Vec2{f.minX, f.minY} - a.surroundFrame.center()) / surroundSize;
+    const Vec2 holeMax = (Vec2{f.maxX, f.maxY} - a.surroundFrame.center()) / surroundSize;
+    const Vec4 hole{holeMin, holeMax};
+    a.surroundMesh = assets.mesh(artKey("grid", 40, 24, hole), [&] { return art::makeGridMesh(40, 24, hole); });
+    a.box = assets.mesh(artKey("box"), [] { return art::makeBoxMesh(); });
+    return a;
+}
+
+DemoArt makeDemoArt(GameAssets& assets) {
+    DemoArt a = makePitchPieces(assets);
+    a.grass = assets.texture(artKey("demoGrass", a.frame), [&] {
+        art::PitchTextureDef grass;
+        grass.frame = a.frame;
+        return art::makePitchTexture(grass);
+    });
+    // The same grass round the pitch, darker and unmarked.
+    a.surround = assets.texture(artKey("demoSurround", a.surroundFrame), [&] {
+        art::PitchTextureDef surround;
+        surround.name = "surround";
+        surround.frame = a.surroundFrame;
+        surround.colors.base = Color{0.07f, 0.21f, 0.11f, 1.0f};
+        surround.colors.stripe = Color{0.08f, 0.23f, 0.12f, 1.0f};
+        surround.pixelsPerUnit = 8.0f;
+        surround.stripes = 30;
+        surround.markings = false;
+        return art::makePitchTexture(surround);
+    });
+    a.arrow = assets.texture(artKey("demoAimArrow"), [] { return art::makeAimArrowTexture(); });
+    a.discTops[0] = assets.texture(artKey("demoDiscTop", 1), [] {
+        return art::makeDiscTopTexture({.name = "discTop1",
+                                        .colors = {kBlue, kWhite, kRed},
+                                        .pattern = art::FlagPattern::VerticalBands,
+                                        .rim = kNavyRim});
+    });
+    a.discTops[1] = assets.texture(artKey("demoDiscTop", 2), [] {
+        return art::makeDiscTopTexture(
+            {.name = "discTop2", .colors = {kRed, kWhite}, .pattern = art::FlagPattern::Cross, .rim = kRedRim});
+    });
+    a.kick = assets.clip(artKey("kick"), [] { return art::makeKickClip(); });
+    a.arrowMesh = assets.mesh(artKey("arrow", 0.42f, 0.38f), [] { return Mesh::arrow(0.42f, 0.38f); });
     return a;
 }
 
@@ -221,8 +230,8 @@ GameObject* addBall(Engine& engine, const DemoArt& art, const Vec2& at, bool rol
 
 } // namespace demo
 
-void buildDemoScreen(Engine& engine) {
-    const demo::DemoArt art = demo::makeDemoArt();
+void buildDemoScreen(Engine& engine, GameAssets& assets) {
+    const demo::DemoArt art = demo::makeDemoArt(assets);
     demo::addCamera(engine, art);
     demo::addPitch(engine, art);
     const char* sideTags[2] = {tags::kPlayer, tags::kOpponent};
@@ -236,7 +245,7 @@ void buildDemoScreen(Engine& engine) {
                            .at = spots[i]});
     }
     demo::addBall(engine, art, art.frame.center());
-    demo::addHint(engine, "Drag a disc back and release to flick it");
+    demo::addHint(engine, assets, "Drag a disc back and release to flick it");
 }
 
 } // namespace kd

@@ -11,6 +11,7 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 class GameObject;
 
 namespace demo {
@@ -57,17 +58,22 @@ inline constexpr int kLayerPieces = 2;
 inline constexpr int kLayerGoals = 3;
 inline constexpr int kLayerAim = 4;
 
-// The textures, meshes and sounds a pitch with pieces needs, made once per screen build.
+// The textures, meshes and sounds a pitch with pieces needs, from the asset library.
 struct DemoArt {
     art::PitchFrame frame;
-    art::PitchFrame surroundFrame; // the ground round the pitch, larger than any view of it
+    // The ground round the pitch, larger than any view of it.
+    art::PitchFrame surroundFrame{.minX = -30.0f, .maxX = 30.0f, .minY = -19.0f, .maxY = 17.0f};
     TexturePtr grass, surround, net, shadow, ring, arrow, ball;
     std::array<TexturePtr, 2> discTops; // side 1, side 2
     AudioClipPtr kick;
     MeshPtr disc, sphere, quad, box, arrowMesh;
     MeshPtr pitchMesh, surroundMesh; // tessellated: see art::makeGridMesh
 };
-DemoArt makeDemoArt();
+// Everything the Demo screen shows.
+DemoArt makeDemoArt(GameAssets& assets);
+// The pitch's frames, meshes, nets and the ball, shadow and ring textures, without the grass, the ground
+// round it, the disc tops, the aim arrow or the kick: for a screen that dresses its own ground and pieces.
+DemoArt makePitchPieces(GameAssets& assets);
 
 struct DiscDef {
     std::string name;
@@ -91,6 +97,6 @@ std::array<Vec2, 5> formation(const art::PitchFrame& frame, int side);
 } // namespace demo
 
 // The "Demo" screen: the pitch from above, five discs a side, the ball, a hint line.
-void buildDemoScreen(Engine& engine);
+void buildDemoScreen(Engine& engine, GameAssets& assets);
 
 } // namespace kd

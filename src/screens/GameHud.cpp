@@ -33,7 +33,8 @@ struct SideBlock {
 };
 
 // One side's corner of the top strip; `right` mirrors it for side 2.
-SideBlock addSide(Engine& engine, GameObject* strip, bool right, const SpritePtr& flag, Color accent) {
+SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool right, const SpritePtr& flag,
+                  Color accent) {
     const float dir = right ? -1.0f : 1.0f;
     const Vec2 anchor{right ? 1.0f : 0.0f, 0.5f};
     const std::string who = right ? "Player2" : "Player1";
@@ -41,7 +42,8 @@ SideBlock addSide(Engine& engine, GameObject* strip, bool right, const SpritePtr
 
     SideBlock s{};
     GameObject* frame = element(engine, who + "FlagFrame", strip, at(anchor, {dir * 52.0f, 4.0f}, {70, 48}));
-    ui::image(frame, ui::panel(who + "FlagFrame", {70, 48}, 6, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.87f, 0.9f, 0.9f}));
+    ui::image(frame,
+              ui::panel(assets, who + "FlagFrame", {70, 48}, 6, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.87f, 0.9f, 0.9f}));
     s.flag = element(engine, who + "Flag", frame, ui::fill(3.0f));
     ui::image(s.flag, flag);
 
@@ -51,26 +53,28 @@ SideBlock addSide(Engine& engine, GameObject* strip, bool right, const SpritePtr
 
     GameObject* track = element(engine, who + "TimeTrack", strip,
                                 at(anchor, {dir * 100.0f, -14.0f}, {kBarWidth, kBarHeight}, {right ? 1.0f : 0.0f, 0.5f}));
-    ui::image(track, ui::panel(who + "Track", {kBarWidth, kBarHeight}, 5, Color{0, 0, 0, 0.45f}, Color{0, 0, 0, 0.35f}));
+    ui::image(track, ui::panel(assets, who + "Track", {kBarWidth, kBarHeight}, 5, Color{0, 0, 0, 0.45f},
+                               Color{0, 0, 0, 0.35f}));
     // The bar shrinks towards its own corner as the shot clock drains: its pivot is that end.
     s.bar = element(engine, who + "TimeBar", track,
                     ui::Box{{right ? 1.0f : 0.0f, 0.0f}, {right ? 1.0f : 0.0f, 1.0f}, {right ? 1.0f : 0.0f, 0.5f},
                             {0, 0}, {kBarWidth, 0}});
-    ui::image(s.bar, ui::panel(who + "Bar", {kBarWidth, kBarHeight}, 5, accent, accent * Color{0.8f, 0.8f, 0.8f, 1}));
+    ui::image(s.bar,
+              ui::panel(assets, who + "Bar", {kBarWidth, kBarHeight}, 5, accent, accent * Color{0.8f, 0.8f, 0.8f, 1}));
 
     GameObject* score = element(engine, who + "Score", strip, at({0.5f, 0.5f}, {dir * -122.0f, 2.0f}, {72, 58}));
-    ui::image(score, ui::panel(who + "ScoreBox", {72, 58}, 10, accent * Color{0.55f, 0.55f, 0.55f, 0.95f},
+    ui::image(score, ui::panel(assets, who + "ScoreBox", {72, 58}, 10, accent * Color{0.55f, 0.55f, 0.55f, 0.95f},
                                accent * Color{0.4f, 0.4f, 0.4f, 0.95f}, 2.0f, Color{1, 1, 1, 0.25f}));
     s.goals = element(engine, who + "Goals", score, ui::fill());
     ui::text(s.goals, "0", 40, kInk);
     return s;
 }
 
-GameObject* addButton(Engine& engine, const std::string& name, GameObject* parent, const ui::Box& box,
-                      const std::string& label, Color color, std::function<void()> onClick) {
+GameObject* addButton(Engine& engine, GameAssets& assets, const std::string& name, GameObject* parent,
+                      const ui::Box& box, const std::string& label, Color color, std::function<void()> onClick) {
     GameObject* o = element(engine, name, parent, box);
-    ui::image(o, ui::panel(name, box.size, box.size.y * 0.5f, color, color * Color{0.78f, 0.78f, 0.78f, 1}, 2.0f,
-                           Color{1, 1, 1, 0.35f}));
+    ui::image(o, ui::panel(assets, name, box.size, box.size.y * 0.5f, color, color * Color{0.78f, 0.78f, 0.78f, 1},
+                           2.0f, Color{1, 1, 1, 0.35f}));
     o->addComponent<Button>()->addListener(std::move(onClick));
     GameObject* caption = element(engine, name + "Label", o, ui::fill());
     ui::text(caption, label, 26, kInk);
@@ -79,10 +83,10 @@ GameObject* addButton(Engine& engine, const std::string& name, GameObject* paren
 }
 
 // Result banners, the statistics table (filled when the panel first shows) and the way on.
-void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, PauseManager& pause,
+void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, GlobalGameManager& gm, PauseManager& pause,
                     const SpritePtr& flag1, const SpritePtr& flag2) {
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
-    ui::image(panel, ui::panel("dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
+    ui::image(panel, ui::panel(assets, "dim", {64, 36}, 0, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f}));
     gm.gameStatusPlane = panel;
     // On the panel, which set-up hides, so it starts (and fills the table) when the match is over.
     auto* summary = panel->addComponent<GameSummaryManager>();
@@ -90,7 +94,7 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, P
 
     const Vec2 cardSize{720, 520};
     GameObject* card = element(engine, "ResultCard", panel, at({0.5f, 0.5f}, {0, 0}, cardSize));
-    ui::image(card, ui::panel("resultCard", cardSize, 28, Color{0.10f, 0.16f, 0.22f, 0.97f},
+    ui::image(card, ui::panel(assets, "resultCard", cardSize, 28, Color{0.10f, 0.16f, 0.22f, 0.97f},
                               Color{0.05f, 0.08f, 0.12f, 0.97f}, 3.0f, Color{1, 1, 1, 0.18f}));
 
     const char* banners[3][2] = {{"BannerWin", "VICTORY!"}, {"BannerLose", "DEFEAT"}, {"BannerDraw", "DRAW"}};
@@ -116,7 +120,7 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, P
     for (int r = 0; r < 4; ++r) {
         const float y = -86.0f - 50.0f * static_cast<float>(r);
         GameObject* stripe = element(engine, std::string("SummaryRow") + rows[r][0], table, at({0.5f, 1.0f}, {0, y}, {600, 44}));
-        ui::image(stripe, ui::panel("summaryRow", {600, 44}, 10, Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
+        ui::image(stripe, ui::panel(assets, "summaryRow", {600, 44}, 10, Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
                                     Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}));
         ui::text(element(engine, std::string("SummaryLabel") + rows[r][0], stripe, ui::fill()), rows[r][1], 24, kDim);
         for (int side = 0; side < 2; ++side) {
@@ -133,23 +137,23 @@ void addResultPanel(Engine& engine, GameObject* canvas, GlobalGameManager& gm, P
     const Vec2 size{200, 72};
     const float menuX = tournament ? -230.0f : -170.0f;
     const float againX = tournament ? 0.0f : 170.0f;
-    addButton(engine, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu", Color{0.25f, 0.32f, 0.42f, 1},
-              [&pause] { pause.MenuBtn(); });
-    addButton(engine, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
+    addButton(engine, assets, "BtnMenu", card, at({0.5f, 0.0f}, {menuX, 60}, size), "Menu",
+              Color{0.25f, 0.32f, 0.42f, 1}, [&pause] { pause.MenuBtn(); });
+    addButton(engine, assets, "BtnRestart", card, at({0.5f, 0.0f}, {againX, 60}, size), "Play again",
               Color{0.16f, 0.55f, 0.28f, 1}, [&pause] { pause.RestartBtn(); });
     gm.continueTournamentBtn =
-        addButton(engine, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
+        addButton(engine, assets, "BtnContinueTournament", card, at({0.5f, 0.0f}, {230, 60}, size), "Continue",
                   Color{0.80f, 0.55f, 0.12f, 1}, [&pause] { pause.ContinueTournamentBtn(); });
 }
 
 // Round, in the corner below side 1's end of the top bar, clear of the pitch.
-void addPauseButton(Engine& engine, GameObject* canvas, PauseManager& pause) {
+void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, PauseManager& pause) {
     const Vec2 size{60, 60};
     GameObject* button = element(engine, PauseManager::kPauseBtn, canvas, at({0, 1}, {46, -84 - 42}, size));
-    ui::image(button, ui::panel("pauseButton", size, size.x * 0.5f, Color{0.05f, 0.09f, 0.13f, 0.85f},
+    ui::image(button, ui::panel(assets, "pauseButton", size, size.x * 0.5f, Color{0.05f, 0.09f, 0.13f, 0.85f},
                                 Color{0.03f, 0.06f, 0.09f, 0.85f}, 2.0f, Color{1, 1, 1, 0.45f}));
     button->addComponent<Button>()->addListener([&pause] { pause.toggle(); });
-    const SpritePtr bar = ui::panel("pauseBar", {8, 24}, 3, kInk, kInk);
+    const SpritePtr bar = ui::panel(assets, "pauseBar", {8, 24}, 3, kInk, kInk);
     for (const float x : {-7.0f, 7.0f})
         ui::image(element(engine, std::string(PauseManager::kPauseBtn) + (x < 0 ? "Left" : "Right"), button,
                           at({0.5f, 0.5f}, {x, 0}, {8, 24})),
@@ -158,7 +162,7 @@ void addPauseButton(Engine& engine, GameObject* canvas, PauseManager& pause) {
 
 } // namespace
 
-void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
+void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
     Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
@@ -171,11 +175,11 @@ void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm, Pau
     canvas->addComponent<Canvas>();
 
     GameObject* strip = element(engine, "TopBar", canvas, ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 84}});
-    ui::image(strip, ui::panel("topBar", {1280, 84}, 0, Color{0.03f, 0.06f, 0.09f, 0.92f},
+    ui::image(strip, ui::panel(assets, "topBar", {1280, 84}, 0, Color{0.03f, 0.06f, 0.09f, 0.92f},
                                Color{0.05f, 0.09f, 0.13f, 0.80f}));
 
-    const SideBlock s1 = addSide(engine, strip, false, flag1, kSide1);
-    const SideBlock s2 = addSide(engine, strip, true, flag2, kSide2);
+    const SideBlock s1 = addSide(engine, assets, strip, false, flag1, kSide1);
+    const SideBlock s2 = addSide(engine, assets, strip, true, flag2, kSide2);
     gm.selfFlag = s1.flag->getComponent<Image>();
     gm.OpponentFlag = s2.flag->getComponent<Image>();
     gm.playerOneName = s1.name;
@@ -186,20 +190,20 @@ void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& gm, Pau
     gm.p2TimeBar = s2.bar;
 
     GameObject* clock = element(engine, "ClockPill", strip, at({0.5f, 0.5f}, {0, 2}, {150, 50}));
-    ui::image(clock, ui::panel("clockPill", {150, 50}, 25, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.06f}, 1.5f,
+    ui::image(clock, ui::panel(assets, "clockPill", {150, 50}, 25, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0.06f}, 1.5f,
                                Color{1, 1, 1, 0.25f}));
     gm.timeText = element(engine, "MatchTime", clock, ui::fill());
     ui::text(gm.timeText, "00 : 00", 32, kInk);
 
     GameObject* goal = element(engine, "GoalLabel", canvas, at({0.5f, 0.5f}, {0, 40}, {520, 150}));
-    ui::image(goal, ui::panel("goalLabel", {520, 150}, 36, Color{1.0f, 0.86f, 0.25f, 0.95f},
+    ui::image(goal, ui::panel(assets, "goalLabel", {520, 150}, 36, Color{1.0f, 0.86f, 0.25f, 0.95f},
                               Color{0.95f, 0.62f, 0.10f, 0.95f}, 4.0f, Color{1, 1, 1, 0.6f}));
     ui::text(element(engine, "GoalText", goal, ui::fill()), "GOAL!", 96, Color{0.15f, 0.08f, 0.02f, 1.0f});
     goal->setActive(false);
     gm.goalPlane = goal;
 
-    addPauseButton(engine, canvas, pause);
-    addResultPanel(engine, canvas, gm, pause, flag1, flag2);
+    addPauseButton(engine, assets, canvas, pause);
+    addResultPanel(engine, assets, canvas, gm, pause, flag1, flag2);
 }
 
 } // namespace kd

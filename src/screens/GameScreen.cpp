@@ -1,8 +1,6 @@
 #include "screens/GameScreen.h"
 
-#include "art/GroundArt.h"
-#include "art/PieceArt.h"
-#include "art/TeamFlags.h"
+#include "art/GameAssets.h"
 #include "core/Check.h"
 #include "core/Sides.h"
 #include "engine/Engine.h"
@@ -27,7 +25,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace kd {
 
@@ -179,17 +176,31 @@ void makeRoomForHud(GameObject* camera) {
     camera->transform().setPosition(at + Vec3{0.0f, kHudPixels * 0.5f * (2.0f * grown / 720.0f), 0.0f});
 }
 
+// Every ground's pitch and the grass round it, over the match's frames.
+LazyList<Material> groundPitches(GameAssets& assets) { return assets.groundPitches(demo::DemoArt{}.frame); }
+LazyList<Material> groundSurrounds(GameAssets& assets) {
+    const demo::DemoArt frames;
+    return assets.groundSurrounds(frames.surroundFrame, frames.frame);
+}
+
 } // namespace
 
-GameArt makeGameArt() {
+GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
-    art.pitch = makeDemoArt();
-    art.flags = art::makeAllFlagSprites();
-    art.unitTextures = art::makeAllUnitTextures(128);
-    art.unitMesh = makeUnitMesh();
-    art.groundPitches = art::makeAllGroundPitchMaterials(art.pitch.frame);
-    art.groundSurrounds = art::makeAllGroundSurroundMaterials(art.pitch.surroundFrame, art.pitch.frame);
+    art.pitch = makePitchPieces(assets);
+    art.flags = assets.flagSprites();
+    art.unitTextures = assets.unitTextures();
+    art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
+    art.groundPitches = groundPitches(assets);
+    art.groundSurrounds = groundSurrounds(assets);
     return art;
+}
+
+void prepareGameArt(GameAssets& assets, int groundId) {
+    assets.prepare([groundId](GameAssets& a) {
+        entryOrFirst(groundPitches(a), groundId);
+        entryOrFirst(groundSurrounds(a), groundId);
+    });
 }
 
 GameObject* addMatchStage(Engine& engine, const GameArt& art) {
@@ -223,7 +234,7 @@ void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1
             false);
 }
 
-GlobalGameManager& addMatchControllers(Engine& engine, const GameArt& art) {
+GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art) {
     GameObject* playerAI = engine.createObject("PlayerAI");
     playerAI->setTag("playerAI");
     playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
@@ -238,18 +249,22 @@ GlobalGameManager& addMatchControllers(Engine& engine, const GameArt& art) {
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
     auto* pause = engine.createObject("PauseManager")->addComponent<PauseManager>();
-    buildGameHud(engine, art, *controller, *pause);
+    buildGameHud(engine, assets, art, *controller, *pause);
 
     // Formations are for the match, not the shoot-out; the second human's only in a two-player match.
     Preferences& prefs = engine.prefs();
-    addPausePanels(engine, *pause,
+    addPausePanels(engine, assets, *pause,
                    {.formations = engine.activeSceneName() == screens::kGame,
                     .secondHuman = prefs.getInt(keys::kGameMode) == 1,
                     .tournament = prefs.getInt(keys::kIsTournament) == 1});
     return *controller;
 }
 
-void buildGameScreen(Engine& engine, const GameArt& art) {
+void buildGameScreen(Engine& engine, GameAssets& assets) {
+    // The stored ground's surfaces are the screen's slowest art: unless the ground screen had them made
+    // already, the worker makes them while the rest is built, before the ground controller needs them.
+    prepareGameArt(assets, engine.prefs().getInt(keys::kGameField));
+    const GameArt art = makeGameArt(assets);
     const art::PitchFrame& f = art.pitch.frame;
     makeRoomForHud(addMatchStage(engine, art));
     addGoalTrigger(engine, f, "playerGoalTrigger", -1.0f);
@@ -263,17 +278,8 @@ void buildGameScreen(Engine& engine, const GameArt& art) {
     ball->addComponent<BallManager>();
 
     addTeams(engine, art, formationSpots(1.0f), formationSpots(-1.0f));
-    addAimingObjects(engine, art);
-    addMatchControllers(engine, art);
-}
-
-void registerGameScreen(Engine& engine) {
-    // Thirty-two flags and disc tops plus the pitch: made on the first visit, shared by later ones.
-    auto art = std::make_shared<std::optional<GameArt>>();
-    engine.registerScreen(screens::kGame, [art](Engine& e) {
-        if (!*art) *art = makeGameArt();
-        buildGameScreen(e, **art);
-    });
+    addAimingObjects(engine, assets, art);
+    addMatchControllers(engine, assets, art);
 }
 
 } // namespace kd

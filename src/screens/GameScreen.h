@@ -1,36 +1,39 @@
 #pragma once
 
-#include "core/ScreenNames.h"
-
 #include "core/Lists.h"
+#include "core/ScreenNames.h"
 #include "engine/Render.h"
 #include "screens/DemoScreen.h"
-
-#include <vector>
 
 namespace kd {
 
 class Engine;
+class GameAssets;
 class GameObject;
 class GlobalGameManager;
 class PauseManager;
 
-// Everything drawn on the match screen, made once per run: the pitch art plus every team's flag (a UI
-// sprite) and unit texture (a disc top), both in team-id order.
+// Everything drawn on the match screen, from the asset library: the pitch's pieces plus every team's flag
+// (a UI sprite) and unit texture (a disc top), both in team-id order, of which only the teams that play
+// are ever made.
 struct GameArt {
-    demo::DemoArt pitch;
-    std::vector<SpritePtr> flags;
-    std::vector<TexturePtr> unitTextures;
+    demo::DemoArt pitch; // without grass: the ground controller dresses the pitch before its first frame
+    LazyList<SpritePtr> flags;
+    LazyList<TexturePtr> unitTextures;
     MeshPtr unitMesh;
-    // Every ground's pitch and the grass round it, in ground-id order.
-    std::vector<Material> groundPitches;
-    std::vector<Material> groundSurrounds;
+    // Every ground's pitch and the grass round it, in ground-id order; only the one played on is made.
+    LazyList<Material> groundPitches;
+    LazyList<Material> groundSurrounds;
 };
-GameArt makeGameArt();
+GameArt makeGameArt(GameAssets& assets);
 
 // The match screen "Game-vx": pitch, goals with their triggers, ball, the three teams' units, the
 // controller objects and the HUD.
-void buildGameScreen(Engine& engine, const GameArt& art);
+void buildGameScreen(Engine& engine, GameAssets& assets);
+
+// Asks the library's worker for the match's art on ground `groundId` ahead of the match (see
+// GameAssets::prepare).
+void prepareGameArt(GameAssets& assets, int groundId);
 
 // The pieces of the match screen that other match screens share, in the order a screen builds them.
 // The match's clock settings, the sound manager, and the pitch dressed in the stored ground; returns
@@ -43,13 +46,11 @@ GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char*
 void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1, const std::vector<Vec2>& side2);
 // The two team controllers, the match controller with its HUD, and the pause menu with its panels in
 // front of the main camera (so frame it first); returns the match controller.
-GlobalGameManager& addMatchControllers(Engine& engine, const GameArt& art);
+GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art);
 
 // The HUD with its pause button and the end-of-match panel, wired into the match controller's fields;
 // every way out of the match goes through `pause`.
-void buildGameHud(Engine& engine, const GameArt& art, GlobalGameManager& controller, PauseManager& pause);
-
-// Registers "Game-vx"; its art is made when the screen is first built.
-void registerGameScreen(Engine& engine);
+void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& controller,
+                  PauseManager& pause);
 
 } // namespace kd

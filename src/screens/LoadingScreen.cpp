@@ -1,8 +1,10 @@
 #include "screens/LoadingScreen.h"
 
-#include "art/MenuArt.h"
-#include "art/PieceArt.h"
+#include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
+#include "screens/ConfigLayout.h"
+#include "screens/ConfigScreens.h"
+#include "screens/MenuScreens.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundLayout.h"
 
@@ -21,14 +23,18 @@ const Vec2 kBarSize{Loader::kBallTravel, 16.0f};
 constexpr float kBarY = -150.0f;
 constexpr float kBallSize = 40.0f;
 
-void addTitle(Engine& engine, GameObject* canvas) {
+// The ball's picture, drawn at twice its layout size.
+SpritePtr ballPicture(GameAssets& assets) {
+    return ui::ballIconSprite(assets, static_cast<int>(kBallSize * 2.0f), "loadingBall");
+}
+
+void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
     // Two badges in the sides' colours flank the name.
     const auto badge = [&](const std::string& name, art::DiscTopDef def, float x) {
         def.size = 192;
         ui::picture(engine, canvas, name + "Shadow", at({0.5f, 0.5f}, {x + 6.0f, 44.0f}, {112, 112}),
-                    ui::spriteOf(art::makeShadowTexture({.name = name + "Shadow", .opacity = 0.7f})));
-        ui::picture(engine, canvas, name, at({0.5f, 0.5f}, {x, 52.0f}, {96, 96}),
-                    ui::spriteOf(art::makeDiscTopTexture(def)));
+                    ui::shadowSprite(assets, name + "Shadow", 0.7f));
+        ui::picture(engine, canvas, name, at({0.5f, 0.5f}, {x, 52.0f}, {96, 96}), ui::discTopSprite(assets, def));
     };
     badge("BadgeLeft",
           {.name = "loadingBadge1",
@@ -48,12 +54,12 @@ void addTitle(Engine& engine, GameObject* canvas) {
              "T A B L E   S O C C E R", 24, palette::kAccent);
 }
 
-void addBar(Engine& engine, GameObject* canvas) {
+void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
     GameObject* track = ui::picture(engine, canvas, "LoadingTrack", at({0.5f, 0.5f}, {0.0f, kBarY}, kBarSize),
-                                    ui::panel("loadingTrack", kBarSize, 8.0f, colors::kWhite, colors::kWhite),
+                                    ui::panel(assets, "loadingTrack", kBarSize, 8.0f, colors::kWhite, colors::kWhite),
                                     Color{1.0f, 1.0f, 1.0f, 0.10f});
     GameObject* bar = element(engine, "LoadingFill", track, ui::fill());
-    ui::image(bar, ui::panel("loadingFill", kBarSize, 8.0f, Color{0.70f, 1.0f, 0.55f, 1.0f},
+    ui::image(bar, ui::panel(assets, "loadingFill", kBarSize, 8.0f, Color{0.70f, 1.0f, 0.55f, 1.0f},
                              Color{0.25f, 0.72f, 0.30f, 1.0f}))
         ->raycastTarget = false;
     auto* loader = bar->addComponent<Loader>();
@@ -63,9 +69,8 @@ void addBar(Engine& engine, GameObject* canvas) {
     GameObject* ball =
         element(engine, "LoadingBall", track, at({0.0f, 0.5f}, {0.0f, Loader::kBallLift}, {kBallSize, kBallSize}));
     ui::picture(engine, ball, "LoadingBallShadow", at({0.5f, 0.5f}, {4.0f, -6.0f}, Vec2{kBallSize * 1.2f}),
-                ui::spriteOf(art::makeShadowTexture({.name = "loadingBallShadow", .opacity = 0.6f})));
-    ui::picture(engine, ball, "LoadingBallPicture", ui::fill(),
-                ui::spriteOf(art::makeBallIconTexture(80, "loadingBall")));
+                ui::shadowSprite(assets, "loadingBallShadow", 0.6f));
+    ui::picture(engine, ball, "LoadingBallPicture", ui::fill(), ballPicture(assets));
     loader->Ball = ball;
 
     ui::text(element(engine, "LoadingLabel", canvas, at({0.5f, 0.5f}, {0.0f, kBarY - 40.0f}, {400, 30})), "Loading", 18,
@@ -74,12 +79,21 @@ void addBar(Engine& engine, GameObject* canvas) {
 
 } // namespace
 
-void buildLoadingScreen(Engine& engine) {
+void buildLoadingScreen(Engine& engine, GameAssets& assets) {
+    // The screen's own slowest picture, the ball, is made by the library's worker while the rest of the
+    // screen is built.
+    assets.prepare([](GameAssets& a) { ballPicture(a); });
     // The first screen of a run makes the sound manager, so its clips are ready before the menu.
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
-    addTitle(engine, canvas);
-    addBar(engine, canvas);
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
+    addTitle(engine, assets, canvas);
+    addBar(engine, assets, canvas);
+    // What the loading screen is for: while the bar fills, the library's worker makes the slowest art of
+    // the screens a player meets next, the menu first.
+    prepareMenuArt(assets);
+    prepareConfigArt(assets);
+    prepareSettingsArt(assets);
+    config::prepareGround(assets, ConfigController::selectedFieldIndex);
 }
 
 } // namespace kd

@@ -28,33 +28,59 @@ constexpr float kCardRowY = -20.0f;
 const Color kSide1Blue{0.10f, 0.30f, 0.78f, 1.0f};
 const Color kSide2Red{0.82f, 0.12f, 0.14f, 1.0f};
 const Color kDiscWhite{0.97f, 0.97f, 0.96f, 1.0f};
+constexpr float kChipIcon = 52.0f; // the counters' icons, layout pixels
 
-SpritePtr discSprite(const std::string& name, Color field, art::FlagPattern pattern, Color rim) {
-    return ui::spriteOf(art::makeDiscTopTexture(
-        {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192}));
+SpritePtr discSprite(GameAssets& assets, const std::string& name, Color field, art::FlagPattern pattern, Color rim) {
+    return ui::discTopSprite(
+        assets, {.name = name, .colors = {field, kDiscWhite, field}, .pattern = pattern, .rim = rim, .size = 192});
 }
 
-void addHeader(Engine& engine, GameObject* canvas, MenuManager& menu) {
-    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
-    menu.playerWins =
-        ui::counterChip(engine, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
-                        art::MenuIcon::Trophy, 52, 32);
-    menu.playerMoney =
-        ui::counterChip(engine, header, "playerMoney", at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}),
-                        art::MenuIcon::Coin, 52, 32);
+// The menu's pictures other than panels: the slowest of its art to draw, so the loading screen makes
+// them ahead (prepareMenuArt).
+struct MenuPictures {
+    SpritePtr blue, red, ball, shadow, cup, goal; // on the cards
+    SpritePtr plus, gear, shop, freeCoins;        // on buttons
+};
+
+MenuPictures menuPictures(GameAssets& assets) {
+    using art::MenuIcon;
+    return {
+        .blue = discSprite(assets, "menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1}),
+        .red = discSprite(assets, "menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1}),
+        .ball = ui::ballIconSprite(assets, 96, "menuBall"),
+        .shadow = ui::shadowSprite(assets, "menuShadow", 0.55f),
+        .cup = ui::iconSprite(assets, MenuIcon::Trophy, 200),
+        .goal = ui::iconSprite(assets, MenuIcon::Goal, 200),
+        .plus = ui::iconSprite(assets, MenuIcon::Plus, 96),
+        .gear = ui::iconSprite(assets, MenuIcon::Gear, 128),
+        .shop = ui::iconSprite(assets, MenuIcon::Bag, 96),
+        .freeCoins = ui::iconSprite(assets, MenuIcon::Gift, 112),
+    };
+}
+
+void addHeader(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
+               MenuManager& menu) {
+    GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
+    menu.playerWins = ui::counterChip(engine, assets, header, "playerWins", at({0.0f, 0.5f}, {124.0f, 0.0f}, {200, 60}),
+                                      art::MenuIcon::Trophy, kChipIcon, 32);
+    menu.playerMoney = ui::counterChip(engine, assets, header, "playerMoney",
+                                       at({0.0f, 0.5f}, {376.0f, 0.0f}, {272, 60}), art::MenuIcon::Coin, kChipIcon, 32);
     // The "+" sits on the coin chip's right end, as the way to get more.
-    ui::raisedButton(engine, header,
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnAddCoins",
                       .box = at({0.0f, 0.5f}, {482.0f, 3.0f}, {64, 64}),
                       .color = palette::kGreen,
-                      .icon = ui::iconSprite(art::MenuIcon::Plus, 96),
+                      .icon = pictures.plus,
                       .iconSize = 34.0f,
                       .onClick = [&menu] { menu.AddCoins(); }});
-    ui::raisedButton(engine, header,
+    // Between the counters and the gear, where the player looks for what was won.
+    menu.unsavedNotice = element(engine, "UnsavedNotice", header, at({0.0f, 0.5f}, {850.0f, 1.0f}, {560, 60}));
+    ui::text(menu.unsavedNotice, "Progress is not being saved this time", 22, palette::kGold);
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnSettingButton",
                       .box = at({1.0f, 0.5f}, {-64.0f, 3.0f}, {76, 76}),
                       .color = palette::kSlate,
-                      .icon = ui::iconSprite(art::MenuIcon::Gear, 128),
+                      .icon = pictures.gear,
                       .iconSize = 48.0f,
                       .onClick = [&menu] { menu.SettingButton(); }});
 }
@@ -75,8 +101,9 @@ struct ModeCard {
 };
 
 // A card's face: its picture on a pale halo over the words.
-GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, float x, MenuManager& menu) {
-    GameObject* face = ui::raisedButton(engine, canvas,
+GameObject* addCard(Engine& engine, GameAssets& assets, GameObject* canvas, const ModeCard& card, float x,
+                    MenuManager& menu) {
+    GameObject* face = ui::raisedButton(engine, assets, canvas,
                                         {.name = std::string("Btn") + card.handler,
                                          .box = at({0.5f, 0.5f}, {x, kCardRowY}, kCardSize),
                                          .color = card.color,
@@ -84,7 +111,7 @@ GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, fl
                                          .onClick = [&menu, fn = card.onClick] { fn(menu); }});
     const std::string name = face->name();
     ui::picture(engine, face, name + "Halo", at({0.5f, 1.0f}, {0.0f, -104.0f}, {164, 164}),
-                ui::panel(name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
+                ui::panel(assets, name + "Halo", {164, 164}, 82, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.10f}));
     ui::shadowedText(engine, face, name + "Title", at({0.5f, 0.0f}, {0.0f, 74.0f}, {kCardSize.x - 16.0f, 44}),
                      card.title, 31, palette::kInk);
     ui::text(element(engine, name + "Caption", face, at({0.5f, 0.0f}, {0.0f, 36.0f}, {kCardSize.x - 16.0f, 30})),
@@ -93,30 +120,29 @@ GameObject* addCard(Engine& engine, GameObject* canvas, const ModeCard& card, fl
 }
 
 // The pictures on the cards, drawn into each card's halo.
-void addCardArt(Engine& engine, GameObject* single, GameObject* two, GameObject* cup, GameObject* penalty) {
-    const SpritePtr blue =
-        discSprite("menuDiscBlue", kSide1Blue, art::FlagPattern::Disc, Color{0.09f, 0.20f, 0.55f, 1});
-    const SpritePtr red = discSprite("menuDiscRed", kSide2Red, art::FlagPattern::Cross, Color{0.62f, 0.08f, 0.10f, 1});
-    const SpritePtr ball = ui::spriteOf(art::makeBallIconTexture(96, "menuBall"));
-    const SpritePtr shadow = ui::spriteOf(art::makeShadowTexture({.name = "menuShadow", .opacity = 0.55f}));
+void addCardArt(Engine& engine, const MenuPictures& pictures, GameObject* single, GameObject* two, GameObject* cup,
+                GameObject* penalty) {
+    const SpritePtr& ball = pictures.ball;
+    const SpritePtr& shadow = pictures.shadow;
     const auto piece = [&](GameObject* card, const std::string& name, const SpritePtr& sprite, Vec2 centre,
                            float size) {
         GameObject* halo = card->findChild(card->name() + "Halo");
         ui::picture(engine, halo, name + "Shadow", at({0.5f, 0.5f}, centre + Vec2{5, -7}, Vec2{size * 1.15f}), shadow);
         ui::picture(engine, halo, name, at({0.5f, 0.5f}, centre, Vec2{size}), sprite);
     };
-    piece(single, "SingleDisc", blue, {-8, 6}, 112);
+    piece(single, "SingleDisc", pictures.blue, {-8, 6}, 112);
     piece(single, "SingleBall", ball, {44, -40}, 46);
-    piece(two, "TwoDiscBlue", blue, {-30, 14}, 92);
-    piece(two, "TwoDiscRed", red, {32, -18}, 92);
+    piece(two, "TwoDiscBlue", pictures.blue, {-30, 14}, 92);
+    piece(two, "TwoDiscRed", pictures.red, {32, -18}, 92);
     ui::picture(engine, cup->findChild(cup->name() + "Halo"), "CupIcon", at({0.5f, 0.5f}, {0, 4}, {124, 124}),
-                ui::iconSprite(art::MenuIcon::Trophy, 200));
+                pictures.cup);
     ui::picture(engine, penalty->findChild(penalty->name() + "Halo"), "GoalIcon", at({0.5f, 0.5f}, {0, 16}, {132, 132}),
-                ui::iconSprite(art::MenuIcon::Goal, 200));
+                pictures.goal);
     piece(penalty, "PenaltyBall", ball, {0, -38}, 50);
 }
 
-void addModeCards(Engine& engine, GameObject* canvas, MenuManager& menu) {
+void addModeCards(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
+                  MenuManager& menu) {
     const ModeCard cards[] = {
         {"SinglePlayer", "1 PLAYER", "against the computer", palette::kGreen, [](MenuManager& m) { m.SinglePlayer(); }},
         {"TwoPlayer", "2 PLAYERS", "on one device", palette::kBlue, [](MenuManager& m) { m.TwoPlayer(); }},
@@ -126,41 +152,50 @@ void addModeCards(Engine& engine, GameObject* canvas, MenuManager& menu) {
     GameObject* faces[4] = {};
     const float span = kCardSize.x + kCardGap;
     for (int i = 0; i < 4; ++i)
-        faces[i] = addCard(engine, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
-    addCardArt(engine, faces[0], faces[1], faces[2], faces[3]);
+        faces[i] = addCard(engine, assets, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
+    addCardArt(engine, pictures, faces[0], faces[1], faces[2], faces[3]);
 }
 
-void addBottomRow(Engine& engine, GameObject* canvas, MenuManager& menu) {
-    ui::raisedButton(engine, canvas,
+void addBottomRow(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
+                  MenuManager& menu) {
+    ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnShopBtn",
                       .box = at({0.5f, 0.5f}, {-180.0f, -282.0f}, {320, 80}),
                       .color = palette::kPurple,
                       .label = "SHOP",
                       .fontSize = 32,
-                      .icon = ui::iconSprite(art::MenuIcon::Bag, 96),
+                      .icon = pictures.shop,
                       .iconSize = 42.0f,
                       .onClick = [&menu] { menu.OnShopBtn(); }});
-    ui::raisedButton(engine, canvas,
+    ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnFreeCoin",
                       .box = at({0.5f, 0.5f}, {180.0f, -282.0f}, {320, 80}),
                       .color = Color{0.14f, 0.58f, 0.62f, 1.0f},
                       .label = "FREE COINS",
                       .fontSize = 32,
-                      .icon = ui::iconSprite(art::MenuIcon::Gift, 112),
+                      .icon = pictures.freeCoins,
                       .iconSize = 50.0f,
                       .onClick = [&menu] { menu.OnFreeCoin(); }});
 }
 
 } // namespace
 
-void buildMenuScreen(Engine& engine) {
+void buildMenuScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
     auto* menu = canvas->addComponent<MenuManager>();
-    addHeader(engine, canvas, *menu);
+    const MenuPictures pictures = menuPictures(assets);
+    addHeader(engine, assets, pictures, canvas, *menu);
     addTitle(engine, canvas);
-    addModeCards(engine, canvas, *menu);
-    addBottomRow(engine, canvas, *menu);
+    addModeCards(engine, assets, pictures, canvas, *menu);
+    addBottomRow(engine, assets, pictures, canvas, *menu);
+}
+
+void prepareMenuArt(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) { menuPictures(a); });
+    assets.prepare([](GameAssets& a) {
+        for (const art::MenuIcon icon : {art::MenuIcon::Trophy, art::MenuIcon::Coin}) ui::chipIcon(a, icon, kChipIcon);
+    });
 }
 
 } // namespace kd

@@ -5,6 +5,7 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 
 namespace resources {
 // A short pop-up for a refused action. Its root has a RectTransform and no canvas: parent it to the
@@ -17,10 +18,14 @@ inline constexpr float kAlertSeconds = 2.0f;
 } // namespace resources
 
 // The main menu "_Menu".
-void buildMenuScreen(Engine& engine);
+void buildMenuScreen(Engine& engine, GameAssets& assets);
 // The settings screen "Settings".
-void buildSettingsScreen(Engine& engine);
+void buildSettingsScreen(Engine& engine, GameAssets& assets);
+// Ask the library's worker to make the slowest art of the menu and of the settings screen ahead of
+// their first visits (see GameAssets::prepare).
+void prepareMenuArt(GameAssets& assets);
+void prepareSettingsArt(GameAssets& assets);
 // Registers the "Alert" resource.
-void registerAlertResource(Engine& engine);
+void registerAlertResource(Engine& engine, GameAssets& assets);
 
 } // namespace kd

@@ -1,7 +1,5 @@
 #include "screens/MenuWidgets.h"
 
-#include "art/PieceArt.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -29,7 +27,29 @@ SpritePtr spriteOf(TexturePtr texture) {
     return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
 }
 
-SpritePtr iconSprite(art::MenuIcon icon, int size) { return spriteOf(art::makeMenuIconTexture(icon, size)); }
+SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make) {
+    return assets.sprite(key, [&] { return spriteOf(make()); });
+}
+
+SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size) {
+    return cachedSprite(assets, artKey("menuIcon", icon, size), [=] { return art::makeMenuIconTexture(icon, size); });
+}
+
+SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name) {
+    return cachedSprite(assets, artKey("ballIcon", size, name), [&] {
+        const TexturePtr panels = assets.texture(artKey("ballIconPanels"), art::makeBallIconPanels);
+        return art::makeBallIconTexture(size, name, *panels);
+    });
+}
+
+SpritePtr shadowSprite(GameAssets& assets, const std::string& name, float opacity) {
+    const art::ShadowTextureDef def{.name = name, .opacity = opacity};
+    return cachedSprite(assets, artKey("shadow", def), [&] { return art::makeShadowTexture(def); });
+}
+
+SpritePtr discTopSprite(GameAssets& assets, const art::DiscTopDef& def) {
+    return cachedSprite(assets, artKey("discTop", def), [&] { return art::makeDiscTopTexture(def); });
+}
 
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
                     Color color) {
@@ -38,24 +58,26 @@ GameObject* picture(Engine& engine, GameObject* parent, const std::string& name,
     return o;
 }
 
-GameObject* frontEndCanvas(Engine& engine) {
+GameObject* frontEndCanvas(Engine& engine, GameAssets& assets) {
     GameObject* canvas = engine.createObject("Canvas");
     canvas->addComponent<Canvas>();
-    picture(engine, canvas, "Backdrop", fill(), spriteOf(art::makeBackdropTexture()));
+    picture(engine, canvas, "Backdrop", fill(),
+            cachedSprite(assets, artKey("menuBackdrop"), [] { return art::makeBackdropTexture(); }));
     // A halfway line and centre circle, barely there: the pitch before there is one.
-    auto circle =
-        art::makeRingTexture({.name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f});
-    picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), spriteOf(circle),
+    const art::RingTextureDef ring{
+        .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
+    const SpritePtr circle = cachedSprite(assets, artKey("ring", ring), [&] { return art::makeRingTexture(ring); });
+    picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), circle,
             Color{1.0f, 1.0f, 1.0f, 0.07f});
     picture(engine, canvas, "HalfwayLine", at({0.5f, 0.5f}, {0.0f, 0.0f}, {3.0f, 720.0f}), nullptr,
             Color{1.0f, 1.0f, 1.0f, 0.05f});
     return canvas;
 }
 
-GameObject* headerStrip(Engine& engine, GameObject* canvas, float height) {
+GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, float height) {
     GameObject* strip = element(engine, "Header", canvas, Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}});
-    image(strip,
-          panel("header", {1280, height}, 0, Color{0.02f, 0.05f, 0.07f, 0.88f}, Color{0.04f, 0.08f, 0.11f, 0.72f}))
+    image(strip, panel(assets, "header", {1280, height}, 0, Color{0.02f, 0.05f, 0.07f, 0.88f},
+                       Color{0.04f, 0.08f, 0.11f, 0.72f}))
         ->raycastTarget = false;
     picture(engine, strip, "HeaderEdge", Box{{0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {0, 2}}, nullptr,
             Color{1, 1, 1, 0.10f});
@@ -72,16 +94,16 @@ GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& 
     return o;
 }
 
-GameObject* raisedButton(Engine& engine, GameObject* parent, const ButtonDef& def) {
+GameObject* raisedButton(Engine& engine, GameAssets& assets, GameObject* parent, const ButtonDef& def) {
     const Vec2 size = def.box.size;
     const float radius = def.radius < 0.0f ? size.y * 0.5f : def.radius;
     Box edgeBox = def.box;
     edgeBox.position.y -= kButtonDepth;
     picture(engine, parent, def.name + "Edge", edgeBox,
-            panel(def.name + "Edge", size, radius, shade(def.color, 0.55f), shade(def.color, 0.45f)));
+            panel(assets, def.name + "Edge", size, radius, shade(def.color, 0.55f), shade(def.color, 0.45f)));
 
     GameObject* face = element(engine, def.name, parent, def.box);
-    image(face, panel(def.name, size, radius, lighten(def.color, 0.12f), shade(def.color, 0.86f), 2.5f,
+    image(face, panel(assets, def.name, size, radius, lighten(def.color, 0.12f), shade(def.color, 0.86f), 2.5f,
                       Color{1, 1, 1, 0.28f}));
     auto* button = face->addComponent<Button>();
     if (def.onClick) button->addListener(def.onClick);
@@ -107,14 +129,18 @@ GameObject* raisedButton(Engine& engine, GameObject* parent, const ButtonDef& de
     return face;
 }
 
-GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const Box& box,
+SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize) {
+    return iconSprite(assets, icon, static_cast<int>(iconSize * 2.0f));
+}
+
+GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
                         art::MenuIcon icon, float iconSize, int fontSize) {
     GameObject* chip = element(engine, name + "Chip", header, box);
-    image(chip, panel(name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f}, 2.0f,
-                      Color{1, 1, 1, 0.14f}))
+    image(chip, panel(assets, name + "Chip", box.size, box.size.y * 0.5f, Color{0, 0, 0, 0.40f}, Color{0, 0, 0, 0.30f},
+                      2.0f, Color{1, 1, 1, 0.14f}))
         ->raycastTarget = false;
     picture(engine, chip, name + "Icon", at({0.0f, 0.5f}, {box.size.y * 0.5f, 0.0f}, {iconSize, iconSize}),
-            iconSprite(icon, static_cast<int>(iconSize * 2.0f)));
+            chipIcon(assets, icon, iconSize));
     GameObject* value =
         element(engine, name, chip, Box{{0, 0}, {1, 1}, {0, 0.5f}, {box.size.y + 4.0f, 1}, {-box.size.y - 12.0f, 0}});
     text(value, "0", fontSize, palette::kInk, Text::Align::Left);

@@ -4,6 +4,7 @@
 // drop edge, and icon badges. Built on the layout helpers of UiBuild.h.
 
 #include "art/MenuArt.h"
+#include "art/PieceArt.h"
 #include "screens/UiBuild.h"
 
 #include <functional>
@@ -26,12 +27,20 @@ inline constexpr Color kSlate{0.26f, 0.32f, 0.42f, 1.0f};
 
 // A sprite showing all of `texture`, named after it.
 SpritePtr spriteOf(TexturePtr texture);
-SpritePtr iconSprite(art::MenuIcon icon, int size = 128);
+// A sprite of the texture that `make` draws, made the first time `key` (artKey) is asked for.
+SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make);
+SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size = 128);
+// The flat ball picture, `size` pixels square.
+SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name);
+// A soft round shadow with `opacity` at its centre.
+SpritePtr shadowSprite(GameAssets& assets, const std::string& name, float opacity);
+// A disc's top as a badge.
+SpritePtr discTopSprite(GameAssets& assets, const art::DiscTopDef& def);
 
 // The screen's root "Canvas" with the backdrop and the faint pitch markings behind everything else.
-GameObject* frontEndCanvas(Engine& engine);
+GameObject* frontEndCanvas(Engine& engine, GameAssets& assets);
 // A dark strip across the top, `height` layout pixels tall.
-GameObject* headerStrip(Engine& engine, GameObject* canvas, float height);
+GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, float height);
 // Text with a soft drop shadow under it; returns the lit text's object.
 GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& name, const Box& box,
                          const std::string& value, int size, Color color);
@@ -39,9 +48,11 @@ GameObject* shadowedText(Engine& engine, GameObject* parent, const std::string& 
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
                     Color color = colors::kWhite);
 
+// The icon of a counterChip whose icon is `iconSize` layout pixels, drawn at twice that.
+SpritePtr chipIcon(GameAssets& assets, art::MenuIcon icon, float iconSize);
 // A stored counter beside its icon on a dark chip, `iconSize` layout pixels and text `fontSize`; returns the
 // text object that shows the number, named `name`.
-GameObject* counterChip(Engine& engine, GameObject* header, const std::string& name, const Box& box,
+GameObject* counterChip(Engine& engine, GameAssets& assets, GameObject* header, const std::string& name, const Box& box,
                         art::MenuIcon icon, float iconSize, int fontSize);
 
 // Roughly how wide `value` is drawn in the bold UI face at `fontSize`, layout pixels.
@@ -61,6 +72,6 @@ struct ButtonDef {
 
 // A raised button: a face in `color` with a lit top edge, standing on a darker edge that reads as its
 // thickness. The face is the object named `def.name`, with the Button.
-GameObject* raisedButton(Engine& engine, GameObject* parent, const ButtonDef& def);
+GameObject* raisedButton(Engine& engine, GameAssets& assets, GameObject* parent, const ButtonDef& def);
 
 } // namespace kd::ui

@@ -5,6 +5,7 @@
 
 #include "screens/PauseLayout.h"
 
+#include "art/GameAssets.h"
 #include "core/Check.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -46,9 +47,12 @@ Color scaled(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 // Places and sizes the panels' pieces in reference pixels, at distances in front of the main camera.
 class PanelBuilder {
 public:
-    PanelBuilder(Engine& engine, const Camera& camera) : engine_(engine), camera_(camera), quad_(Mesh::quad()) {}
+    PanelBuilder(Engine& engine, GameAssets& assets, const Camera& camera)
+        : engine_(engine), assets_(assets), camera_(camera),
+          quad_(assets.mesh(artKey("quad"), [] { return Mesh::quad(); })) {}
 
     Engine& engine() const { return engine_; }
+    GameAssets& assets() const { return assets_; }
     Vec3 at(Vec2 screen, float depth) const { return camera_.screenToWorldPoint(Vec3{screen, depth}); }
     // World units that `pixels` span at `depth`.
     float units(float pixels, float depth) const {
@@ -102,13 +106,14 @@ public:
 
 private:
     Engine& engine_;
+    GameAssets& assets_;
     const Camera& camera_;
     MeshPtr quad_;
 };
 
-TexturePtr panelTexture(const std::string& name, Vec2 size, float radius, Color top, Color bottom, float border = 0.0f,
-                        Color borderColor = Color{1, 1, 1, 0.3f}) {
-    return ui::panel(name, size, radius, top, bottom, border, borderColor)->texture;
+TexturePtr panelTexture(const PanelBuilder& b, const std::string& name, Vec2 size, float radius, Color top,
+                        Color bottom, float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
+    return ui::panel(b.assets(), name, size, radius, top, bottom, border, borderColor)->texture;
 }
 
 struct ButtonDef {
@@ -129,9 +134,9 @@ GameObject* addButton(const PanelBuilder& b, const ButtonDef& def) {
     b.catchTaps(button, def.size);
     const float radius = def.size.y * 0.5f;
     b.picture(def.name + "Edge", button, def.centre - Vec2{0.0f, kEdge}, def.depth + kStep * 0.5f, def.size,
-              panelTexture(def.name + "Edge", def.size, radius, scaled(def.color, 0.55f), scaled(def.color, 0.45f)));
+              panelTexture(b, def.name + "Edge", def.size, radius, scaled(def.color, 0.55f), scaled(def.color, 0.45f)));
     b.picture(def.name + "Face", button, def.centre, def.depth, def.size,
-              panelTexture(def.name, def.size, radius, scaled(def.color, 1.12f), scaled(def.color, 0.86f), 2.5f,
+              panelTexture(b, def.name, def.size, radius, scaled(def.color, 1.12f), scaled(def.color, 0.86f), 2.5f,
                            Color{1, 1, 1, 0.28f}));
     if (!def.label.empty())
         b.text(def.name + "Label", button, def.centre + Vec2{0.0f, 1.0f}, def.depth - kStep, def.label, def.fontPixels,
@@ -144,8 +149,8 @@ GameObject* addCard(const PanelBuilder& b, const std::string& name, GameObject* 
                     Vec2 size) {
     GameObject* card = b.node(name, parent, centre, depth);
     b.picture(name + "Face", card, centre, depth, size,
-              panelTexture(name, size, 28.0f, Color{0.10f, 0.16f, 0.22f, 1.0f}, Color{0.05f, 0.08f, 0.12f, 1.0f}, 3.0f,
-                           Color{1, 1, 1, 0.18f}));
+              panelTexture(b, name, size, 28.0f, Color{0.10f, 0.16f, 0.22f, 1.0f}, Color{0.05f, 0.08f, 0.12f, 1.0f},
+                           3.0f, Color{1, 1, 1, 0.18f}));
     return card;
 }
 
@@ -156,7 +161,7 @@ void addBackdrop(const PanelBuilder& b, const std::string& name, GameObject* par
     GameObject* o = b.node(name, parent, view * 0.5f, depth);
     b.catchTaps(o, view);
     const Color shade{0.0f, 0.0f, 0.0f, dim};
-    b.picture(name + "Face", o, view * 0.5f, depth, view, panelTexture(name, {64, 36}, 0.0f, shade, shade));
+    b.picture(name + "Face", o, view * 0.5f, depth, view, panelTexture(b, name, {64, 36}, 0.0f, shade, shade));
 }
 
 struct Choice {
@@ -237,13 +242,13 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
     panel->requestByLabel =
         b.text("FormationRequestBy", card, {kMiddle.x, top - 92.0f}, d - 2 * kStep, "(Player 0)", 28.0f, palette::kDim);
 
-    const TexturePtr face = panelTexture("formationButton", buttonSize, 18.0f, Color{0.26f, 0.32f, 0.42f, 1},
+    const TexturePtr face = panelTexture(b, "formationButton", buttonSize, 18.0f, Color{0.26f, 0.32f, 0.42f, 1},
                                          Color{0.18f, 0.22f, 0.30f, 1}, 2.5f, Color{1, 1, 1, 0.25f});
-    const TexturePtr grass = panelTexture("formationGrass", {116, 116}, 10.0f, Color{0.22f, 0.58f, 0.26f, 1},
+    const TexturePtr grass = panelTexture(b, "formationGrass", {116, 116}, 10.0f, Color{0.22f, 0.58f, 0.26f, 1},
                                           Color{0.16f, 0.46f, 0.20f, 1}, 2.0f, Color{1, 1, 1, 0.7f});
-    const TexturePtr dot = panelTexture("formationSpot", Vec2{16.0f}, 8.0f, colors::kWhite,
+    const TexturePtr dot = panelTexture(b, "formationSpot", Vec2{16.0f}, 8.0f, colors::kWhite,
                                         Color{0.85f, 0.88f, 0.92f, 1}, 2.0f, Color{0.05f, 0.08f, 0.12f, 0.9f});
-    const TexturePtr lock = ui::makeConfigIconTexture(ui::ConfigIcon::Lock, 96);
+    const TexturePtr lock = ui::configIcon(b.assets(), ui::ConfigIcon::Lock, 96)->texture;
     const float row = kMiddle.y - 12.0f;
     const float buttonDepth = d - 2 * kStep;
     for (int id = 0; id < FormationManager::formations; ++id) {
@@ -267,7 +272,7 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
     const float tickDepth = buttonDepth - 1.0f;
     GameObject* tick = b.node("FormationTick", root, kMiddle, tickDepth);
     GameObject* mark = b.picture("FormationTickMark", tick, kMiddle, tickDepth, Vec2{56.0f},
-                                 ui::makeConfigIconTexture(ui::ConfigIcon::Check, 112));
+                                 ui::configIcon(b.assets(), ui::ConfigIcon::Check, 112)->texture);
     mark->getComponent<MeshRenderer>()->setEnabled(false);
     const float corner = b.units(1.0f, buttonDepth);
     mark->addComponent<SightLineMark>()->target =
@@ -287,10 +292,10 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
 
 } // namespace
 
-void addPausePanels(Engine& engine, PauseManager& pause, const PauseLayoutDef& def) {
+void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, const PauseLayoutDef& def) {
     const Camera* camera = engine.mainCamera();
     require(camera != nullptr, "the pause panels need the screen's main camera");
-    const PanelBuilder builder(engine, *camera);
+    const PanelBuilder builder(engine, assets, *camera);
     pause.pausePlane = buildPausePanel(builder, def);
     pause.pausePlane->setActive(false);
     if (!def.formations) return;

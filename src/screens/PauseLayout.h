@@ -3,6 +3,7 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 class PauseManager;
 
 struct PauseLayoutDef {
@@ -14,6 +15,6 @@ struct PauseLayoutDef {
 // The pause panel and the formation panel of a match screen: 3-D objects in front of the pitch, seen by
 // the main camera as the screen frames it, whose buttons the pause menu and the formation panel find by
 // ray. Both are built hidden and wired into `pause`; call once the camera is framed.
-void addPausePanels(Engine& engine, PauseManager& pause, const PauseLayoutDef& def);
+void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, const PauseLayoutDef& def);
 
 } // namespace kd

@@ -7,6 +7,7 @@
 #include "core/Sides.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
 #include "modes/PenaltyBoard.h"
@@ -17,8 +18,6 @@
 #include "units/BallManager.h"
 
 #include <cmath>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace kd {
@@ -43,21 +42,21 @@ constexpr Vec2 kHintSize{520, 70};
 const Color kInk{1.0f, 1.0f, 1.0f, 0.96f};
 const Color kDim{1.0f, 1.0f, 1.0f, 0.75f};
 
-PenaltyArt makePenaltyArt() {
+PenaltyArt makePenaltyArt(GameAssets& assets) {
     PenaltyArt a;
-    a.match = makeGameArt();
+    a.match = makeGameArt(assets);
     const Vec2 lamp{kLampSize};
-    a.socket = ui::panel("lampSocket", lamp, kLampSize * 0.5f, Color{0, 0, 0, 0.55f}, Color{0, 0, 0, 0.45f}, 2.0f,
+    a.socket = ui::panel(assets, "lampSocket", lamp, kLampSize * 0.5f, Color{0, 0, 0, 0.55f}, Color{0, 0, 0, 0.45f}, 2.0f,
                          Color{1, 1, 1, 0.3f});
-    a.lit = ui::panel("lampLit", lamp, kLampSize * 0.5f, Color{0.55f, 1.0f, 0.45f, 1}, Color{0.12f, 0.72f, 0.22f, 1},
+    a.lit = ui::panel(assets, "lampLit", lamp, kLampSize * 0.5f, Color{0.55f, 1.0f, 0.45f, 1}, Color{0.12f, 0.72f, 0.22f, 1},
                       2.0f, Color{1, 1, 1, 0.7f});
-    a.miss = ui::panel("lampMiss", lamp * 0.5f, kLampSize * 0.25f, Color{0.95f, 0.25f, 0.22f, 1},
+    a.miss = ui::panel(assets, "lampMiss", lamp * 0.5f, kLampSize * 0.25f, Color{0.95f, 0.25f, 0.22f, 1},
                        Color{0.7f, 0.1f, 0.1f, 1});
-    a.ring = ui::panel("lampRing", lamp + 12.0f, (kLampSize + 12.0f) * 0.5f, colors::kClear, colors::kClear, 3.0f,
+    a.ring = ui::panel(assets, "lampRing", lamp + 12.0f, (kLampSize + 12.0f) * 0.5f, colors::kClear, colors::kClear, 3.0f,
                        Color{1.0f, 0.9f, 0.35f, 1});
-    a.caption = ui::panel("kickCaption", kCaptionSize, 20, Color{0.03f, 0.06f, 0.09f, 0.88f},
+    a.caption = ui::panel(assets, "kickCaption", kCaptionSize, 20, Color{0.03f, 0.06f, 0.09f, 0.88f},
                           Color{0.05f, 0.09f, 0.13f, 0.80f}, 2.0f, Color{1, 1, 1, 0.2f});
-    a.hint = ui::panel("keeperHint", kHintSize, 35, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
+    a.hint = ui::panel(assets, "keeperHint", kHintSize, 35, Color{1.0f, 0.86f, 0.25f, 0.95f}, Color{0.95f, 0.62f, 0.10f, 0.95f},
                        2.0f, Color{1, 1, 1, 0.6f});
     return a;
 }
@@ -176,7 +175,11 @@ void addShootOutHud(Engine& engine, const PenaltyArt& art, PenaltyController& pe
              Color{0.15f, 0.08f, 0.02f, 1.0f});
 }
 
-void buildPenaltyScreen(Engine& engine, const PenaltyArt& art) {
+} // namespace
+
+void buildPenaltyScreen(Engine& engine, GameAssets& assets) {
+    prepareGameArt(assets, engine.prefs().getInt(keys::kGameField));
+    const PenaltyArt art = makePenaltyArt(assets);
     const GameArt& match = art.match;
     const art::PitchFrame& f = match.pitch.frame;
     frameShootOut(addMatchStage(engine, match));
@@ -196,24 +199,13 @@ void buildPenaltyScreen(Engine& engine, const PenaltyArt& art) {
     // Side 1 kicks first, so it starts on the kick spot and side 2 in goal.
     addTeams(engine, match, {Vec2{GGM::penaltyKickStartPosition}}, {Vec2{GGM::penaltyKickGKPosition}});
     makeKeepers(engine);
-    addAimingObjects(engine, match);
+    addAimingObjects(engine, assets, match);
 
-    GlobalGameManager& gm = addMatchControllers(engine, match);
+    GlobalGameManager& gm = addMatchControllers(engine, assets, match);
     auto* penalty = gm.gameObject().addComponent<PenaltyController>();
     penalty->playerGoalTrigger = forSide2;
     penalty->opponentGoalTrigger = forSide1;
     addShootOutHud(engine, art, *penalty);
-}
-
-} // namespace
-
-void registerPenaltyScreen(Engine& engine) {
-    // The match's art and the lamps: made on the first visit, shared by later ones.
-    auto art = std::make_shared<std::optional<PenaltyArt>>();
-    engine.registerScreen(screens::kPenalty, [art](Engine& e) {
-        if (!*art) *art = makePenaltyArt();
-        buildPenaltyScreen(e, **art);
-    });
 }
 
 } // namespace kd

@@ -3,10 +3,10 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 
-// Registers the penalty shoot-out "Penalty-vx": the match's pitch framed on the goal at its far end, one
-// unit a side that kicks and keeps goal in turn, the lamps of both sides and the match's HUD and result
-// panel. Its art is made when the screen is first built.
-void registerPenaltyScreen(Engine& engine);
+// The penalty shoot-out "Penalty-vx": the match's pitch framed on the goal at its far end, one unit a
+// side that kicks and keeps goal in turn, the lamps of both sides and the match's HUD and result panel.
+void buildPenaltyScreen(Engine& engine, GameAssets& assets);
 
 } // namespace kd

@@ -8,21 +8,26 @@
 #include "screens/MenuScreens.h"
 #include "screens/PenaltyScreen.h"
 #include "screens/SoundLayout.h"
+#include "screens/TournamentScreen.h"
 
 namespace kd {
 
-void registerGame(Engine& engine) {
+void registerGame(Engine& engine, GameAssets& assets) {
+    const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {
+        engine.registerScreen(name, [&assets, build](Engine& e) { build(e, assets); });
+    };
     // List order is the screens' positions: the loading screen must stay first and the menu second.
-    engine.registerScreen(screens::kLoading, buildLoadingScreen);
-    engine.registerScreen(screens::kMenu, buildMenuScreen);
-    engine.registerScreen(screens::kConfig, buildConfigScreen);
-    engine.registerScreen(screens::kStadium, buildStadiumScreen);
-    registerGameScreen(engine);
-    registerPenaltyScreen(engine);
-    engine.registerScreen(screens::kSettings, buildSettingsScreen);
-    engine.registerScreen(screens::kDemo, buildDemoScreen);
-    registerSoundManager(engine);
-    registerAlertResource(engine);
+    screen(screens::kLoading, buildLoadingScreen);
+    screen(screens::kMenu, buildMenuScreen);
+    screen(screens::kConfig, buildConfigScreen);
+    screen(screens::kStadium, buildStadiumScreen);
+    screen(screens::kGame, buildGameScreen);
+    screen(screens::kPenalty, buildPenaltyScreen);
+    screen(screens::kTournament, buildTournamentScreen);
+    screen(screens::kSettings, buildSettingsScreen);
+    screen(screens::kDemo, buildDemoScreen);
+    registerSoundManager(engine, assets);
+    registerAlertResource(engine, assets);
 }
 
 } // namespace kd

@@ -23,6 +23,7 @@ const Vec2 kCardSize{780.0f, 336.0f};
 constexpr float kRowHeight = 104.0f;
 // The switch pictures are drawn at twice their layout size, for sharp phone screens.
 const Vec2 kSwitchSize{168.0f, 72.0f};
+constexpr int kIconPixels = 96;
 
 struct SwitchRow {
     const char* handler;
@@ -32,13 +33,13 @@ struct SwitchRow {
 };
 
 // One row of the card: icon, label and the switch, which starts with the off picture; returns the switch.
-Button* addSwitchRow(Engine& engine, GameObject* card, const SwitchRow& row, float y, const SpritePtr& off,
-                     std::function<void()> onClick) {
+Button* addSwitchRow(Engine& engine, GameAssets& assets, GameObject* card, const SwitchRow& row, float y,
+                     const SpritePtr& off, std::function<void()> onClick) {
     const std::string name = std::string("Btn") + row.handler;
     GameObject* badge = element(engine, name + "Badge", card, at({0.0f, 0.5f}, {78.0f, y}, {68, 68}));
-    ui::image(badge, ui::panel(name + "Badge", {68, 68}, 34, row.tint, Color{Vec3(row.tint) * 0.75f, 1.0f}))
+    ui::image(badge, ui::panel(assets, name + "Badge", {68, 68}, 34, row.tint, Color{Vec3(row.tint) * 0.75f, 1.0f}))
         ->raycastTarget = false;
-    ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(row.icon, 96));
+    ui::picture(engine, badge, name + "Icon", ui::fill(12.0f), ui::iconSprite(assets, row.icon, kIconPixels));
     ui::text(element(engine, name + "Label", card, ui::Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {134.0f, y}, {400, 60}}),
              row.label, 34, palette::kInk, Text::Align::Left);
 
@@ -49,9 +50,9 @@ Button* addSwitchRow(Engine& engine, GameObject* card, const SwitchRow& row, flo
     return button;
 }
 
-void addSwitches(Engine& engine, GameObject* canvas, SettingController& settings) {
+void addSwitches(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {
     GameObject* card = element(engine, "SettingsCard", canvas, at({0.5f, 0.5f}, {0.0f, 34.0f}, kCardSize));
-    ui::image(card, ui::panel("settingsCard", kCardSize, 30, Color{0.10f, 0.16f, 0.22f, 0.95f},
+    ui::image(card, ui::panel(assets, "settingsCard", kCardSize, 30, Color{0.10f, 0.16f, 0.22f, 0.95f},
                               Color{0.05f, 0.09f, 0.13f, 0.95f}, 3.0f, Color{1, 1, 1, 0.16f}))
         ->raycastTarget = false;
     for (int i = 1; i < 3; ++i)
@@ -64,27 +65,27 @@ void addSwitches(Engine& engine, GameObject* canvas, SettingController& settings
         {"OnMusicBtn", "Music", art::MenuIcon::Note, palette::kPurple},
         {"OnVibroBtn", "Vibration", art::MenuIcon::Vibrate, palette::kOrange},
     };
-    settings.soundBtn =
-        addSwitchRow(engine, card, rows[0], kRowHeight, settings.offBtn, [&settings] { settings.OnSoundBtn(); });
+    settings.soundBtn = addSwitchRow(engine, assets, card, rows[0], kRowHeight, settings.offBtn,
+                                     [&settings] { settings.OnSoundBtn(); });
     settings.musicBtn =
-        addSwitchRow(engine, card, rows[1], 0.0f, settings.offBtn, [&settings] { settings.OnMusicBtn(); });
-    settings.vibroBtn =
-        addSwitchRow(engine, card, rows[2], -kRowHeight, settings.offBtn, [&settings] { settings.OnVibroBtn(); });
+        addSwitchRow(engine, assets, card, rows[1], 0.0f, settings.offBtn, [&settings] { settings.OnMusicBtn(); });
+    settings.vibroBtn = addSwitchRow(engine, assets, card, rows[2], -kRowHeight, settings.offBtn,
+                                     [&settings] { settings.OnVibroBtn(); });
 }
 
-void addHeader(Engine& engine, GameObject* canvas, SettingController& settings) {
-    GameObject* header = ui::headerStrip(engine, canvas, kHeaderHeight);
-    ui::raisedButton(engine, header,
+void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {
+    GameObject* header = ui::headerStrip(engine, assets, canvas, kHeaderHeight);
+    ui::raisedButton(engine, assets, header,
                      {.name = "BtnBackButton",
                       .box = at({0.0f, 0.5f}, {64.0f, 3.0f}, {76, 76}),
                       .color = palette::kSlate,
-                      .icon = ui::iconSprite(art::MenuIcon::Back, 96),
+                      .icon = ui::iconSprite(assets, art::MenuIcon::Back, kIconPixels),
                       .iconSize = 40.0f,
                       .onClick = [&settings] { settings.backButton(); }});
     ui::shadowedText(engine, header, "Title", at({0.5f, 0.5f}, {0.0f, 2.0f}, {600, 70}), "SETTINGS", 50, palette::kInk);
 }
 
-void addLinks(Engine& engine, GameObject* canvas, SettingController& settings) {
+void addLinks(Engine& engine, GameAssets& assets, GameObject* canvas, SettingController& settings) {
     struct Link {
         const char* handler;
         const char* label;
@@ -100,33 +101,55 @@ void addLinks(Engine& engine, GameObject* canvas, SettingController& settings) {
     };
     for (int i = 0; i < 3; ++i) {
         const Link& link = links[i];
-        ui::raisedButton(engine, canvas,
+        ui::raisedButton(engine, assets, canvas,
                          {.name = std::string("Btn") + link.handler,
                           .box = at({0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 352.0f, -262.0f}, {336, 80}),
                           .color = link.color,
                           .label = link.label,
                           .fontSize = 25,
-                          .icon = ui::iconSprite(link.icon, 96),
+                          .icon = ui::iconSprite(assets, link.icon, kIconPixels),
                           .iconSize = 38.0f,
                           .onClick = link.onClick});
     }
 }
 
+// The switch's picture for one state, drawn at twice its layout size.
+SpritePtr switchSprite(GameAssets& assets, bool on) {
+    const Vec2 pixels = kSwitchSize * 2.0f;
+    const art::SwitchTextureDef def{.name = on ? "onBtn" : "offBtn",
+                                    .on = on,
+                                    .width = static_cast<int>(pixels.x),
+                                    .height = static_cast<int>(pixels.y)};
+    return ui::cachedSprite(assets, artKey("switch", def), [&] { return art::makeSwitchTexture(def); });
+}
+
 } // namespace
 
-void buildSettingsScreen(Engine& engine) {
+void buildSettingsScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
-    GameObject* canvas = ui::frontEndCanvas(engine);
+    GameObject* canvas = ui::frontEndCanvas(engine, assets);
     auto* settings = canvas->addComponent<SettingController>();
-    const Vec2 pixels = kSwitchSize * 2.0f;
-    const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
-    settings->onBtn = ui::spriteOf(art::makeSwitchTexture({.name = "onBtn", .on = true, .width = w, .height = h}));
-    settings->offBtn = ui::spriteOf(art::makeSwitchTexture({.name = "offBtn", .on = false, .width = w, .height = h}));
+    settings->onBtn = switchSprite(assets, true);
+    settings->offBtn = switchSprite(assets, false);
     settings->links =
         SettingLinks::fromEnvironment([&engine](const std::string& line) { engine.log().warning("settings", line); });
-    addHeader(engine, canvas, *settings);
-    addSwitches(engine, canvas, *settings);
-    addLinks(engine, canvas, *settings);
+    addHeader(engine, assets, canvas, *settings);
+    addSwitches(engine, assets, canvas, *settings);
+    addLinks(engine, assets, canvas, *settings);
+}
+
+void prepareSettingsArt(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) {
+        switchSprite(a, true);
+        switchSprite(a, false);
+    });
+    // Every icon of the rows, the header and the links.
+    assets.prepare([](GameAssets& a) {
+        using art::MenuIcon;
+        for (const MenuIcon icon : {MenuIcon::Speaker, MenuIcon::Note, MenuIcon::Vibrate, MenuIcon::Back,
+                                    MenuIcon::Shield, MenuIcon::Star, MenuIcon::Share})
+            ui::iconSprite(a, icon, kIconPixels);
+    });
 }
 
 } // namespace kd

@@ -1,59 +1,53 @@
 #include "screens/SoundLayout.h"
 
+#include "art/GameAssets.h"
 #include "art/MatchSounds.h"
 #include "art/SoundArt.h"
 #include "engine/Engine.h"
+#include "frontend/ConfigController.h"
 #include "presentation/SoundManager.h"
 
-#include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace kd {
 
 namespace {
 
-struct SoundBank {
-    AudioClipPtr tap, error, post, whistle, cheer, groan, goal, general;
-    std::vector<AudioClipPtr> music, shots, ballHits;
-};
+// One effect from the library, made on first use.
+AudioClipPtr effect(GameAssets& assets, const std::string& name, AudioClipPtr (*make)()) {
+    return assets.clip(artKey("effect", name), make);
+}
 
-SoundBank makeSoundBank() {
-    SoundBank bank;
-    bank.tap = art::makeTickClip();
-    bank.error = art::makeErrorBuzzClip();
-    bank.post = art::makePostHitClip();
-    bank.whistle = art::makeWhistleClip();
-    bank.cheer = art::makeCrowdCheerClip();
-    bank.groan = art::makeCrowdGroanClip();
-    bank.goal = art::makeGoalClip();
-    bank.general = art::makeKnockClip();
-    for (int ground = 0; ground < art::groundMusicCount(); ++ground) bank.music.push_back(art::makeGroundMusic(ground));
-    bank.shots = art::makeShotClips();
-    bank.ballHits = art::makeBallHitClips();
-    return bank;
+std::vector<AudioClipPtr> variants(GameAssets& assets, const std::string& name, int count, AudioClipPtr (*make)(int)) {
+    std::vector<AudioClipPtr> clips;
+    for (int i = 0; i < count; ++i) clips.push_back(assets.clip(artKey("effect", name, i), [=] { return make(i); }));
+    return clips;
 }
 
 } // namespace
 
-void registerSoundManager(Engine& engine) {
-    // Made on first use and shared by every later copy, so a screen change costs no synthesis.
-    auto bank = std::make_shared<std::optional<SoundBank>>();
-    engine.registerResource(resources::kSoundManager, [bank](Engine& e) {
-        if (!*bank) *bank = makeSoundBank();
-        const SoundBank& b = **bank;
+void registerSoundManager(Engine& engine, GameAssets& assets) {
+    engine.registerResource(resources::kSoundManager, [&assets](Engine& e) {
+        // The music the manager starts with is made by the library's worker while the effects are made here.
+        assets.prepare([ground = ConfigController::selectedFieldIndex](GameAssets& a) {
+            const LazyList<AudioClipPtr> music = a.groundMusic();
+            if (ground >= 0 && ground < static_cast<int>(music.size())) music[static_cast<std::size_t>(ground)];
+        });
         GameObject* root = e.createObject(resources::kSoundManager);
         auto* sound = root->addComponent<SoundManager>();
-        sound->buttonClip = b.tap;
-        sound->ErrorClip = b.error;
-        sound->BallPipeHitClip = b.post;
-        sound->StartWhistleClip = b.whistle;
-        sound->CrowdWinClip = b.cheer;
-        sound->CrowdLoseClip = b.groan;
-        sound->GoalClip = b.goal;
-        sound->GeneralClip = b.general;
-        sound->musicClip = b.music;
-        sound->ShootClip = b.shots;
-        sound->BallPlayerHitClip = b.ballHits;
+        sound->buttonClip = effect(assets, "tick", art::makeTickClip);
+        sound->ErrorClip = effect(assets, "errorBuzz", art::makeErrorBuzzClip);
+        sound->BallPipeHitClip = effect(assets, "postHit", art::makePostHitClip);
+        sound->StartWhistleClip = effect(assets, "whistle", art::makeWhistleClip);
+        sound->CrowdWinClip = effect(assets, "crowdCheer", art::makeCrowdCheerClip);
+        sound->CrowdLoseClip = effect(assets, "crowdGroan", art::makeCrowdGroanClip);
+        sound->GoalClip = effect(assets, "goal", art::makeGoalClip);
+        sound->GeneralClip = effect(assets, "knock", art::makeKnockClip);
+        // A ground's loop is made when its ground is first chosen.
+        sound->musicClip = assets.groundMusic();
+        sound->ShootClip = variants(assets, "shot", art::kShotVariants, art::makeShotClip);
+        sound->BallPlayerHitClip = variants(assets, "ballHit", art::kBallHitVariants, art::makeBallHitClip);
         return root;
     });
 }

@@ -3,6 +3,7 @@
 namespace kd {
 
 class Engine;
+class GameAssets;
 
 namespace resources {
 // The kept-alive sound manager with every clip of the game; a screen that may be the first to need
@@ -10,7 +11,7 @@ namespace resources {
 inline constexpr const char* kSoundManager = "SoundManager";
 } // namespace resources
 
-// Registers the "SoundManager" resource. Its clips are synthesised once, when it is first built.
-void registerSoundManager(Engine& engine);
+// Registers the "SoundManager" resource, its clips from the library.
+void registerSoundManager(Engine& engine, GameAssets& assets);
 
 } // namespace kd

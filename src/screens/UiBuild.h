@@ -2,6 +2,7 @@
 
 // Small helpers for laying out UI in the 1280 × 720 reference frame, shared by the screens' builders.
 
+#include "art/GameAssets.h"
 #include "art/UiArt.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -54,9 +55,9 @@ inline Text* text(GameObject* o, const std::string& value, int size, Color color
     return t;
 }
 
-// A rounded panel picture drawn at the size it is shown, so its corners stay round.
-inline SpritePtr panel(const std::string& name, Vec2 size, float radius, Color top, Color bottom, float border = 0.0f,
-                       Color borderColor = Color{1, 1, 1, 0.3f}) {
+// A rounded panel picture drawn at the size it is shown, so its corners stay round; made once per look.
+inline SpritePtr panel(GameAssets& assets, const std::string& name, Vec2 size, float radius, Color top, Color bottom,
+                       float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
     art::PanelTextureDef def;
     def.name = name;
     def.width = static_cast<int>(size.x);
@@ -66,7 +67,9 @@ inline SpritePtr panel(const std::string& name, Vec2 size, float radius, Color t
     def.bottom = bottom;
     def.border = border;
     def.borderColor = borderColor;
-    return std::make_shared<Sprite>(Sprite{name, art::makePanelTexture(def), {0, 0, 1, 1}});
+    return assets.sprite(artKey("panel", def), [&] {
+        return std::make_shared<Sprite>(Sprite{name, art::makePanelTexture(def), {0, 0, 1, 1}});
+    });
 }
 
 } // namespace kd::ui

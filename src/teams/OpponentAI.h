@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "core/Types.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
@@ -15,7 +16,7 @@ class GameObject;
 // ball and strikes.
 class OpponentAI : public Component {
 public:
-    std::vector<TexturePtr> availableFlags;  // unit texture per team id
+    LazyList<TexturePtr> availableFlags; // unit texture per team id
 
     static std::vector<GameObject*> myTeam;  // the CPU's units, slot order
     // The CPU may start a shot. Written by the turn manager, cleared when a shot starts.

@@ -30,7 +30,7 @@ void PlayerAI::resetStatics() {
 
 namespace {
 
-void dress(GameObject* unit, const std::vector<TexturePtr>& flags, int teamId) {
+void dress(GameObject* unit, const LazyList<TexturePtr>& flags, int teamId) {
     if (auto* look = unit->getComponent<MeshRenderer>(); look && !flags.empty())
         look->material.mainTexture = entryOrFirst(flags, teamId);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lists.h"
 #include "core/Types.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
@@ -16,7 +17,7 @@ class GameObject;
 // formations. Also offers the moves the shot and goal sequences use to put the teams back.
 class PlayerAI : public Component {
 public:
-    std::vector<TexturePtr> availableFlags;  // unit texture per team id
+    LazyList<TexturePtr> availableFlags; // unit texture per team id
 
     static std::vector<GameObject*> playerTeam;   // side 1's units, slot order
     static int playerFormation;

@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,6 +125,48 @@ TEST(InputScriptTest, UnreadableFileIsNamed) {
     auto result = InputScript::load("/nonexistent/kickdisc/script.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(result));
     EXPECT_EQ(std::get<ScriptError>(result).message.rfind("/nonexistent/kickdisc/script.txt: ", 0), 0u);
+}
+
+// Paths that open but cannot really be read as a script: each is an error, never an empty script.
+TEST(InputScriptTest, ReadErrorsAndEndlessFilesAreErrors) {
+    test::TempDir dir;
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {dir.path().string(), "cannot read the input script (Is a directory)"},
+        {"/proc/self/mem", "cannot read the input script ("},
+        {"/dev/zero", "cannot read the input script (it is larger than 32 MiB)"},
+    };
+    for (const auto& c : cases) {
+        auto result = InputScript::load(c.path);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << c.path;
+        const std::string& message = std::get<ScriptError>(result).message;
+        EXPECT_EQ(message.rfind(c.path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    }
+}
+
+// A message quotes what it found in a form that stays one short line, whatever bytes the line held.
+TEST(InputScriptTest, MessagesAboutALineAreOneReadableLine) {
+    const struct {
+        std::string line;
+        const char* fragment;
+    } cases[] = {
+        {std::string("5 jump\0 1 2", 12), "s.txt:2: unknown event 'jump\\x00'"},
+        {"5 " + std::string(4000, 'y'), "s.txt:2: unknown event 'yyyy"},
+        {"5 click " + std::string(5'000'000, 'z'), "s.txt:2: the line is longer than 4096 bytes"},
+        {"5 \x1b[31mjump", "unknown event '\\x1b[31mjump'"},
+        {std::string(100, '7') + "\xc3\xa9\xc3\xa9 move 1 1", "is not a frame number"},
+    };
+    for (const auto& c : cases) {
+        auto result = InputScript::parse("0 move 1 1\n" + c.line + "\n", "s.txt");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << c.fragment;
+        const std::string& message = std::get<ScriptError>(result).message;
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+        EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
+        for (const char ch : message) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << message.substr(0, 300);
+    }
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -108,6 +108,8 @@ TEST_P(BadOptionsTest, IsOneLineNamingTheProblem) {
     EXPECT_EQ(error.exitCode, 2);
     EXPECT_NE(error.message.find(GetParam().fragment), std::string::npos) << error.message;
     EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
+    // A value is quoted in part, so a huge one does not bury the message.
+    EXPECT_LT(error.message.size(), 400u) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{{"--seconds", "inf"}, "--seconds 'inf'"}, BadOptions{{"--seed", "-1"}, "--seed '-1'"},
                       BadOptions{{"--seed", "4294967296"}, "--seed '4294967296'"},
                       BadOptions{{"--step", "0"}, "--step '0'"}, BadOptions{{"--step", "0.5"}, "--step '0.5'"},
+                      BadOptions{{"--step", "1e-50"}, "--step '1e-50'"},
+                      BadOptions{{"--step", "1e-40"}, "--step '1e-40'"},
+                      BadOptions{{"--frames", std::string(300, '9')}, "--frames '999"},
                       BadOptions{{"--window", "1600"}, "--window '1600'"},
                       BadOptions{{"--window", "0x900"}, "--window '0x900'"},
                       BadOptions{{"--clock", "yesterday"}, "--clock 'yesterday'"},

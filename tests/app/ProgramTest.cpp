@@ -97,6 +97,7 @@ TEST_F(ProgramRunTest, HeadlessRunWritesScreenshotsAndTheStore) {
 
     const std::string log = test::readBytes(file("run.log"));
     EXPECT_NE(log.find("kickdisc: ran 120 frames, "), std::string::npos) << log;
+    EXPECT_NE(log.find("assets: start-up art took "), std::string::npos) << log;
     EXPECT_EQ(troubleLines(log), std::vector<std::string>{});
 }
 
@@ -221,6 +222,30 @@ TEST_F(ProgramRunTest, NoWindowIsExitOneSuggestingHeadless) {
     EXPECT_FALSE(fs::exists(SqlitePreferences::pathIn(file("d"))));
 }
 
+// Without --data-dir a store that cannot be kept is no reason to stop, but the player is told, once in the log
+// and on the menu.
+TEST_F(ProgramRunTest, AStoreThatCannotBeKeptIsSaidOnceAndShownOnTheMenu) {
+    test::writeBytes(file("plain"), "a file where a folder should be");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", file("plain/share").c_str(), 1), 0);
+    const RunOutput r =
+        run({"--headless", "--screen", screens::kMenu, "--frames", "3", "--dump", "2:" + file("d.json")});
+    if (old)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int said = 0;
+    for (const std::string& line : lines(r.out)) said += line.find("changes will not be kept") != std::string::npos;
+    EXPECT_EQ(said, 1) << r.out;
+    bool shown = false;
+    const nlohmann::json dump = readJson(file("d.json"));
+    for (const nlohmann::json& o : dump.at("objects"))
+        if (o.at("name") == "UnsavedNotice") shown = o.at("active").get<bool>();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ProgramRunTest, DataDirThatIsAFileIsBadInput) {
     test::writeBytes(file("taken"), "not a folder");
     const RunOutput r = run({"--headless", "--frames", "5", "--data-dir", file("taken")});
@@ -243,13 +268,20 @@ protected:
     TempDir scratch;
 };
 
-TEST_P(BadCommandLineTest, ExitsTwoAndStoresNothing) {
-    test::writeBytes(scratch.file("bad.txt"), "0 down 1 2\n# fine so far\n3 jump 4 5\n");
+TEST_P(BadCommandLineTest, ExitsTwoAndTouchesNothing) {
+    const std::string script = "0 down 1 2\n# fine so far\n3 jump 4 5\n";
+    test::writeBytes(scratch.file("bad.txt"), script);
+    test::writeBytes(scratch.file("nul.txt"), std::string("0 quit\n5 jump\0 1 2\n", 19));
+    fs::create_symlink("bad.txt", scratch.file("link.txt"));
+    fs::create_directory(scratch.file("folder"));
     const std::string data = scratch.file("data");
     // --seconds rather than --frames, so that the --frames row is the only one; a row wrongly accepted
     // would still end after a second.
     std::vector<std::string> args{"--headless", "--seconds", "1", "--data-dir", data};
-    for (const std::string& a : GetParam().args) args.push_back(a.rfind("@", 0) == 0 ? scratch.file(a.substr(1)) : a);
+    for (const std::string& a : GetParam().args) {
+        const std::size_t at = a.find('@');
+        args.push_back(at == std::string::npos ? a : a.substr(0, at) + scratch.file(a.substr(at + 1)));
+    }
     const RunOutput r = test::runKickdisc(args, scratch);
     EXPECT_EQ(r.exitCode, 2);
     const std::vector<std::string> errLines = lines(r.err);
@@ -257,20 +289,63 @@ TEST_P(BadCommandLineTest, ExitsTwoAndStoresNothing) {
     EXPECT_EQ(errLines[0].rfind("kickdisc: ", 0), 0u) << r.err;
     EXPECT_NE(errLines[0].find(GetParam().fragment), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(data));
-    EXPECT_FALSE(fs::exists(SqlitePreferences::pathIn(data)));
+    EXPECT_EQ(test::readBytes(scratch.file("bad.txt")), script);
+    // Only what the test made, and the program's captured output.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"bad.txt", "folder", "link.txt", "nul.txt", "stderr.txt", "stdout.txt"}));
+    EXPECT_TRUE(fs::is_empty(scratch.file("folder")));
 }
 
 // "@name" stands for a file of that name in the test's scratch folder.
-INSTANTIATE_TEST_SUITE_P(Table, BadCommandLineTest,
-                         ::testing::Values(BadRun{{"--bogus"}, "--bogus"},
-                                           BadRun{{"--frames", "ten"}, "--frames 'ten'"},
-                                           BadRun{{"--screenshot", "sixty:shot.png"}, "--screenshot 'sixty:shot.png'"},
-                                           BadRun{{"--screenshot", "5:shot.gif"}, ".png or .bmp"},
-                                           BadRun{{"--screen", "NoSuchScreen"}, "'NoSuchScreen': no such screen"},
-                                           BadRun{{"--input", "@bad.txt"}, "bad.txt:3: unknown event 'jump'"},
-                                           BadRun{{"--input", "@missing.txt"}, "missing.txt: cannot read"},
-                                           BadRun{{"--log", "@no/such/folder/run.log"}, "--log"},
-                                           BadRun{{"--record", "@no/such/folder/rec.txt"}, "--record"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCommandLineTest,
+    ::testing::Values(BadRun{{"--bogus"}, "--bogus"}, BadRun{{"--frames", "ten"}, "--frames 'ten'"},
+                      BadRun{{"--screenshot", "sixty:shot.png"}, "--screenshot 'sixty:shot.png'"},
+                      BadRun{{"--screenshot", "5:shot.gif"}, ".png or .bmp"},
+                      BadRun{{"--screen", "NoSuchScreen"}, "'NoSuchScreen': no such screen"},
+                      BadRun{{"--input", "@bad.txt"}, "bad.txt:3: unknown event 'jump'"},
+                      BadRun{{"--input", "@missing.txt"}, "missing.txt: cannot read"},
+                      BadRun{{"--log", "@no/such/folder/run.log"}, "--log"},
+                      BadRun{{"--record", "@no/such/folder/rec.txt"}, "--record"},
+                      BadRun{{"--log", "@folder"}, "--log"},
+                      // Outputs are checked before the window and the store open.
+                      BadRun{{"--screenshot", "5:@no/such/folder/s.png"}, "--screenshot"},
+                      BadRun{{"--dump", "5:@bad.txt/d.json"}, "--dump"},
+                      BadRun{{"--record", "@r.txt", "--dump", "5:@no/d.json"}, "--dump"},
+                      // Read errors and unreadable lines, reported in one line.
+                      BadRun{{"--input", "@folder"}, "cannot read the input script"},
+                      BadRun{{"--input", "@nul.txt"}, "unknown event 'jump\\x00'"},
+                      // One file named twice, however it is spelled.
+                      BadRun{{"--input", "@bad.txt", "--record", "@link.txt"}, "would overwrite the input script"},
+                      BadRun{{"--input", "@bad.txt", "--log", "@./bad.txt"}, "would overwrite the input script"},
+                      BadRun{{"--input", "@bad.txt", "--dump", "9:@folder/../bad.txt"},
+                             "would overwrite the input script"},
+                      BadRun{{"--screenshot", "5:@a.png", "--screenshot", "9:@no/../a.png"}, "name the same file"},
+                      BadRun{{"--log", "@out.txt", "--record", "@./out.txt"}, "name the same file"},
+                      BadRun{{"--log", "@data/prefs.sqlite3"}, "would overwrite the player's store"}));
+
+// A data folder that cannot be used stops the run before any output file is made or emptied.
+TEST_F(ProgramRunTest, UnusableDataFolderLeavesEveryFileAsItWas) {
+    test::writeBytes(file("taken"), "not a folder");
+    fs::create_directories(file("odd") + "/prefs.sqlite3");
+    for (const std::string& data : {file("taken"), file("taken/below"), file("odd")}) {
+        SCOPED_TRACE(data);
+        test::writeBytes(file("rec.txt"), "precious\n");
+        const RunOutput r = run({"--headless", "--frames", "5", "--data-dir", data, "--record", file("rec.txt"),
+                                 "--log", file("run.log"), "--screenshot", "2:" + file("s.png")});
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        EXPECT_EQ(test::readBytes(file("rec.txt")), "precious\n");
+        EXPECT_FALSE(fs::exists(file("run.log")));
+        EXPECT_FALSE(fs::exists(file("s.png")));
+    }
+    EXPECT_EQ(test::readBytes(file("taken")), "not a folder");
+    EXPECT_TRUE(fs::is_empty(file("odd") + "/prefs.sqlite3"));
+}
 
 // --- in process ----------------------------------------------------------------------------------
 
@@ -309,6 +384,9 @@ TEST_P(ProgramStopTest, StopsAtTheFirstLimitReached) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramStopTest,
                          ::testing::Values(StopCase{{"--frames", "30"}, 30},
+                                           // The safety cap: ten minutes of frame time, or 36 000 frames.
+                                           StopCase{{"--seconds", "1e308", "--step", "0.25"}, 2400},
+                                           StopCase{{"--step", "0.001"}, 36000},
                                            StopCase{{"--frames", "3", "--seconds", "100"}, 3},
                                            StopCase{{"--frames", "100", "--seconds", "0.5", "--step", "0.1"}, 5},
                                            StopCase{{"--seconds", "0.25", "--step", "0.05"}, 5}));

@@ -40,7 +40,7 @@ protected:
     }
     void prepare() {
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
         for (const char* name : {"Tournament-vx", "BuyCoin"}) {
             const auto& known = engine->screenNames();

@@ -37,12 +37,26 @@ public:
         writes.emplace_back(std::string(key), std::nullopt);
         store_.deleteKey(key);
     }
+    void commitAsOne(const std::function<void()>& batch) override {
+        const std::size_t first = writes.size();
+        ++depth_;
+        store_.commitAsOne(batch);
+        // An inner call is part of the outer one's commit, which records it.
+        if (--depth_ > 0) return;
+        std::vector<std::string> keys;
+        for (std::size_t i = first; i < writes.size(); ++i) keys.push_back(writes[i].first);
+        batches.push_back(std::move(keys));
+    }
+    bool savesProgress() const override { return store_.savesProgress(); }
 
     // Every write in order; a deletion is recorded without a value.
     std::vector<std::pair<std::string, std::optional<int>>> writes;
+    // The keys written by each outermost commitAsOne, in order.
+    std::vector<std::vector<std::string>> batches;
 
 private:
     Preferences& store_;
+    int depth_ = 0;
 };
 
 class FakeDevice final : public DeviceServices {
@@ -81,7 +95,7 @@ protected:
                                                     .device = &device,
                                                     .seed = seed,
                                                     .echoLog = false});
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
 
     void store(const std::map<std::string, int>& values) {

@@ -4,12 +4,14 @@
 #include "frontend/FrontendFixture.h"
 
 #include "engine/Render.h"
+#include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
 #include "frontend/MenuManager.h"
 #include "frontend/PrefKeys.h"
 #include "screens/MenuScreens.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kd::test {
 namespace {
@@ -73,8 +75,8 @@ TEST_F(Menu, HeaderShowsTheStoredCountersAndCreationResetsTheClock) {
         const char* winsText;
         const char* moneyText;
     };
-    for (const Case& c :
-         {Case{std::nullopt, std::nullopt, "0", "0"}, Case{7, 12345, "7", "12345"}, Case{0, -40, "0", "-40"}}) {
+    for (const Case& c : {Case{std::nullopt, std::nullopt, "0", "0"}, Case{7, 12345, "7", "12345"},
+                          Case{-3, -40, "0", "0"}, Case{1234567, INT32_MAX, "1.23M", "2.14B"}}) {
         startEngine();
         prefs->deleteKey(keys::kPlayerWins);
         prefs->deleteKey(keys::kPlayerMoney);
@@ -91,6 +93,44 @@ TEST_F(Menu, HeaderShowsTheStoredCountersAndCreationResetsTheClock) {
         EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime, 0.02f);
         EXPECT_EQ(engine->time().targetFrameRate, 60);
     }
+}
+
+TEST_F(Menu, ANoticeShowsOnlyWhileProgressIsNotSaved) {
+    open(screens::kMenu);
+    GameObject* notice = engine->findAny("UnsavedNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeSelf());
+
+    // A store with nowhere to keep its file, as when the player's folder cannot be had.
+    prefs = SqlitePreferences::open({.path = "", .log = [](const std::string&) {}});
+    startEngine();
+    open(screens::kMenu);
+    ASSERT_NE(engine->find("UnsavedNotice"), nullptr) << "the notice is not shown";
+    EXPECT_NE(textOf("UnsavedNotice").find("not being saved"), std::string::npos);
+}
+
+// Every stored value fits a counter's chip: five characters at most, never more coins than stored.
+TEST(CounterText, ShortensLargeNumbersAndShowsNegativesAsZero) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {99999, "99999"},
+        {100000, "100K"},
+        {123456, "123K"},
+        {999999, "999K"},
+        {1000000, "1M"},
+        {1200000, "1.2M"},
+        {1234567, "1.23M"},
+        {9999999, "9.99M"},
+        {12345678, "12.3M"},
+        {100000000, "100M"},
+        {999999999, "999M"},
+        {1000000000, "1B"},
+        {INT32_MAX, "2.14B"},
+        {-1, "0"},
+        {INT32_MIN, "0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(counterText(value), text) << value;
 }
 
 struct ButtonCase {

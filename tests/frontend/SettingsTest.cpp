@@ -3,9 +3,11 @@
 
 #include "frontend/FrontendFixture.h"
 
+#include "core/WebAddress.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SettingController.h"
 #include "frontend/SettingLinks.h"
+#include "presentation/SoundManager.h"
 #include "screens/MenuScreens.h"
 
 #include <cstdlib>
@@ -49,8 +51,8 @@ TEST_F(Settings, FreshInstallShowsEverySwitchOffAndTheMenuDefaultsShowThemOn) {
 
 struct ToggleCase {
     std::optional<int> before;
-    int after;
-    enum class Picture { On, Off, Unchanged } picture;
+    int after;      // sound and vibration: any value but 1 is off
+    int musicAfter; // music: any value but 0 and 1 leaves music playing at its start volume, so it is on
 };
 
 std::string storedName(std::optional<int> value) {
@@ -60,8 +62,9 @@ std::string storedName(std::optional<int> value) {
 
 class SettingsToggle : public Settings, public ::testing::WithParamInterface<ToggleCase> {};
 
-// Each switch in turn; vibration is stored on so the sound switch's own tap rule plays no part here.
-TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
+// Each switch in turn, in a fresh run; vibration is stored on so the sound switch's own tap rule plays no
+// part here. The tap stores the opposite of what the switch showed, and the picture follows.
+TEST_P(SettingsToggle, StoresTheOppositeOfWhatTheSwitchShows) {
     const ToggleCase& c = GetParam();
     for (const Switch& s : kSwitches) {
         SCOPED_TRACE(s.key);
@@ -70,17 +73,13 @@ TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
         prefs->deleteKey(s.key);
         if (c.before) store({{s.key, *c.before}});
         openSettings();
-        // A picture that no rule would choose, so "left alone" can be told from "set to off".
-        auto laidOut = std::make_shared<Sprite>(Sprite{"laidOut", nullptr, {0, 0, 1, 1}});
-        on<Image>(s.button)->sprite = laidOut;
+        const int after = s.key == std::string(keys::kMusicPref) ? c.musicAfter : c.after;
+        EXPECT_EQ(pictureOf(s.button), after == 1 ? controller()->offBtn : controller()->onBtn) << "before the tap";
+        EXPECT_TRUE(recorder->writes.empty()) << "showing a switch stores nothing";
 
         click(s.button);
-        EXPECT_EQ(prefs->getInt(s.key), c.after);
-        EXPECT_EQ(prefs->hasKey(s.key), c.before.has_value() || c.after != 0);
-        const SpritePtr expected = c.picture == ToggleCase::Picture::On    ? controller()->onBtn
-                                   : c.picture == ToggleCase::Picture::Off ? controller()->offBtn
-                                                                           : SpritePtr(laidOut);
-        EXPECT_EQ(pictureOf(s.button), expected);
+        EXPECT_EQ(prefs->getInt(s.key), after);
+        EXPECT_EQ(pictureOf(s.button), after == 1 ? controller()->onBtn : controller()->offBtn);
         for (const Switch& other : kSwitches) {
             if (other.key == s.key) continue;
             EXPECT_EQ(prefs->getInt(other.key), 1) << other.key;
@@ -89,12 +88,31 @@ TEST_P(SettingsToggle, FlipsOnlyZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsToggle,
-                         ::testing::Values(ToggleCase{std::nullopt, 1, ToggleCase::Picture::On},
-                                           ToggleCase{0, 1, ToggleCase::Picture::On},
-                                           ToggleCase{1, 0, ToggleCase::Picture::Off},
-                                           ToggleCase{5, 5, ToggleCase::Picture::Unchanged},
-                                           ToggleCase{-1, -1, ToggleCase::Picture::Unchanged}),
+                         ::testing::Values(ToggleCase{std::nullopt, 1, 1}, ToggleCase{0, 1, 1}, ToggleCase{1, 0, 0},
+                                           ToggleCase{5, 1, 0}, ToggleCase{-1, 1, 0}),
                          [](const auto& info) { return storedName(info.param.before); });
+
+// What the music switch shows is what is heard, whatever the stored value and whatever played before it.
+TEST_F(Settings, TheMusicSwitchShowsWhetherTheMusicIsHeard) {
+    for (const int earlier : {0, 1}) {
+        for (const int stored : {0, 1, 5, -1}) {
+            SCOPED_TRACE(std::to_string(earlier) + " then " + std::to_string(stored));
+            startEngine();
+            store({{keys::kMusicPref, earlier}});
+            openSettings();
+            frames(2);
+            store({{keys::kMusicPref, stored}});
+            engine->loadScene(screens::kSettings);
+            frames(3);
+            const SoundManager* sound = SoundManager::SoundInstance;
+            ASSERT_TRUE(sound && sound->musicAudio);
+            const bool heard = sound->musicAudio->volume() > 0.0f;
+            EXPECT_EQ(heard, stored == 1 || (stored != 0 && earlier == 1));
+            EXPECT_EQ(pictureOf("BtnOnMusicBtn"), heard ? controller()->onBtn : controller()->offBtn);
+            EXPECT_EQ(prefs->getInt(keys::kMusicPref), stored);
+        }
+    }
+}
 
 TEST_F(Settings, AnOddValueKeepsItsPictureWhenAnotherSwitchIsTapped) {
     store({{keys::kSoundPref, 1}, {keys::kMusicPref, 1}, {keys::kVibroPref, 1}});
@@ -220,8 +238,11 @@ TEST(SettingLinksTest, WebAddressesFromTheEnvironmentReplaceTheDefaults) {
         EXPECT_EQ(links.iosStore, "https://example.org/i");
         EXPECT_TRUE(warnings.empty());
     }
-    // Anything but a web address would reach the system's opener as something else: a file, a program.
-    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://", "ftp://example.org"}) {
+    // Anything but a web address would reach the system's opener as something else: a file, a program; a
+    // newline would write a line of its own into the log that shows the address.
+    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://", "ftp://example.org",
+                            "https://example.org/\nsettings: warning: forged", "https://example.org/a b",
+                            "https://example.org/\t", "https://example.org/\x7f"}) {
         SCOPED_TRACE(bad);
         warnings.clear();
         ScopedVariable a(SettingLinks::kPrivacyPolicyVariable, bad);
@@ -229,6 +250,32 @@ TEST(SettingLinksTest, WebAddressesFromTheEnvironmentReplaceTheDefaults) {
         EXPECT_EQ(links.privacyPolicy, SettingLinks::kDefaultPrivacyPolicy);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(SettingLinks::kPrivacyPolicyVariable), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+    }
+}
+
+// The settings screen takes from the environment exactly the addresses that the device would open.
+TEST(SettingLinksTest, TheEnvironmentAndTheDeviceAgreeOnEveryAddress) {
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://example.org/p", true},
+        {"HTTPS://Example.org/p", true},
+        {"Http://example.org", true},
+        {"hTtPs://example.org/?q=a&b=%20", true},
+        {"https://", false},
+        {"https:/example.org", false},
+        {" https://example.org", false},
+        {"https://example.org/\r", false},
+        {"mailto:a@example.org", false},
+        {"https://exa mple.org", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(isWebAddress(c.url), c.web);
+        ScopedVariable a(SettingLinks::kPrivacyPolicyVariable, c.url);
+        EXPECT_EQ(SettingLinks::fromEnvironment().privacyPolicy == c.url, c.web);
     }
 }
 

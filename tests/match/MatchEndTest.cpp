@@ -53,7 +53,7 @@ TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.p) + "-" + std::to_string(c.o));
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin({{keys::kGameMode, c.mode}, {keys::kSoundPref, 1}, {keys::kPlayerWins, 5}, {keys::kPlayerMoney, 1000}});
         GGM::playerGoals = c.p;
         GGM::opponentGoals = c.o;
@@ -87,8 +87,9 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
     for (const auto& r : results) {
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin({{keys::kIsTournament, 1}, {keys::kTorunamentLevel, level}});
+        TournamentManager::roundOpen = true; // as the tournament's Start leaves it
         GGM::playerGoals = r[0];
         GGM::opponentGoals = r[1];
         GGM::gameIsFinished = true;
@@ -158,7 +159,7 @@ TEST_F(MatchEnd, TheClockRunningOutShowsTheFinalFiguresAndTheFlags) {
     for (int tournament : {0, 1}) {
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         // Two humans, so no CPU shot changes the figures while the clock runs.
         begin({{keys::kPlayerFlag, 3}, {keys::kPlayer2Flag, 7}, {keys::kOpponentFlag, 9},
                {keys::kIsTournament, tournament}, {keys::kGameMode, 1}});

@@ -7,6 +7,7 @@
 #include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
+#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
@@ -30,6 +31,7 @@ inline void resetRun() {
     SoundManager::resetStatics();
     ConfigController::resetStatics();
     PenaltyController::resetStatics();
+    TournamentManager::resetStatics();
     IngameFormation::resetStatics();
 }
 
@@ -40,7 +42,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
     void TearDown() override {
         EngineFixture::TearDown();

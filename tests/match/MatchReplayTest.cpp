@@ -70,7 +70,7 @@ TEST_F(MatchReplay, AScriptedTwoPlayerMatchEndsTheSameEveryTime) {
 
     makeEngine();
     resetRun();
-    registerGame(*engine);
+    registerGame(*engine, assets);
     EXPECT_EQ(play(12), first);
     // Changes only on purpose: physics, the layout's values or the rules of a turn.
     EXPECT_EQ(first, 0x1889875a716f52dcull) << std::hex << "stored hash is out of date: 0x" << first;

@@ -92,7 +92,6 @@ class PauseKeysAndButtons : public PauseFixture, public ::testing::WithParamInte
 
 TEST_P(PauseKeysAndButtons, DoWhatTheyShouldPausedAndUnpaused) {
     const std::string screen = GetParam();
-    engine->registerScreen(screens::kTournament, [](Engine& e) { e.time().timeScale = 1.0f; });
     for (const Row& row : rows()) {
         if (row.matchOnly && screen != screens::kGame) continue;
         SCOPED_TRACE(std::string(row.what) + (row.pausedBefore ? ", paused" : ", playing"));
@@ -168,7 +167,7 @@ TEST_F(Pause, TimeStandsStillAndComesBackAtTheScaleItHad) {
     // to open leaves the match running.
     makeEngine();
     resetRun();
-    registerGame(*engine);
+    registerGame(*engine, assets);
     open(screens::kGame);
     EXPECT_FLOAT_EQ(pause().savedTimeScale, 0.0f);
     pause().UnPauseGame();
@@ -186,7 +185,7 @@ TEST_F(Pause, ResumingBringsBackTheSoundTheStoredSettingsGive) {
         SCOPED_TRACE("SoundPref " + std::to_string(s.sound) + ", MusicPref " + std::to_string(s.music));
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, s.sound}, {keys::kMusicPref, s.music}});
         SoundManager& sound = *SoundManager::SoundInstance;
         const float music = sound.musicAudio->volume();
@@ -216,7 +215,7 @@ TEST_F(Pause, RestartStartsTheMatchAfreshWithTimeAndSoundOn) {
         SCOPED_TRACE(screen);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screen, {{keys::kSoundPref, 1}}, 4.0);
         GGM::playerGoals = 3;
         GGM::opponentGoals = 2;
@@ -256,8 +255,7 @@ TEST_F(Pause, TheResultPanelLeavesThroughThePauseMenu) {
         SCOPED_TRACE(way.button);
         makeEngine();
         resetRun();
-        registerGame(*engine);
-        engine->registerScreen(screens::kTournament, [](Engine&) {});
+        registerGame(*engine, assets);
         GlobalGameManager& gm = open(screens::kGame, {{keys::kIsTournament, 1}});
         GGM::gameIsFinished = true;
         gm.manageGameFinishState();
@@ -310,7 +308,7 @@ protected:
     std::vector<Snapshot> play(const std::vector<int>& pauseAt) {
         makeEngine(5);
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kMusicPref, 1}}, 1.5);
         const Vec3 unit = PlayerAI::playerTeam[3]->transform().position();
         const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();

@@ -65,7 +65,7 @@ TEST_F(StoppedPlay, ABallThatReachesTheGoalsAfterTheFinalWhistleScoresAndCountsN
         SCOPED_TRACE(trigger);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         runToTheFinalWhistle();
         engine->audio().clearHistory();
@@ -105,7 +105,7 @@ TEST_F(StoppedPlay, ACpuShotWaitingWhenAGoalIsScoredIsDropped) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         cpuToMove();
         const std::size_t atTurn = engine->log().lines().size();

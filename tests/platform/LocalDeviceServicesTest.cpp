@@ -169,6 +169,8 @@ TEST(LocalDeviceServices, OpenUrlRefusesAnythingButWebAddresses) {
         EXPECT_FALSE(device.openUrl(url)) << '"' << url << '"';
         ASSERT_EQ(lines.size(), 1u) << '"' << url << '"';
         EXPECT_EQ(lines[0].rfind("device: refused", 0), 0u) << lines[0];
+        // The address is shown, but can never start a log line of its own.
+        EXPECT_EQ(lines[0].find_first_of("\n\r"), std::string::npos) << lines[0];
     }
 
     // The opener runs for the next, acceptable address only: its record holds that single call.

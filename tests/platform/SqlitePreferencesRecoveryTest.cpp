@@ -73,6 +73,15 @@ std::vector<fs::path> asideFiles(const TempDir& dir) {
     return found;
 }
 
+// The bytes of a SQLite file made by `sql`, which is not a store of this game.
+std::string foreignFileBytes(const char* sql) {
+    TempDir scratch;
+    const std::string path = scratch.file("other.db");
+    test::writeBytes(path, "");
+    test::RawDb(path).exec(sql);
+    return test::readBytes(path);
+}
+
 struct Damage {
     const char* name;
     // Turns the bytes of a healthy store into the file that is found at start-up.
@@ -95,6 +104,17 @@ const Damage kDamages[] = {
          healthy.replace(16, 84, randomBytes(84, 3));
          return healthy;
      }},
+    // Sound databases, but not ours: adopting them would write the game's keys into someone else's file.
+    {"a database of something else",
+     [](std::string) {
+         return foreignFileBytes("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
+     }},
+    {"a view named prefs",
+     [](std::string) {
+         return foreignFileBytes("CREATE TABLE t(key TEXT, value INTEGER); CREATE VIEW prefs AS SELECT * FROM t");
+     }},
+    {"a prefs table without key and value",
+     [](std::string) { return foreignFileBytes("CREATE TABLE prefs(name TEXT, points INTEGER)"); }},
 };
 
 class DamagedStore : public testing::TestWithParam<Damage> {};

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,100 @@ TEST(SqlitePreferences, RowsThatAreNotInt32AreIgnoredOnLoad) {
     prefs->setInt("big", 8);
     prefs.reset();
     EXPECT_EQ(openAt(path, log)->getInt("big"), 8);
+}
+
+// What another connection sees of the keys a, b and c: "a=1 b=2", committed rows only.
+std::string committed(const std::string& path) {
+    return test::RawDb(path).rows("SELECT key || '=' || value FROM prefs WHERE key IN ('a', 'b', 'c') ORDER BY key");
+}
+
+TEST(SqlitePreferencesBatch, WritesMadeTogetherReachTheFileInOneCommit) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    LogLines log;
+    auto prefs = openAt(path, log);
+    prefs->setInt("c", 3);
+    std::string seenInside;
+    prefs->commitAsOne([&] {
+        prefs->setInt("a", 1);
+        prefs->commitAsOne([&] { prefs->setInt("b", 2); });
+        prefs->deleteKey("c");
+        EXPECT_EQ(prefs->getInt("b"), 2);
+        EXPECT_FALSE(prefs->hasKey("c"));
+        seenInside = committed(path);
+    });
+    EXPECT_EQ(seenInside, "c=3\n") << "an inner call must not commit on its own";
+    EXPECT_EQ(committed(path), "a=1\nb=2\n");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+struct BatchFailure {
+    const char* name;
+    // Makes the second write of the batch fail, or the batch end in another way.
+    void (*arrange)(const test::RawDb& raw);
+    bool throws;
+};
+
+const BatchFailure kBatchFailures[] = {
+    {"refused write",
+     [](const test::RawDb& raw) {
+         raw.exec("CREATE TRIGGER noB BEFORE INSERT ON prefs WHEN NEW.key = 'b' BEGIN SELECT RAISE(ABORT, 'no b'); "
+                  "END");
+     },
+     false},
+    {"refused delete",
+     [](const test::RawDb& raw) {
+         raw.exec("CREATE TRIGGER keepC BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'keep c'); END");
+     },
+     false},
+    {"exception", [](const test::RawDb&) {}, true},
+};
+
+TEST(SqlitePreferencesBatch, AFailureAnywhereLeavesEveryKeyAsItWas) {
+    for (const BatchFailure& f : kBatchFailures) {
+        SCOPED_TRACE(f.name);
+        test::TempDir dir;
+        const std::string path = dir.file("prefs.sqlite3");
+        LogLines log;
+        auto prefs = openAt(path, log);
+        prefs->setInt("a", 10);
+        prefs->setInt("c", 30);
+        f.arrange(test::RawDb(path));
+        const auto batch = [&] {
+            prefs->setInt("a", 11);
+            prefs->setInt("b", 21);
+            prefs->deleteKey("c");
+            if (f.throws) throw std::runtime_error("gave up");
+        };
+        if (f.throws)
+            EXPECT_THROW(prefs->commitAsOne(batch), std::runtime_error);
+        else
+            prefs->commitAsOne(batch);
+        EXPECT_EQ(prefs->getInt("a"), 10);
+        EXPECT_FALSE(prefs->hasKey("b"));
+        EXPECT_EQ(prefs->getInt("c"), 30);
+        EXPECT_EQ(committed(path), "a=10\nc=30\n");
+        EXPECT_EQ(log.lines.size(), f.throws ? 0u : 2u);
+
+        // The store carries on: the next batch commits.
+        test::RawDb(path).exec("DROP TRIGGER IF EXISTS noB; DROP TRIGGER IF EXISTS keepC");
+        prefs->commitAsOne([&] { prefs->setInt("b", 22); });
+        EXPECT_EQ(committed(path), "a=10\nb=22\nc=30\n");
+    }
+}
+
+TEST(SaturatingAdd, StopsAtTheEndsOfTheRange) {
+    const std::int32_t cases[][3] = {
+        {5, 100, 105},
+        {INT32_MAX, 1, INT32_MAX},
+        {INT32_MAX - 50, 100, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {INT32_MIN + 10, -5000, INT32_MIN},
+        {INT32_MIN, 100, INT32_MIN + 100},
+        {-1, INT32_MIN, INT32_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(saturatingAdd(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
         EngineFixture::SetUp();
         SoundManager::resetStatics();
         ConfigController::resetStatics();
-        registerSoundManager(*engine);
+        registerSoundManager(*engine, assets);
         engine->registerScreen("A", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         engine->registerScreen("B", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         ASSERT_TRUE(engine->startOn("A"));

@@ -39,7 +39,7 @@ protected:
     // into the crowd of pieces, so bodies meet each other, the ball and the boards.
     std::uint64_t scriptedRun() {
         makeEngine(7);
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kDemo);
         const struct {
             int frame;

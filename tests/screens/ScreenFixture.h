@@ -16,7 +16,7 @@ class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        registerGame(*engine);
+        registerGame(*engine, assets);
     }
 
     void open(const std::string& name) { ASSERT_TRUE(engine->startOn(name)); }

@@ -1,11 +1,12 @@
 #pragma once
 
-// A real engine on the headless backend with a real in-memory preferences store, for tests that build
-// screens and drive them frame by frame.
+// A real engine on the headless backend with a real in-memory preferences store and the test
+// executable's asset library, for tests that build screens and drive them frame by frame.
 
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/SqlitePreferences.h"
+#include "support/SharedAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     void makeEngine(std::uint32_t seed = 1, bool render = false) {
         engine.reset();
         backend = makeHeadlessBackend(HeadlessBackendDef{.frameStep = 1.0f / 60.0f, .render = render}, backendLog);
-        prefs = SqlitePreferences::open(SqlitePreferencesDef{":memory:", [](const std::string&) {}});
+        prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         engine = std::make_unique<Engine>(
             EngineDef{.backend = backend.get(), .preferences = prefs.get(), .seed = seed, .echoLog = false});
     }
@@ -45,6 +46,8 @@ protected:
         while (engine->time().time + 1e-9 < end) engine->frame(false);
     }
 
+    // The executable's art, which outlives every engine a test makes.
+    GameAssets& assets = sharedAssets.library();
     Log backendLog;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SqlitePreferences> prefs;

@@ -126,7 +126,7 @@ TEST_F(Cpu, WaitsBetweenOneAndThreeQuarterAndTwoPointNineSeconds) {
     for (int run = 0; run < 6; ++run) {
         makeEngine(static_cast<std::uint32_t>(run + 11));
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         GGM::round = 2;
         controller().roundTurnManager();
@@ -142,7 +142,7 @@ TEST_F(Cpu, APenaltyKickWaitsLongerAndStrikesAtAFixedStrength) {
     for (int run = 0; run < 4; ++run) {
         makeEngine(static_cast<std::uint32_t>(run + 3));
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin({{keys::kIsPenalty, 1}, {keys::kPlayer2Flag, 4}});
         GGM::round = 2;
         controller().roundTurnManager();

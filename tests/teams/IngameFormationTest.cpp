@@ -79,7 +79,7 @@ TEST_F(Formations, EachSidesPanelStoresThatSidesFormationAtOnce) {
         SCOPED_TRACE(side.who);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, side.gameMode},
                               {keys::kIsTournament, side.tournament},
                               {side.key, side.storedBefore},
@@ -129,7 +129,7 @@ TEST_F(Formations, ATapWhileNoSideIsNamedStoresNothing) {
         SCOPED_TRACE(request);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, 1}});
         press("p");
         IngameFormation::formationChangeRequestID = request;
@@ -162,7 +162,7 @@ TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) 
         SCOPED_TRACE(c.who);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, c.gameMode}, {keys::kOpponentFormation, 2}});
         const auto team = [&c] { return c.secondHuman ? PlayerAI::player2Team : PlayerAI::playerTeam; };
         const float mirror = c.secondHuman ? -1.0f : 1.0f;

@@ -68,7 +68,7 @@ TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
         SCOPED_TRACE(c.team);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         store({{keys::kGameTime, 1}, {keys::kGameMode, 1}, {keys::kPlayerFlag, 3}});
         store(c.stored);
         GlobalGameManager& gm = startMatch();

@@ -239,7 +239,7 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
         SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         GameObject* unit = engine->find("PlayerUnit-4");
         pull(unit, 3.0f, 0.0f);
@@ -317,7 +317,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
         SCOPED_TRACE(c.name);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin({{keys::kGameMode, c.gameMode}});
         GameObject* unit = engine->find(c.unit);
         const auto stopPlay = [&] {

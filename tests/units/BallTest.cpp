@@ -176,7 +176,7 @@ TEST_F(Ball, AShotOnGoalCountsForTheSideToMoveNearTheGoalItAttacks) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " near " << c.nearGoal);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         if (c.side == 2) side2ToMove();
         place(ball, inFrontOf(c.nearGoal, 7.9f));
@@ -266,7 +266,7 @@ TEST_F(Ball, EnteringAGoalTriggerReportsTheScoringSide) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
         resetRun();
-        registerGame(*engine);
+        registerGame(*engine, assets);
         begin();
         place(ball, at(goalTrigger(c.trigger)));
         runFor(0.2);

@@ -1,0 +1,162 @@
+#pragma once
+
+// The game's art and sound in one library: every texture, sprite, mesh and clip is made the first time a
+// screen asks for it and kept for the run, so a screen pays only for what it shows and a second visit
+// pays nothing. The program owns one library (the tests one per test executable) and hands it to the
+// screen registry; it must outlive every engine whose screens were built from it.
+//
+//   SpritePtr icon = assets.sprite(artKey("menuIcon", icon, size), [&] { return spriteOf(makeIcon(icon, size)); });
+
+#include "art/PitchArt.h"
+#include "core/Lists.h"
+#include "engine/Audio.h"
+#include "engine/Render.h"
+
+#include <fmt/format.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace kd {
+
+namespace art {
+struct AimArrowBodyDef;
+struct DiscTopDef;
+struct DragBandDef;
+struct PanelTextureDef;
+struct RingTextureDef;
+struct ShadowTextureDef;
+struct SwitchTextureDef;
+} // namespace art
+
+namespace detail {
+
+inline void appendKeyPart(std::string& out, std::string_view text) { out.append(text); }
+inline void appendKeyPart(std::string& out, const char* text) { out.append(text); }
+inline void appendKeyPart(std::string& out, const std::string& text) { out.append(text); }
+// Numbers in their shortest exact form, so two values that differ in any bit give two keys.
+template <class N>
+requires std::is_arithmetic_v<N>
+void appendKeyPart(std::string& out, N value) { fmt::format_to(std::back_inserter(out), "{}", value); }
+template <class E>
+requires std::is_enum_v<E>
+void appendKeyPart(std::string& out, E value) { appendKeyPart(out, static_cast<std::underlying_type_t<E>>(value)); }
+template <glm::length_t L> void appendKeyPart(std::string& out, const glm::vec<L, float>& v) {
+    for (glm::length_t i = 0; i < L; ++i) {
+        if (i) out += ',';
+        appendKeyPart(out, v[i]);
+    }
+}
+template <class T> void appendKeyPart(std::string& out, const std::vector<T>& list) {
+    out += '[';
+    for (const T& entry : list) {
+        appendKeyPart(out, entry);
+        out += ';';
+    }
+    out += ']';
+}
+// The art's own definitions, every field.
+void appendKeyPart(std::string& out, const art::PitchFrame& f);
+void appendKeyPart(std::string& out, const art::AimArrowBodyDef& def);
+void appendKeyPart(std::string& out, const art::DiscTopDef& def);
+void appendKeyPart(std::string& out, const art::DragBandDef& def);
+void appendKeyPart(std::string& out, const art::PanelTextureDef& def);
+void appendKeyPart(std::string& out, const art::RingTextureDef& def);
+void appendKeyPart(std::string& out, const art::ShadowTextureDef& def);
+void appendKeyPart(std::string& out, const art::SwitchTextureDef& def);
+
+} // namespace detail
+
+// The key of one piece of art: its kind and every input that shapes it, joined. Two pieces that could
+// differ in any pixel or sample must differ in some part of their keys.
+template <class... Parts> std::string artKey(const Parts&... parts) {
+    std::string key;
+    ((detail::appendKeyPart(key, parts), key += '|'), ...);
+    return key;
+}
+
+class GameAssets {
+public:
+    template <class T> using Make = std::function<T()>;
+    // Asks the library for art; see prepare().
+    using Job = std::function<void(GameAssets&)>;
+
+    // How much art has been made, for the log and for tests that check that a visit made none.
+    struct Tally {
+        int pieces = 0;        // textures, sprites, meshes and clips made, on either thread
+        double seconds = 0.0;  // wall-clock time the screens' thread spent making art or waiting for it
+        double prepared = 0.0; // wall-clock time the worker spent making art ahead of the screens
+    };
+
+    // The thread that makes the library is the screens' thread; only its time counts in `seconds`.
+    GameAssets();
+    // Stops the worker once the job it is running is done; jobs not started are dropped.
+    ~GameAssets();
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+    // --- any piece, by its key (artKey), asked for on the screens' thread or the worker's ----------
+    TexturePtr texture(const std::string& key, const Make<TexturePtr>& make);
+    SpritePtr sprite(const std::string& key, const Make<SpritePtr>& make);
+    MeshPtr mesh(const std::string& key, const Make<MeshPtr>& make);
+    AudioClipPtr clip(const std::string& key, const Make<AudioClipPtr>& make);
+
+    // --- the lists the game's components index by team or ground id; entries made when first read ----
+    // Flags `width` × `height` pixels, each sprite named exactly as its team.
+    LazyList<SpritePtr> flagSprites(int width = 96, int height = 64);
+    // The tops of each team's discs, `size` pixels square, named as the team.
+    LazyList<TexturePtr> unitTextures(int size = 128);
+    // Each ground's playing surface over `pitch`, and the grass round it over `surround`.
+    LazyList<Material> groundPitches(const art::PitchFrame& pitch);
+    LazyList<Material> groundSurrounds(const art::PitchFrame& surround, const art::PitchFrame& pitch);
+    // Each ground's picture and its name banner, sprites named exactly as the ground.
+    LazyList<SpritePtr> groundPictures(int width, int height);
+    LazyList<SpritePtr> groundBanners(int width, int height);
+    // Each ground's music loop.
+    LazyList<AudioClipPtr> groundMusic();
+
+    // --- making art ahead of the screens -------------------------------------------------------------
+    // Runs `job` on the library's worker thread after the jobs given before it, so that the art it asks
+    // for is ready, or being made, when a screen asks: a screen then waits at most for the rest of that
+    // piece, and a piece the worker has not reached is made by the screen as usual. A job only asks the
+    // library for art; it must not touch an engine, a store or a component.
+    void prepare(Job job);
+    // Returns once every job given so far has run.
+    void finishPreparing();
+
+    Tally tally() const;
+
+private:
+    template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
+    template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
+    void work();
+
+    mutable std::mutex mutex_;
+    Shelf<TexturePtr> textures_;
+    Shelf<SpritePtr> sprites_;
+    Shelf<MeshPtr> meshes_;
+    Shelf<AudioClipPtr> clips_;
+    Tally tally_;
+    const std::thread::id screens_;
+    // Art made inside other art (a list entry's sprite round its texture) is timed once, in the outer
+    // piece: how deep each thread is in makers. Each is touched by its own thread only.
+    int screensDepth_ = 0;
+    int workerDepth_ = 0;
+
+    std::deque<Job> jobs_;
+    bool working_ = false; // a job is running
+    bool stopping_ = false;
+    std::condition_variable changed_;
+    std::thread worker_;
+};
+
+} // namespace kd

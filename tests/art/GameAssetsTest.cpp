@@ -1,0 +1,185 @@
+// The asset library: one piece per key, made once and only when asked for; lazy lists that make only the
+// entries read; and the worker that makes art ahead of the screens without ever making a piece twice.
+
+#include "art/GameAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kd::test {
+namespace {
+
+TexturePtr tinyTexture(const std::string& name) { return Texture::make(name, 2, 2); }
+
+TEST(ArtKey, TellsApartEveryInputThatCouldChangeAPicture) {
+    const art::PitchFrame frame;
+    art::PitchFrame wider = frame;
+    wider.maxX = std::nextafter(frame.maxX, 100.0f);
+    const std::vector<std::string> keys = {
+        artKey("panel", "a", 10, 20),
+        artKey("panel", "a", 10, 21),
+        artKey("panel", "b", 10, 20),
+        artKey("panel", "a1", 0, 20),
+        artKey("panel", 1.0f),
+        artKey("panel", std::nextafter(1.0f, 2.0f)),
+        artKey("panel", Color{1, 1, 1, 0.3f}),
+        artKey("panel", Color{1, 1, 1, 0.31f}),
+        artKey("pitch", frame),
+        artKey("pitch", wider),
+        artKey("list", std::vector<Color>{colors::kWhite}),
+        artKey("list", std::vector<Color>{colors::kWhite, colors::kWhite}),
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << i << " and " << j;
+    EXPECT_EQ(artKey("panel", "a", 10, 20), keys[0]);
+}
+
+TEST(GameAssets, MakesEachPieceOnceAndCountsIt) {
+    GameAssets assets;
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        return tinyTexture("t");
+    };
+    const TexturePtr first = assets.texture("one", make);
+    EXPECT_EQ(assets.texture("one", make), first);
+    EXPECT_NE(assets.texture("two", make), first);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(assets.tally().pieces, 2);
+    // Each kind of piece has its own shelf: a sprite keyed like a texture is another piece.
+    const SpritePtr sprite = assets.sprite("one", [&] {
+        return std::make_shared<Sprite>(Sprite{"s", first, {0, 0, 1, 1}});
+    });
+    EXPECT_EQ(sprite->texture, first);
+    EXPECT_EQ(assets.tally().pieces, 3);
+}
+
+TEST(GameAssets, AMakerThatFailsFailsEveryAskerWithoutHanging) {
+    GameAssets assets;
+    const auto fail = []() -> TexturePtr { throw std::runtime_error("no pixels"); };
+    EXPECT_THROW(assets.texture("bad", fail), std::runtime_error);
+    EXPECT_THROW(assets.texture("bad", fail), std::runtime_error);
+}
+
+TEST(LazyList, MakesOnlyTheEntriesReadAndCopiesShareThem) {
+    std::vector<int> asked;
+    const LazyList<int> list(5, [&asked](int i) {
+        asked.push_back(i);
+        return i * 10;
+    });
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_TRUE(asked.empty());
+    const LazyList<int> copy = list;
+    EXPECT_EQ(copy[3], 30);
+    EXPECT_EQ(list[3], 30);
+    // A stored index outside the list falls back to the first entry, which alone is made for it.
+    EXPECT_EQ(entryOrFirst(list, 9), 0);
+    EXPECT_EQ(entryOrFirst(list, -1), 0);
+    EXPECT_EQ(asked, (std::vector<int>{3, 0}));
+    EXPECT_TRUE(list.made(3));
+    EXPECT_FALSE(list.made(1));
+    EXPECT_FALSE(list.made(7));
+
+    const LazyList<int> whole(std::vector<int>{4, 5});
+    EXPECT_TRUE(whole.made(0) && whole.made(1));
+    EXPECT_EQ(entryOrFirst(whole, 1), 5);
+    EXPECT_TRUE(LazyList<int>().empty());
+}
+
+TEST(GameAssets, TheGamesListsMakeAnEntryOnlyWhenItIsRead) {
+    GameAssets assets;
+    const LazyList<SpritePtr> flags = assets.flagSprites();
+    const LazyList<AudioClipPtr> music = assets.groundMusic();
+    EXPECT_EQ(assets.tally().pieces, 0);
+    const SpritePtr& flag = flags[5];
+    EXPECT_EQ(flag->name, flag->texture->name) << "a flag is named after its team";
+    EXPECT_EQ(assets.tally().pieces, 1);
+    // Another list of the same flags finds the one already made.
+    EXPECT_EQ(assets.flagSprites()[5], flag);
+    EXPECT_NE(assets.flagSprites(240, 160)[5], flag);
+    EXPECT_EQ(assets.tally().pieces, 2);
+    EXPECT_FALSE(music.made(0));
+}
+
+TEST(GameAssets, APreparedPieceIsTheOneTheScreensGet) {
+    GameAssets assets;
+    std::atomic<int> made = 0;
+    assets.prepare([&made](GameAssets& a) {
+        a.texture("ahead", [&made] {
+            ++made;
+            return tinyTexture("ahead");
+        });
+    });
+    assets.finishPreparing();
+    const TexturePtr got = assets.texture("ahead", [&made] {
+        ++made;
+        return tinyTexture("again");
+    });
+    EXPECT_EQ(got->name, "ahead");
+    EXPECT_EQ(made, 1);
+    const GameAssets::Tally tally = assets.tally();
+    EXPECT_EQ(tally.pieces, 1);
+    EXPECT_GT(tally.prepared, 0.0);
+    EXPECT_EQ(tally.seconds, 0.0) << "the screens' thread made nothing and waited for nothing";
+}
+
+TEST(GameAssets, AScreenAskingForAPieceTheWorkerIsMakingWaitsForThatPiece) {
+    GameAssets assets;
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> made = 0;
+    assets.prepare([&](GameAssets& a) {
+        a.texture("slow", [&] {
+            ++made;
+            started.set_value();
+            released.wait();
+            return tinyTexture("slow");
+        });
+    });
+    started.get_future().wait();
+    // Let go of the piece a little later, most likely while the screens' thread is waiting for it.
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release.set_value();
+    });
+    const TexturePtr got = assets.texture("slow", [&] {
+        ++made;
+        return tinyTexture("twice");
+    });
+    releaser.join();
+    EXPECT_EQ(got->name, "slow");
+    EXPECT_EQ(made, 1);
+}
+
+TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
+    // The first job holds the worker until the second job is thrown away unrun: only dropping the
+    // waiting jobs, as the library does when it goes, lets the first one end.
+    struct Guard {
+        std::promise<void> release;
+        ~Guard() { release.set_value(); }
+    };
+    auto guard = std::make_shared<Guard>();
+    std::shared_future<void> released = guard->release.get_future().share();
+    std::promise<void> started;
+    std::atomic<int> ran = 0;
+    {
+        GameAssets assets;
+        assets.prepare([&](GameAssets&) {
+            started.set_value();
+            released.wait();
+            ++ran;
+        });
+        assets.prepare([&ran, guard = std::move(guard)](GameAssets&) { ++ran; });
+        started.get_future().wait();
+    }
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace
+} // namespace kd::test

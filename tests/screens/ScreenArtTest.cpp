@@ -1,0 +1,98 @@
+// How the screens take their art from the asset library: a second visit makes none, and a screen makes
+// only what it shows of the lists indexed by team or ground id (the played ground, the playing teams, the
+// flag and the ground in view).
+
+#include "frontend/ConfigController.h"
+#include "frontend/FrontendFixture.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SoccerFieldBgController.h"
+
+#include <set>
+#include <string>
+
+namespace kd::test {
+namespace {
+
+using CC = ConfigController;
+
+// The entries of `list` that have been made.
+template <class T> std::set<int> madeOf(const LazyList<T>& list) {
+    std::set<int> made;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list.made(i)) made.insert(static_cast<int>(i));
+    return made;
+}
+
+class ScreenArt : public FrontendFixture {
+protected:
+    // Opens `screen` as a screen change would, and runs its first frames.
+    void visit(const std::string& screen) {
+        if (engine->activeSceneName().empty())
+            open(screen);
+        else
+            engine->loadScene(screen);
+        frames(2);
+        ASSERT_EQ(engine->activeSceneName(), screen);
+    }
+    CC& configController() { return *engine->findObjectOfType<CC>(); }
+};
+
+TEST_F(ScreenArt, EveryScreenOnItsSecondVisitMakesNoArt) {
+    const std::vector<std::string> names = engine->screenNames();
+    for (const std::string& name : names) visit(name);
+    // What the screens asked the worker to make ahead is made by now, or never.
+    assets.finishPreparing();
+    const GameAssets::Tally before = assets.tally();
+    for (const std::string& name : names) {
+        visit(name);
+        EXPECT_EQ(assets.tally().pieces, before.pieces) << name;
+    }
+    assets.finishPreparing();
+    EXPECT_EQ(assets.tally().pieces, before.pieces);
+    EXPECT_EQ(assets.tally().seconds, before.seconds);
+}
+
+TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
+    store({{keys::kGameTime, 1},
+           {keys::kGameField, 2},
+           {keys::kPlayerFlag, 3},
+           {keys::kOpponentFlag, 7},
+           {keys::kGameMode, 0}});
+    visit(screens::kGame);
+    const GlobalGameManager& gm = *engine->findObjectOfType<GlobalGameManager>();
+    auto* ground = engine->findObjectOfType<SoccerFieldBgController>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(madeOf(ground->availableFields), (std::set<int>{2}));
+    EXPECT_EQ(madeOf(ground->surroundFields), (std::set<int>{2}));
+    // The second human's units, hidden in a match against the CPU, still wear team 1 from the layout.
+    EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 3, 7}));
+    EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
+    ASSERT_NE(SoundManager::SoundInstance, nullptr);
+    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{CC::selectedFieldIndex}));
+}
+
+TEST_F(ScreenArt, TheTeamScreenMakesTheFlagsInViewAndNoGroundPicture) {
+    CC::p1TeamCounter = 4;
+    CC::p2TeamCounter = 9;
+    visit(screens::kConfig);
+    CC& controller = configController();
+    EXPECT_EQ(madeOf(controller.availableTeams), (std::set<int>{4, 9}));
+    click("P1TeamRight");
+    EXPECT_EQ(madeOf(controller.availableTeams), (std::set<int>{4, 5, 9}));
+    EXPECT_TRUE(madeOf(controller.availableFields).empty());
+    EXPECT_TRUE(madeOf(controller.fieldNames).empty());
+}
+
+TEST_F(ScreenArt, TheGroundScreenMakesTheGroundInViewAndNoFlag) {
+    visit(screens::kStadium);
+    CC& controller = configController();
+    EXPECT_EQ(madeOf(controller.availableFields), (std::set<int>{0}));
+    click("RightGround");
+    EXPECT_EQ(madeOf(controller.availableFields), (std::set<int>{0, 1}));
+    EXPECT_EQ(madeOf(controller.fieldNames), (std::set<int>{0, 1}));
+    EXPECT_TRUE(madeOf(controller.availableTeams).empty());
+    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{0, 1}));
+}
+
+} // namespace
+} // namespace kd::test
