@@ -69,6 +69,19 @@ protected:
         return *o->getComponent<GlobalGameManager>();
     }
     std::string textOf(GameObject* o) { return o->getComponent<Text>()->text; }
+    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
+    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
+    // A flick as a finger makes it: a press on `unit`, a pull back to `away` over six frames, a release.
+    void flick(const Vec3& unit, const Vec3& away) {
+        pointer(InputEvent::Kind::MouseDown, screenOf(unit));
+        frames(1);
+        for (int step = 1; step <= 6; ++step) {
+            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(unit, away, step / 6.0f)));
+            frames(1);
+        }
+        pointer(InputEvent::Kind::MouseUp, screenOf(away));
+        frames(1);
+    }
     int activeWithTag(const char* tag) { return static_cast<int>(engine->findGameObjectsWithTag(tag).size()); }
 };
 

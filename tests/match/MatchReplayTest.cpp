@@ -11,24 +11,12 @@ namespace {
 
 class MatchReplay : public MatchFixture {
 protected:
-    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
-
-    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
-
     // The side to move flicks the unit of `team` at `slot` towards the ball: press on it, pull back
     // away from the ball, release.
     void flickTowardsBall(const std::vector<GameObject*>& team, std::size_t slot, float pull) {
         const Vec3 unit = team[slot]->transform().position();
         const Vec3 ball = engine->findWithTag("ball")->transform().position();
-        const Vec3 away = unit - glm::normalize(ball - unit) * pull;
-        pointer(InputEvent::Kind::MouseDown, screenOf(unit));
-        frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(unit, away, step / 6.0f)));
-            frames(1);
-        }
-        pointer(InputEvent::Kind::MouseUp, screenOf(away));
-        frames(1);
+        flick(unit, unit - glm::normalize(ball - unit) * pull);
     }
 
     // Plays `turns` turns, alternating sides, and hashes where every body ended and the score.

@@ -281,8 +281,6 @@ protected:
                     s.emplace_back(o->name(), o->transform().position(), body->velocity());
         return s;
     }
-    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
-    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
 
     // Paused for `frames` frames, with taps over the pitch and on the formation panel (formation 0 kept,
     // so a goal would line up alike). The frame P goes down on still runs; the one Escape comes up on,
@@ -312,15 +310,7 @@ protected:
         open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kMusicPref, 1}}, 1.5);
         const Vec3 unit = PlayerAI::playerTeam[3]->transform().position();
         const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
-        const Vec3 away = unit - glm::normalize(ball - unit) * 3.0f;
-        pointer(InputEvent::Kind::MouseDown, screenOf(unit));
-        frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(unit, away, step / 6.0f)));
-            frames(1);
-        }
-        pointer(InputEvent::Kind::MouseUp, screenOf(away));
-        frames(1);
+        flick(unit, unit - glm::normalize(ball - unit) * 3.0f);
         EXPECT_TRUE(GGM::shootHappened);
 
         std::vector<Snapshot> taken;

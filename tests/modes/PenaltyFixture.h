@@ -49,21 +49,10 @@ protected:
     }
     const char* kicker() const { return PenaltyController::penaltyRound % 2 == 1 ? tags::kPlayer : tags::kOpponent; }
 
-    Vec2 screenOf(const Vec3& world) { return Vec2(engine->mainCamera()->worldToScreenPoint(world)); }
-    void pointer(InputEvent::Kind kind, Vec2 at) { engine->queueInput(InputEvent{kind, at, 0, {}, {}}); }
-
     // Side 1 flicks its unit: press on it, pull back by `pull` away from `target`, let go.
     void flick(const Vec3& target, float pull) {
         const Vec3 at = unit(tags::kPlayer)->transform().position();
-        const Vec3 away = at - glm::normalize(target - at) * pull;
-        pointer(InputEvent::Kind::MouseDown, screenOf(at));
-        frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            pointer(InputEvent::Kind::MouseMove, screenOf(glm::mix(at, away, step / 6.0f)));
-            frames(1);
-        }
-        pointer(InputEvent::Kind::MouseUp, screenOf(away));
-        frames(1);
+        MatchFixture::flick(at, at - glm::normalize(target - at) * pull);
     }
 
     // The ball, past both keepers' lines, rolls over the line into the net of the shoot-out's goal.
