@@ -146,7 +146,7 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
                   Color{0.80f, 0.55f, 0.12f, 1}, [&pause] { pause.ContinueTournamentBtn(); });
 }
 
-// Round, in the corner below side 1's end of the top bar, clear of the pitch.
+// Round, in the corner below side 1's end of the top bar.
 void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, PauseManager& pause) {
     const Vec2 size{60, 60};
     GameObject* button = element(engine, PauseManager::kPauseBtn, canvas, at({0, 1}, {46, -84 - 42}, size));

@@ -218,10 +218,12 @@ void addFormationDiagram(const PanelBuilder& b, GameObject* button, int id, Vec2
                          const TexturePtr& grass, const TexturePtr& dot) {
     const Vec2 size{116.0f, 116.0f};
     b.picture(button->name() + "Pitch", button, centre, depth, size, grass);
+    // Side 1's half of the pitch: from its goal line to the half-way line, and across.
+    constexpr float kGoalLineX = -15.3f, kSideLow = -9.8f, kSideHigh = 7.8f;
     for (int slot = 0; slot < 5; ++slot) {
         const Vec3 spot = FormationManager::getPositionInFormation(id, slot);
-        // x from the goal line (−15.3) to the half-way line (0); y across the pitch (−9.8 … 7.8).
-        const Vec2 inside{(spot.x + 15.3f) / 15.3f - 0.5f, (spot.y + 1.0f) / 17.6f};
+        const Vec2 inside{(spot.x - kGoalLineX) / -kGoalLineX - 0.5f,
+                          (spot.y - (kSideLow + kSideHigh) * 0.5f) / (kSideHigh - kSideLow)};
         b.picture(button->name() + "Spot" + std::to_string(slot + 1), button,
                   centre + Vec2{inside.x * (size.x - 20.0f), inside.y * (size.y - 20.0f)}, depth - kStep * 0.5f,
                   Vec2{16.0f}, dot);

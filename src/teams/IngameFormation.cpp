@@ -1,6 +1,7 @@
 #include "teams/IngameFormation.h"
 
 #include "core/Check.h"
+#include "core/Lists.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "frontend/PrefKeys.h"
@@ -47,14 +48,10 @@ void IngameFormation::fetchFormations() {
     }
 
     // A stored id the panel has no button for (a damaged store) shows the tick on the first one.
-    const auto buttonFor = [this](int id) {
-        const bool known = id >= 0 && id < static_cast<int>(availableFormationButtons.size());
-        return availableFormationButtons[known ? static_cast<std::size_t>(id) : 0];
-    };
     if (formationChangeRequestID == 2)
-        moveTickToPosition(buttonFor(player2Formation)->transform().position());
+        moveTickToPosition(entryOrFirst(availableFormationButtons, player2Formation)->transform().position());
     else if (formationChangeRequestID == 1)
-        moveTickToPosition(buttonFor(player1Formation)->transform().position());
+        moveTickToPosition(entryOrFirst(availableFormationButtons, player1Formation)->transform().position());
 }
 
 void IngameFormation::touchManager() {

@@ -146,6 +146,22 @@ TEST_F(Formations, ATapWhileNoSideIsNamedStoresNothing) {
     }
 }
 
+// A stored id outside the table (a damaged store) puts the tick on the first button; a tap still stores.
+TEST_F(Formations, AStoredFormationOutsideTheTableShowsTheTickOnTheFirstButton) {
+    for (const int stored : {5, -1, 1000}) {
+        SCOPED_TRACE(stored);
+        makeEngine();
+        resetRun();
+        registerGame(*engine, assets);
+        open(screens::kGame, {{keys::kPlayerFormation, stored}});
+        press("p");
+        click(PM::kP1FormationBtn);
+        expectTickOn(0);
+        click(IngameFormation::buttonName(2));
+        EXPECT_EQ(prefs->getInt(keys::kPlayerFormation), 2);
+    }
+}
+
 // The team keeps its places until the next goal (scored or conceded), then lines up in the new
 // formation, and starts the next match in it; the CPU's formation is no one's to choose here.
 TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) {
