@@ -207,9 +207,7 @@ void ConfigController::checkTeamLockState(GameObject* teamLock, int teamCounter)
 
 void ConfigController::checkFormationLockState(GameObject* formationLock, int formationCounter) {
     if (!formationLock) return;
-    const bool free = FormationManager::getFormationInfo(formationCounter).y == 1.0f;
-    const bool open = free || engine().prefs().getInt(keys::shopFormation(formationCounter)) == 1;
-    formationLock->setActive(!open);
+    formationLock->setActive(!FormationManager::isUnlocked(engine().prefs(), formationCounter));
 }
 
 // --- the other buttons -------------------------------------------------------------------------------

@@ -59,6 +59,8 @@ Routine GoalKeeperController::waitToMove() {
 void GoalKeeperController::update() {
     checkIsGoalKeeper();
     if (!isGoalkeeper || !canMove || GGM::goalHappened || GGM::gameIsFinished) return;
+    // A paused match: the keeper waits with everything else (its sweep already does, counting game time).
+    if (engine().time().deltaTime <= 0.0f) return;
     const GameObject& unit = gameObject();
     if (unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2))
         startRoutine(moveGoalkeeper());
@@ -112,8 +114,10 @@ void GoalKeeperController::manualGoalkeeper() {
 Routine GoalKeeperController::dragGK() {
     following_ = true;
     while (isGoalkeeper) {
-        // Where the pointer meets the keeper's own plane, so the keeper stays under the finger.
-        if (const auto w = pointOnPlane(*cam, engine().input().mousePosition(), kHeight)) {
+        // Where the pointer meets the keeper's own plane, so the keeper stays under the finger; not while
+        // the match is paused.
+        const auto w = pointOnPlane(*cam, engine().input().mousePosition(), kHeight);
+        if (w && engine().time().deltaTime > 0.0f) {
             _Pos = Vec3{GGM::penaltyKickGKPosition.x, std::clamp(w->y, -kBand, kBand), kHeight};
             transform().setLocalPosition(_Pos);
         }

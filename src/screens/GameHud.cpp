@@ -6,6 +6,7 @@
 #include "core/Tags.h"
 #include "match/GameSummaryManager.h"
 #include "match/GlobalGameManager.h"
+#include "match/PauseManager.h"
 #include "screens/GameScreen.h"
 #include "screens/UiBuild.h"
 
@@ -111,7 +112,7 @@ GameObject* addButton(Engine& engine, GameAssets& assets, GameObject* parent, Ca
 }
 
 // Result banners, the statistics table (filled when the panel first shows) and the way on.
-void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, GlobalGameManager& gm,
+void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, GlobalGameManager& gm, PauseManager& pause,
                     const SpritePtr& flag1, const SpritePtr& flag2) {
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
     ui::image(panel, ui::panel(assets, {.name = "dim",
@@ -171,8 +172,8 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
         }
     }
 
-    // One row of ways on; a tournament match adds Continue at its end (the controller shows it then), so
-    // the row spreads to give each button its own room.
+    // One row of ways on, the pause menu's own; a tournament match adds Continue at its end (the
+    // controller shows it then), so the row spreads to give each button its own room.
     const bool tournament = engine.prefs().getInt(keys::kIsTournament) == 1;
     const Vec2 size{200, 72};
     const float menuX = tournament ? -230.0f : -170.0f;
@@ -182,24 +183,37 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
                .box = at({0.5f, 0.0f}, {menuX, 60}, size),
                .label = "Menu",
                .color = Color{0.25f, 0.32f, 0.42f, 1},
-               .onClick = [&engine] { engine.loadScene(screens::kMenu); }});
+               .onClick = [&pause] { pause.MenuBtn(); }});
     addButton(engine, assets, card,
               {.name = "BtnRestart",
                .box = at({0.5f, 0.0f}, {againX, 60}, size),
                .label = "Play again",
                .color = Color{0.16f, 0.55f, 0.28f, 1},
-               .onClick = [&engine] { engine.loadScene(engine.activeSceneName()); }});
+               .onClick = [&pause] { pause.RestartBtn(); }});
     gm.continueTournamentBtn = addButton(engine, assets, card,
                                          {.name = "BtnContinueTournament",
                                           .box = at({0.5f, 0.0f}, {230, 60}, size),
                                           .label = "Continue",
                                           .color = Color{0.80f, 0.55f, 0.12f, 1},
-                                          .onClick = [&engine] { engine.loadScene(screens::kTournament); }});
+                                          .onClick = [&pause] { pause.ContinueTournamentBtn(); }});
+}
+
+// Round, in the corner below side 1's end of the top bar.
+void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, PauseManager& pause) {
+    const Vec2 size{60, 60};
+    GameObject* button = element(engine, PauseManager::kPauseBtn, canvas, at({0, 1}, {46, -84 - 42}, size));
+    ui::image(button, ui::panel(assets, {.name = "pauseButton", .size = size, .radius = size.x * 0.5f, .top = Color{0.05f, 0.09f, 0.13f, 0.85f}, .bottom = Color{0.03f, 0.06f, 0.09f, 0.85f}, .border = 2.0f, .borderColor = Color{1, 1, 1, 0.45f}}));
+    button->addComponent<Button>()->addListener([&pause] { pause.toggle(); });
+    const SpritePtr bar = ui::panel(assets, {.name = "pauseBar", .size = {8, 24}, .radius = 3, .top = kInk, .bottom = kInk});
+    for (const float x : {-7.0f, 7.0f})
+        ui::image(element(engine, std::string(PauseManager::kPauseBtn) + (x < 0 ? "Left" : "Right"), button,
+                          at({0.5f, 0.5f}, {x, 0}, {8, 24})),
+                  bar);
 }
 
 } // namespace
 
-void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& gm) {
+void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
     Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
@@ -252,7 +266,8 @@ void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, Global
     goal->setActive(false);
     gm.goalPlane = goal;
 
-    addResultPanel(engine, assets, canvas, gm, flag1, flag2);
+    addPauseButton(engine, assets, canvas, pause);
+    addResultPanel(engine, assets, canvas, gm, pause, flag1, flag2);
 }
 
 } // namespace kd

@@ -9,7 +9,9 @@
 #include "engine/Physics.h"
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
+#include "match/PauseManager.h"
 #include "screens/AimLayout.h"
+#include "screens/PauseLayout.h"
 #include "screens/SoundManagerResource.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -242,7 +244,15 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
     controllerObject->setTag(tags::kGameController);
     auto* controller = controllerObject->addComponent<GlobalGameManager>();
     controller->AllFlags = art.flags;
-    buildGameHud(engine, assets, art, *controller);
+    auto* pause = engine.createObject("PauseManager")->addComponent<PauseManager>();
+    buildGameHud(engine, assets, art, *controller, *pause);
+
+    // Formations are for the match, not the shoot-out; the second human's only in a two-player match.
+    Preferences& prefs = engine.prefs();
+    addPausePanels(engine, assets, *pause,
+                   {.formations = engine.activeSceneName() == screens::kGame,
+                    .secondHuman = prefs.getInt(keys::kGameMode) == 1,
+                    .tournament = prefs.getInt(keys::kIsTournament) == 1});
     return *controller;
 }
 

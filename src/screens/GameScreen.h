@@ -11,6 +11,7 @@ class Engine;
 class GameAssets;
 class GameObject;
 class GlobalGameManager;
+class PauseManager;
 
 // Everything drawn on the match screen, from the asset library: the pitch's pieces plus every team's flag
 // (a UI sprite) and unit texture (a disc top), both in team-id order, of which only the teams that play
@@ -43,10 +44,13 @@ GameObject* addGoalTrigger(Engine& engine, const art::PitchFrame& f, const char*
 // Side 1's units at `side1` and both possible side 2 teams (the CPU's, the second human's) at `side2`,
 // slot by slot, in the stored teams' colours.
 void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1, const std::vector<Vec2>& side2);
-// The two team controllers and the match controller with its HUD; returns the match controller.
+// The two team controllers, the match controller with its HUD, and the pause menu with its panels in
+// front of the main camera (so frame it first); returns the match controller.
 GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art);
 
-// The HUD and the end-of-match panel, wired into the match controller's fields.
-void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& controller);
+// The HUD with its pause button and the end-of-match panel, wired into the match controller's fields;
+// every way out of the match goes through `pause`.
+void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& controller,
+                  PauseManager& pause);
 
 } // namespace kd

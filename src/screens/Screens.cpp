@@ -18,6 +18,7 @@
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
+#include "teams/IngameFormation.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "units/playerController.h"
@@ -33,6 +34,7 @@ void resetRunState() {
     ConfigController::resetStatics();
     PenaltyController::resetStatics();
     TournamentManager::resetStatics();
+    IngameFormation::resetStatics();
 }
 
 void registerGame(Engine& engine, GameAssets& assets) {

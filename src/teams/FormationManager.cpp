@@ -1,5 +1,7 @@
 #include "teams/FormationManager.h"
 
+#include "frontend/PrefKeys.h"
+
 namespace kd {
 
 namespace {
@@ -35,6 +37,10 @@ std::string FormationManager::getFormationString(int _formationID) {
     case 4: return "1-1-1-1-1";
     default: return "1-2-2";
     }
+}
+
+bool FormationManager::isUnlocked(const Preferences& prefs, int _formationID) {
+    return getFormationInfo(_formationID).y == 1.0f || prefs.getInt(keys::shopFormation(_formationID)) == 1;
 }
 
 } // namespace kd

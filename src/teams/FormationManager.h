@@ -6,6 +6,8 @@
 
 namespace kd {
 
+class Preferences;
+
 // The five formations: where each of a team's five units stands (slot 0 is the goalkeeper), written for
 // side 1, which defends the goal at negative x. Side 2 mirrors x itself.
 class FormationManager {
@@ -20,6 +22,9 @@ public:
     static Vec4 getFormationInfo(int _formationID);
     // "1-2-2", "1-3-1", …; unknown ids get "1-2-2".
     static std::string getFormationString(int _formationID);
+    // Free in the table, or bought ("shopFormation-" with the id stored as 1); the store is asked only
+    // about a formation that is not free.
+    static bool isUnlocked(const Preferences& prefs, int _formationID);
 };
 
 } // namespace kd

@@ -72,7 +72,9 @@ void BallManager::awake() {
 }
 
 void BallManager::update() {
-    manageBallFriction();
+    // While game time stands still (a paused match) the per-frame rules leave the ball's motion alone,
+    // so a paused shot goes on as it would have.
+    if (engine().time().deltaTime > 0.0f) manageBallFriction();
     const Vec3 at = transform().position();
     distanceToPlayerGate = glm::distance(at, playerGate->transform().position());
     distanceToOpponentGate = glm::distance(at, opponentGate->transform().position());
@@ -83,7 +85,8 @@ void BallManager::lateUpdate() {
     const Vec3 p = transform().localPosition();
     // Only a changed depth is written: every write counts as a move for the physics sync.
     if (p.z != kDepth) transform().setLocalPosition(Vec3{p.x, p.y, kDepth});
-    moveTheBallAwayFromBorders();
+    // No physics step takes the force while game time stands still: it would pile up for the next one.
+    if (engine().time().deltaTime > 0.0f) moveTheBallAwayFromBorders();
 }
 
 void BallManager::onCollisionEnter(const Collision& collision) {

@@ -12,6 +12,7 @@
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "teams/IngameFormation.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "units/playerController.h"

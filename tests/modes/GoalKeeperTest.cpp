@@ -116,5 +116,42 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsAFinger) {
     EXPECT_NEAR(localOf(tags::kPlayer).y, -2.0f, 1e-3f);
 }
 
+// A paused shoot-out holds both keepers: side 1's follows no finger, already following or not, until
+// the match goes on.
+TEST_F(GoalKeeper, NeitherKeeperMovesWhileTheShootOutIsPaused) {
+    begin(true);
+    settle();
+    kick(false);
+    runFor(1.0);
+    const auto key = [this](bool down) {
+        engine->queueInput(InputEvent{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, 0, {}, "p"});
+        frames(1);
+    };
+    pointer(InputEvent::Kind::MouseDown, over(12.0f, 3.0f));
+    frames(1);
+    ASSERT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f) << "following";
+    key(true);
+    key(false);
+    for (float y : {-4.0f, 1.0f}) {
+        pointer(InputEvent::Kind::MouseMove, over(12.0f, y));
+        frames(3);
+        EXPECT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f) << "paused, pointer at " << y;
+    }
+    pointer(InputEvent::Kind::MouseUp, over(12.0f, 1.0f));
+    frames(1);
+    // A fresh press on the paused screen lands on the pause panel's backdrop, not on the pitch.
+    pointer(InputEvent::Kind::MouseDown, over(12.0f, -2.0f));
+    frames(3);
+    EXPECT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f);
+    pointer(InputEvent::Kind::MouseUp, over(12.0f, -2.0f));
+    frames(1);
+
+    key(true);
+    key(false);
+    pointer(InputEvent::Kind::MouseDown, over(12.0f, -2.0f));
+    frames(1);
+    EXPECT_NEAR(localOf(tags::kPlayer).y, -2.0f, 1e-3f) << "back to following once the match goes on";
+}
+
 } // namespace
 } // namespace kd::test

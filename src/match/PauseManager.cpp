@@ -1,0 +1,146 @@
+#include "match/PauseManager.h"
+
+#include "core/ScreenNames.h"
+#include "engine/Engine.h"
+#include "presentation/SoundManager.h"
+#include "teams/IngameFormation.h"
+
+namespace kd {
+
+namespace {
+
+void show(GameObject* plane, bool on) {
+    if (plane) plane->setActive(on);
+}
+
+} // namespace
+
+void PauseManager::awake() {
+    isPaused = false;
+    engine().time().timeScale = 1.0f;
+    engine().time().fixedDeltaTime = 0.02f;
+    show(pausePlane, false);
+    show(formationPlane, false);
+}
+
+void PauseManager::update() {
+    touchManager();
+    const Input& input = engine().input();
+    if (input.getKeyDown("p") || input.getKeyUp("escape")) toggle();
+    if (input.getKeyDown("r")) leaveFor(engine().activeSceneName());
+}
+
+void PauseManager::toggle() {
+    if (currentPage == Page::PAUSE)
+        UnPauseGame();
+    else
+        PauseGame();
+}
+
+void PauseManager::PauseGame() {
+    playTap();
+    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    isPaused = true;
+    savedTimeScale = engine().time().timeScale;
+    engine().time().timeScale = 0.0f;
+    engine().setListenerVolume(0.0f);
+    show(pausePlane, true);
+    currentPage = Page::PAUSE;
+}
+
+void PauseManager::UnPauseGame() {
+    playTap();
+    // On the way out of a screen that was never paused there is no earlier time scale to go back to:
+    // the one in force stays, so a screen that refuses to open leaves the match running.
+    if (isPaused) engine().time().timeScale = savedTimeScale;
+    isPaused = false;
+    engine().setListenerVolume(1.0f);
+    show(pausePlane, false);
+    show(formationPlane, false);
+    currentPage = Page::PLAY;
+}
+
+void PauseManager::touchManager() {
+    const Input& input = engine().input();
+    if (!input.getMouseButtonDown(0)) return;
+    // A press that a UI button took (the HUD's pause button, the result panel) is not also a press on
+    // whatever 3-D object lies behind it.
+    if (engine().currentSelection()) return;
+    const Camera* camera = engine().mainCamera();
+    if (!camera) return;
+    const auto hit = engine().physics().raycast(camera->screenPointToRay(input.mousePosition()));
+    if (!hit) return;
+
+    const std::string& name = hit->gameObject->name();
+    if (name == kPauseBtn || name == kResumeBtn)
+        toggle();
+    else if (name == kRestartBtn)
+        leaveFor(engine().activeSceneName());
+    else if (name == kMenuBtn)
+        leaveFor(screens::kMenu);
+    else if (name == kContinueTournamentBtn)
+        leaveFor(screens::kTournament);
+    else if (name == kP1FormationBtn)
+        openFormations(1);
+    else if (name == kP2FormationBtn)
+        openFormations(2);
+    else if (name == kDoneBtn)
+        closeFormations();
+}
+
+// The result panel's Continue comes here too: one way on to the tournament.
+void PauseManager::ContinueTournamentBtn() {
+    playTap();
+    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    leaveFor(screens::kTournament);
+}
+
+void PauseManager::MenuBtn() {
+    playTap();
+    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    leaveFor(screens::kMenu);
+}
+
+void PauseManager::RestartBtn() {
+    playTap();
+    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    leaveFor(engine().activeSceneName());
+}
+
+void PauseManager::OnHome() {
+    playTap();
+    leaveFor(screens::kMenu);
+}
+
+void PauseManager::BtnDone() {
+    playTap();
+    closeFormations();
+}
+
+void PauseManager::P1newFormationButton() {
+    playTap();
+    openFormations(1);
+}
+
+void PauseManager::P2newFormationButton() {
+    playTap();
+    openFormations(2);
+}
+
+void PauseManager::leaveFor(const std::string& screen) {
+    UnPauseGame();
+    engine().loadScene(screen);
+}
+
+void PauseManager::openFormations(int requestID) {
+    IngameFormation::formationChangeRequestID = requestID;
+    // Opened afresh when it is up already, so the tick moves to the newly named side's formation.
+    show(formationPlane, false);
+    show(formationPlane, true);
+}
+
+void PauseManager::closeFormations() { show(formationPlane, false); }
+
+void PauseManager::playTap() { SoundManager::of(engine()).OnButtonTap(); }
+
+} // namespace kd

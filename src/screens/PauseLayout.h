@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kd {
+
+class Engine;
+class GameAssets;
+class PauseManager;
+
+struct PauseLayoutDef {
+    bool formations = true;   // the way into the formation panel (the match; not the shoot-out)
+    bool secondHuman = false; // a second way in, for the second human's formation
+    bool tournament = false;  // on to the tournament's bracket
+};
+
+// The pause panel and the formation panel of a match screen: 3-D objects in front of the pitch, seen by
+// the main camera as the screen frames it, whose buttons the pause menu and the formation panel find by
+// ray. Both are built hidden and wired into `pause`; call once the camera is framed.
+void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, const PauseLayoutDef& def);
+
+} // namespace kd

@@ -1,0 +1,108 @@
+#include "teams/IngameFormation.h"
+
+#include "core/Check.h"
+#include "core/Lists.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+#include "frontend/PrefKeys.h"
+#include "presentation/SoundManager.h"
+#include "teams/FormationManager.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace kd {
+
+int IngameFormation::formationChangeRequestID = 0;
+
+void IngameFormation::resetStatics() { formationChangeRequestID = 0; }
+
+std::string IngameFormation::buttonName(int formationID) { return fmt::format("BtnFormation-{:02}", formationID + 1); }
+
+void IngameFormation::onEnable() {
+    pressSeen_ = false;
+    fetchFormations();
+}
+
+void IngameFormation::update() {
+    touchManager();
+    if (auto* caption = requestByLabel->getComponent<TextMesh>())
+        caption->text = "(Player " + std::to_string(formationChangeRequestID) + ")";
+}
+
+void IngameFormation::fetchFormations() {
+    require(tickGo && requestByLabel, "the formation panel needs its tick and its caption");
+    require(!availableFormationButtons.empty(), "the formation panel has no formation buttons");
+    const Preferences& prefs = engine().prefs();
+    player1Formation = prefs.getInt(keys::kPlayerFormation);
+    player2Formation = prefs.getInt(keys::kPlayer2Formation);
+    engine().log("formationChangeRequestID: " + std::to_string(formationChangeRequestID));
+    engine().log("player1FormationID: " + std::to_string(player1Formation) +
+                 " | player2FormationID: " + std::to_string(player2Formation));
+
+    lockedFormations.assign(availableFormationButtons.size(), false);
+    for (std::size_t id = 0; id < lockedFormations.size(); ++id) {
+        lockedFormations[id] = !FormationManager::isUnlocked(prefs, static_cast<int>(id));
+        if (id < lockBadges.size() && lockBadges[id]) lockBadges[id]->setActive(lockedFormations[id]);
+    }
+
+    // A stored id the panel has no button for (a damaged store) shows the tick on the first one.
+    if (formationChangeRequestID == 2)
+        moveTickToPosition(entryOrFirst(availableFormationButtons, player2Formation)->transform().position());
+    else if (formationChangeRequestID == 1)
+        moveTickToPosition(entryOrFirst(availableFormationButtons, player1Formation)->transform().position());
+}
+
+void IngameFormation::touchManager() {
+    const Input& input = engine().input();
+    // A tap is a press and a release on the open panel: the release of the tap that opened it (the
+    // press went to the pause panel behind) picks nothing, whatever lies under it now.
+    if (input.getMouseButtonDown(0)) pressSeen_ = true;
+    // A finger lifted from a touch screen is also a mouse release; the touch's own point counts then.
+    const bool touchEnded = input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Ended;
+    if (!touchEnded && !input.getMouseButtonUp(0)) return;
+    if (!std::exchange(pressSeen_, false)) return;
+    const Vec2 point = touchEnded ? input.getTouch(0).position : input.mousePosition();
+    const Camera* camera = engine().mainCamera();
+    if (!camera) return;
+    ray = camera->screenPointToRay(point);
+    hitInfo = engine().physics().raycast(ray);
+    if (!hitInfo) return;
+
+    GameObject* button = hitInfo->gameObject;
+    int id = -1;
+    for (int candidate = 0; candidate < FormationManager::formations; ++candidate)
+        if (button->name() == buttonName(candidate)) id = candidate;
+    if (id < 0) return;
+    if (isLocked(id)) {
+        SoundManager::of(engine()).OnError();
+        return;
+    }
+    moveTickToPosition(button->transform().position());
+    saveNewFormationSetting(id);
+}
+
+void IngameFormation::moveTickToPosition(Vec3 newPos) {
+    if (auto* look = tickGo->getComponentInChildren<MeshRenderer>(true)) look->setEnabled(true);
+    tickGo->transform().setPosition(newPos + Vec3{0.0f, 0.0f, -1.0f});
+}
+
+void IngameFormation::saveNewFormationSetting(int newFormationID) {
+    const char* key = formationChangeRequestID == 1   ? keys::kPlayerFormation
+                      : formationChangeRequestID == 2 ? keys::kPlayer2Formation
+                                                      : nullptr;
+    // With no side named nothing is stored, and the log does not say otherwise.
+    if (!key) return;
+    engine().prefs().setInt(key, newFormationID);
+    engine().log("New formation setting has been saved for Player " + std::to_string(formationChangeRequestID) +
+                 " | Formation ID: " + std::to_string(newFormationID));
+}
+
+bool IngameFormation::isLocked(int formationID) const {
+    if (formationID >= 0 && formationID < static_cast<int>(lockedFormations.size()))
+        return lockedFormations[static_cast<std::size_t>(formationID)];
+    return !FormationManager::isUnlocked(engine().prefs(), formationID);
+}
+
+} // namespace kd
