@@ -7,6 +7,7 @@
 #include "screens/LoadingScreen.h"
 #include "screens/MenuScreens.h"
 #include "screens/PenaltyScreen.h"
+#include "screens/ShopScreens.h"
 #include "screens/SoundLayout.h"
 
 namespace kd {
@@ -22,6 +23,10 @@ void registerGame(Engine& engine, GameAssets& assets) {
     screen(screens::kStadium, buildStadiumScreen);
     screen(screens::kGame, buildGameScreen);
     screen(screens::kPenalty, buildPenaltyScreen);
+    screen(screens::kShop, buildShopScreen);
+    screen(screens::kShopFormation, buildShopFormationScreen);
+    screen(screens::kShopTeam, buildShopTeamScreen);
+    screen(screens::kBuyCoin, buildCoinScreen);
     screen(screens::kSettings, buildSettingsScreen);
     screen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine, assets);
