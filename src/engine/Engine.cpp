@@ -45,6 +45,7 @@ bool Engine::startOn(const std::string& name) {
         return false;
     }
     buildScreen(name);
+    followForwards();
     return true;
 }
 
@@ -324,7 +325,8 @@ Button* Engine::buttonAt(const Vec2& point) const {
 //   in:    the backend's device events plus queued ones (scripts, tests); the backend's frame length
 //   keeps: time, the physics accumulator, the pointer capture, the pressed button, pending clicks
 //   does: input → start() → fixed physics steps → pointer events → update() → routines and delayed
-//         calls → lateUpdate() → render → destroys, then a requested screen change.
+//         calls → lateUpdate() → render → destroys, then a requested screen change (and the forwards
+//         its build asks for).
 void Engine::frame(bool render) {
     std::vector<InputEvent> events = gatherEvents();
 
@@ -474,20 +476,32 @@ void Engine::endOfFrame() {
         }
     }
     if (pendingScene_) {
-        const std::string next = *pendingScene_;
-        pendingScene_.reset();
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.destroyed_ && !o.parent_ && !o.keepAlive_) destroyNow(o);
-        }
-        collectGarbage();
-        captured_ = {};
-        pressedButton_ = {};
-        selection_ = {};
-        buildScreen(next);
+        changeScreen();
+        followForwards();
         return;
     }
     collectGarbage();
+}
+
+void Engine::changeScreen() {
+    const std::string next = *pendingScene_;
+    pendingScene_.reset();
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.destroyed_ && !o.parent_ && !o.keepAlive_) destroyNow(o);
+    }
+    collectGarbage();
+    captured_ = {};
+    pressedButton_ = {};
+    selection_ = {};
+    buildScreen(next);
+}
+
+void Engine::followForwards() {
+    // A screen that asks for another while it is being built (a forward) is replaced at once, so no frame
+    // is shown of it. The cap keeps two screens that forward to each other from stalling the frame; the
+    // request left over is served at the end of the next frame.
+    for (int hop = 0; pendingScene_ && hop < kMaxForwards; ++hop) changeScreen();
 }
 
 } // namespace kd

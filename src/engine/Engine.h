@@ -50,7 +50,9 @@ public:
     void registerScreen(const std::string& name, ScreenBuilder builder);
     // Builds `name` now (before the first frame); false when no such screen.
     bool startOn(const std::string& name);
-    // Requests a screen change at the end of this frame; an unknown name logs one line and stays.
+    // Requests a screen change at the end of this frame; an unknown name logs one line and stays. Asked
+    // while a screen is being built (by its builder or a component's awake), it forwards: the new screen
+    // replaces that one before any frame runs on it.
     void loadScene(const std::string& name);
     void loadScene(int index);
     const std::string& activeSceneName() const { return activeScene_; }
@@ -139,6 +141,8 @@ private:
     void runPointer();
     void runUpdates(bool late);
     void endOfFrame();
+    void changeScreen();
+    void followForwards();
     void destroyNow(GameObject& object);
     void collectGarbage();
     std::vector<InputEvent> gatherEvents();
@@ -175,6 +179,7 @@ private:
     ObjectHandle selection_;
     double physicsAccumulator_ = 0.0;
     static constexpr int kMaxPhysicsSteps = 50;
+    static constexpr int kMaxForwards = 4;
     float listenerVolume_ = 1.0f;
 };
 

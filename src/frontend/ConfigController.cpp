@@ -73,17 +73,20 @@ void ConfigController::resetStatics() {
     selectedFieldIndex = 0;
 }
 
+bool ConfigController::forwardToTournament(Engine& engine) {
+    Preferences& prefs = engine.prefs();
+    if (prefs.getInt(keys::kIsTournament) != 1 || prefs.getInt(keys::kTorunamentLevel) <= 0) return false;
+    engine.loadScene(screens::kTournament);
+    return true;
+}
+
 void ConfigController::awake() {
     Preferences& prefs = engine().prefs();
     timeCounter = 1;
     isTournamentMode = prefs.getInt(keys::kIsTournament);
 
     if (isTournamentMode == 1) {
-        // A tournament under way goes straight back to its bracket.
-        if (prefs.getInt(keys::kTorunamentLevel) > 0) {
-            engine().loadScene(screens::kTournament);
-            return;
-        }
+        if (forwardToTournament(engine())) return;
         // Only side 1 is chosen; the tournament draws the other teams.
         if (p2TeamSel) {
             p2TeamSel->setActive(false);

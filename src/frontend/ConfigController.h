@@ -9,6 +9,7 @@
 
 namespace kd {
 
+class Engine;
 class GameObject;
 
 // Drives the team screen "Config-vx" and the ground screen "StadiumSelect". Each screen holds only the
@@ -58,6 +59,9 @@ public:
 
     // Restores the class-wide fields to their values at application start (all 0).
     static void resetStatics();
+    // While a tournament is under way the configuration screens lead straight back to its bracket:
+    // true when it is, with "Tournament-vx" asked for, so the caller builds nothing more.
+    static bool forwardToTournament(Engine& engine);
 
     // Button handlers. All but BtnStart start with the tap sound.
     void P1TeamLeft();

@@ -7,6 +7,7 @@
 #include "engine/UI.h"
 #include "frontend/PrefKeys.h"
 #include "modes/PenaltyController.h"
+#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -306,9 +307,11 @@ void GlobalGameManager::showBanner(int shown) {
 void GlobalGameManager::recordTournamentMatch(int result) {
     Preferences& prefs = engine().prefs();
     if (prefs.getInt(keys::kIsTournament) != 1) return;
+    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
+    // A round counts once: a match played again after its end leaves the bracket as it is.
+    if (!TournamentManager::closeRound()) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
     addToCounter(prefs, keys::kTorunamentLevel, 1);
-    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
 }
 
 namespace {

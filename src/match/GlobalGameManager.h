@@ -118,7 +118,8 @@ public:
 private:
     // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
     void showBanner(int shown);
-    // In a tournament: stores the result (1 won, 0 not) and the next level, and offers the way on.
+    // In a tournament: offers the way on and, for the round the tournament opened, stores the result
+    // (1 won, 0 not) and the next level.
     void recordTournamentMatch(int result);
     // In a shoot-out: hands kick `by` with `result` (1 scored, 0 not) to the penalty controller.
     void recordPenaltyKick(const std::string& by, int result);

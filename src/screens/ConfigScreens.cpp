@@ -176,6 +176,8 @@ void addVersusBadge(Engine& engine, GameAssets& assets, GameObject* p2Panel) {
 } // namespace
 
 void buildConfigScreen(Engine& engine, GameAssets& assets) {
+    // A tournament under way goes straight back to its bracket, before anything of this screen is made.
+    if (ConfigController::forwardToTournament(engine)) return;
     engine.instantiate(resources::kSoundManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     // The flags as big as the panels show them, named exactly as the team (the Start rule compares

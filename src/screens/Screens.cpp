@@ -9,6 +9,7 @@
 #include "screens/PenaltyScreen.h"
 #include "screens/ShopScreens.h"
 #include "screens/SoundLayout.h"
+#include "screens/TournamentScreen.h"
 
 namespace kd {
 
@@ -23,6 +24,7 @@ void registerGame(Engine& engine, GameAssets& assets) {
     screen(screens::kStadium, buildStadiumScreen);
     screen(screens::kGame, buildGameScreen);
     screen(screens::kPenalty, buildPenaltyScreen);
+    screen(screens::kTournament, buildTournamentScreen);
     screen(screens::kShop, buildShopScreen);
     screen(screens::kShopFormation, buildShopFormationScreen);
     screen(screens::kShopTeam, buildShopTeamScreen);

@@ -245,6 +245,51 @@ TEST_F(Lifecycle, KeptAliveObjectsSurviveAScreenChange) {
     EXPECT_EQ(engine->activeSceneIndex(), 0);
 }
 
+// A screen that asks for another while it is built forwards: no frame runs on it, whether the builder or
+// a component's awake asks, on a start and on a change; two screens that forward to each other cannot
+// stall a frame.
+TEST_F(Lifecycle, AScreenThatAsksForAnotherWhileItIsBuiltForwardsBeforeAnyFrame) {
+    class ForwardOnAwake : public Probe {
+    public:
+        using Probe::Probe;
+        void awake() override {
+            Probe::awake();
+            engine().loadScene("Target");
+        }
+    };
+    engine->registerScreen("Target", [&](Engine& e) { e.createObject("target")->addComponent<Probe>(events, "t"); });
+    engine->registerScreen("ByBuilder", [&](Engine& e) { e.loadScene("Target"); });
+    engine->registerScreen("ByAwake",
+                           [&](Engine& e) { e.createObject("fwd")->addComponent<ForwardOnAwake>(events, "f"); });
+    engine->registerScreen("Home", [](Engine&) {});
+    for (const char* forwarder : {"ByBuilder", "ByAwake"}) {
+        SCOPED_TRACE(forwarder);
+        events.clear();
+        ASSERT_TRUE(engine->startOn(forwarder));
+        EXPECT_EQ(engine->activeSceneName(), "Target");
+        EXPECT_EQ(engine->find("fwd"), nullptr);
+
+        engine->loadScene("Home");
+        frames(1);
+        events.clear();
+        engine->loadScene(forwarder);
+        frames(1);
+        EXPECT_EQ(engine->activeSceneName(), "Target");
+        frames(1);
+        const Events wanted =
+            std::string(forwarder) == "ByAwake"
+                ? Events{"f.awake", "f.enable", "f.disable", "f.destroy", "t.awake", "t.enable", "t.start"}
+                : Events{"t.awake", "t.enable", "t.start"};
+        EXPECT_EQ(events, wanted) << "the forwarding screen never starts";
+    }
+
+    engine->registerScreen("PingA", [](Engine& e) { e.loadScene("PingB"); });
+    engine->registerScreen("PingB", [](Engine& e) { e.loadScene("PingA"); });
+    ASSERT_TRUE(engine->startOn("PingA"));
+    frames(3);
+    EXPECT_TRUE(engine->activeSceneName() == "PingA" || engine->activeSceneName() == "PingB");
+}
+
 TEST_F(Lifecycle, LookUpsSeeActiveObjectsInCreationOrder) {
     screen([&](Engine& e) {
         for (const char* name : {"u0", "u1", "u2", "u3"}) e.createObject(name)->setTag("Player");

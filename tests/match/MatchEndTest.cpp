@@ -89,6 +89,7 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
         resetRun();
         registerGame(*engine, assets);
         begin({{keys::kIsTournament, 1}, {keys::kTorunamentLevel, level}});
+        TournamentManager::roundOpen = true; // as the tournament's Start leaves it
         GGM::playerGoals = r[0];
         GGM::opponentGoals = r[1];
         GGM::gameIsFinished = true;

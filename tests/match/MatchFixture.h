@@ -7,6 +7,7 @@
 #include "frontend/PrefKeys.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
+#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
@@ -29,6 +30,7 @@ inline void resetRun() {
     SoundManager::resetStatics();
     ConfigController::resetStatics();
     PenaltyController::resetStatics();
+    TournamentManager::resetStatics();
 }
 
 class MatchFixture : public EngineFixture {

@@ -1,0 +1,281 @@
+#include "modes/TournamentManager.h"
+
+#include "core/Check.h"
+#include "core/Lists.h"
+#include "core/ScreenNames.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "frontend/PrefKeys.h"
+#include "presentation/ButtonPress.h"
+#include "presentation/SoundManager.h"
+
+#include <string>
+#include <utility>
+
+namespace kd {
+
+namespace {
+
+constexpr int kEntrants = 8;
+constexpr int kLastLevel = 3; // the final has been played
+constexpr int kChampionsPrize = 5000;
+
+// Only the first eight teams of the team table take part as CPU teams.
+constexpr int kPoolTeams = 8;
+
+} // namespace
+
+int TournamentManager::torunamentLevel = 0;
+bool TournamentManager::roundOpen = false;
+
+void TournamentManager::resetStatics() {
+    torunamentLevel = 0;
+    roundOpen = false;
+}
+
+bool TournamentManager::closeRound() { return std::exchange(roundOpen, false); }
+
+// --- screen creation ---------------------------------------------------------------------------------
+
+void TournamentManager::awake() {
+    require(LevelATeams.size() == 8 && LevelBTeams.size() == 4 && LevelCTeams.size() == 2 && LevelDTeams.size() == 1,
+            "the tournament screen needs 8, 4, 2 and 1 bracket positions");
+    require(!availableFlags.empty(), "the tournament screen has no flags");
+    engine().time().timeScale = 1.0f;
+    engine().time().fixedDeltaTime = 0.02f;
+
+    torunamentLevel = engine().prefs().getInt(keys::kTorunamentLevel);
+    if (torunamentLevel < 0 || torunamentLevel > kLastLevel) {
+        // A level no tournament reaches: the stored bracket cannot be trusted, so a fresh one starts.
+        engine().log("tournament: stored level " + std::to_string(torunamentLevel) + " is out of range; new draw");
+        torunamentLevel = 0;
+    }
+    switch (torunamentLevel) {
+    case 0:
+        // A fresh draw replaces whatever bracket was stored, all at once.
+        engine().prefs().commitAsOne([this] {
+            resetTournamentSettings();
+            setLevelASettings();
+        });
+        break;
+    case 1: setLevelBSettings(); break;
+    case 2: setLevelCSettings(); break;
+    default: setLevelDSettings(); break;
+    }
+    canTap = true;
+}
+
+void TournamentManager::resetTournamentSettings() {
+    Preferences& prefs = engine().prefs();
+    // Every key or none: a half-deleted bracket would come back as a broken tournament.
+    prefs.commitAsOne([&prefs] {
+        prefs.deleteKey(keys::kTorunamentLevel);
+        prefs.deleteKey(keys::kTorunamentMatchResult);
+        for (int i = 0; i < kEntrants; ++i) prefs.deleteKey(keys::tournamentTeams(i));
+        for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::matchResultsLevelA(k));
+        for (int k = 0; k < 4; ++k) prefs.deleteKey(keys::winnersLevelA(k));
+        for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::matchResultsLevelB(k));
+        for (int k = 0; k < 2; ++k) prefs.deleteKey(keys::winnersLevelB(k));
+    });
+}
+
+void TournamentManager::setLevelASettings() {
+    Preferences& prefs = engine().prefs();
+    const int human = prefs.getInt(keys::kPlayerFlag);
+    std::vector<int> pool;
+    for (int id = 0; id < kPoolTeams; ++id)
+        if (id != human) pool.push_back(id);
+    // A human team from outside the pool leaves eight; the last one sits this tournament out.
+    if (static_cast<int>(pool.size()) == kPoolTeams) pool.pop_back();
+    shuffleList(pool);
+
+    prefs.commitAsOne([&] {
+        for (int i = 0; i < kEntrants; ++i) {
+            const int team = i == 0 ? human : pool[static_cast<std::size_t>(i - 1)];
+            prefs.setInt(keys::tournamentTeams(i), team);
+            showTeam(LevelATeams[static_cast<std::size_t>(i)], team);
+        }
+    });
+}
+
+void TournamentManager::shuffleList(std::vector<int>& list) {
+    for (int k = static_cast<int>(list.size()) - 1; k >= 1; --k) {
+        const int j = engine().random().range(0, k);
+        std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(j)]);
+    }
+}
+
+void TournamentManager::setLevelBSettings() {
+    showEntrants();
+    settleRound(4, keys::matchResultsLevelA, keys::winnersLevelA, keys::tournamentTeams);
+    showWinners(LevelBTeams, 4, keys::winnersLevelA);
+}
+
+void TournamentManager::setLevelCSettings() {
+    showEntrants();
+    showWinners(LevelBTeams, 4, keys::winnersLevelA);
+    settleRound(2, keys::matchResultsLevelB, keys::winnersLevelB, keys::winnersLevelA);
+    showWinners(LevelCTeams, 2, keys::winnersLevelB);
+}
+
+void TournamentManager::setLevelDSettings() {
+    Preferences& prefs = engine().prefs();
+    showEntrants();
+    showWinners(LevelBTeams, 4, keys::winnersLevelA);
+    showWinners(LevelCTeams, 2, keys::winnersLevelB);
+    const bool won = prefs.getInt(keys::kTorunamentMatchResult) == 1;
+    showTeam(LevelDTeams.front(), prefs.getInt(keys::winnersLevelB(won ? 0 : 1)));
+}
+
+void TournamentManager::settleRound(int pairings, std::string (*results)(int), std::string (*winners)(int),
+                                    std::string (*entrants)(int)) {
+    Preferences& prefs = engine().prefs();
+    // The results and the winners they make are one event: a round is never stored half decided.
+    prefs.commitAsOne([&] {
+        // The first visit of this level decides the round; later visits show the same winners.
+        if (!prefs.hasKey(winners(0))) {
+            prefs.setInt(results(0), prefs.getInt(keys::kTorunamentMatchResult));
+            for (int k = 1; k < pairings; ++k) prefs.setInt(results(k), engine().random().value() >= 0.5f ? 1 : 0);
+        }
+        for (int k = 0; k < pairings; ++k) {
+            const int winner = prefs.getInt(results(k)) == 1 ? 2 * k : 2 * k + 1;
+            prefs.setInt(winners(k), prefs.getInt(entrants(winner)));
+        }
+    });
+}
+
+void TournamentManager::showEntrants() {
+    for (int i = 0; i < kEntrants; ++i)
+        showTeam(LevelATeams[static_cast<std::size_t>(i)], engine().prefs().getInt(keys::tournamentTeams(i)));
+}
+
+void TournamentManager::showWinners(const std::vector<GameObject*>& column, int count, std::string (*key)(int)) {
+    for (int k = 0; k < count; ++k) showTeam(column[static_cast<std::size_t>(k)], engine().prefs().getInt(key(k)));
+}
+
+void TournamentManager::showTeam(GameObject* position, int teamId) {
+    auto* image = position ? position->getComponent<Image>() : nullptr;
+    require(image != nullptr, "a bracket position of the tournament screen has no Image");
+    // A stored id outside the flag list (a damaged store) shows the first team's flag.
+    image->sprite = entryOrFirst(availableFlags, teamId);
+    image->setEnabled(true);
+}
+
+// --- buttons and keys --------------------------------------------------------------------------------
+
+void TournamentManager::StartGame() {
+    if (!canTap) return;
+    playTap();
+    processStart();
+}
+
+void TournamentManager::Back() {
+    if (!canTap) return;
+    playTap();
+    resetTournamentSettings();
+    engine().loadScene(screens::kMenu);
+}
+
+void TournamentManager::Leave() {
+    if (!canTap) return;
+    playTap();
+    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    engine().loadScene(screens::kMenu);
+}
+
+void TournamentManager::processStart() {
+    Preferences& prefs = engine().prefs();
+    const bool won = prefs.getInt(keys::kTorunamentMatchResult) == 1;
+    if (torunamentLevel > 0 && !won) {
+        // The human is out.
+        resetTournamentSettings();
+        engine().loadScene(screens::kMenu);
+        return;
+    }
+    if (torunamentLevel >= kLastLevel) {
+        // The champion's prize and the end of the tournament are one event, so it is paid once.
+        prefs.commitAsOne([&] {
+            addToCounter(prefs, keys::kPlayerMoney, kChampionsPrize);
+            resetTournamentSettings();
+        });
+        engine().loadScene(screens::kMenu);
+        return;
+    }
+    // The human's match is always the first pairing of the round.
+    const std::pair<std::string, std::string> match[] = {
+        {keys::tournamentTeams(0), keys::tournamentTeams(1)},
+        {keys::winnersLevelA(0), keys::winnersLevelA(1)},
+        {keys::winnersLevelB(0), keys::winnersLevelB(1)},
+    };
+    const auto& [human, opponent] = match[torunamentLevel];
+    prefs.commitAsOne([&] {
+        prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
+        prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
+        prefs.setInt(keys::kGameMode, 0);
+    });
+    roundOpen = true;
+    engine().loadScene(screens::kGame);
+}
+
+void TournamentManager::update() {
+    AdvanceInTournament();
+    Input& input = engine().input();
+    if (input.getKeyDown("r")) engine().loadScene(engine().activeSceneName());
+    if (input.getKeyDown("escape")) {
+        // The ad facade's ShowInterstitial() is called here once the ads module exists.
+        engine().loadScene(screens::kMenu);
+    }
+    if (input.getKeyDown("p")) printTeams();
+}
+
+void TournamentManager::AdvanceInTournament() {
+    if (torunamentLevel >= kLastLevel) return;
+    Input& input = engine().input();
+    for (const auto& [key, result] : {std::pair{"w", 1}, std::pair{"l", 0}}) {
+        if (!input.getKeyDown(key)) continue;
+        Preferences& prefs = engine().prefs();
+        prefs.commitAsOne([&] {
+            prefs.setInt(keys::kTorunamentMatchResult, result);
+            addToCounter(prefs, keys::kTorunamentLevel, 1);
+        });
+        engine().loadScene(engine().activeSceneName());
+    }
+}
+
+void TournamentManager::printTeams() {
+    const Preferences& prefs = engine().prefs();
+    for (int i = 0; i < kEntrants; ++i)
+        engine().log("Team " + std::to_string(i) +
+                     " Flag Index = " + std::to_string(prefs.getInt(keys::tournamentTeams(i))));
+    for (int i = 0; i < 4; ++i)
+        engine().log("Winners A " + std::to_string(i) +
+                     " Flag Index = " + std::to_string(prefs.getInt(keys::winnersLevelA(i))));
+    for (int i = 0; i < 2; ++i)
+        engine().log("Winners B " + std::to_string(i) +
+                     " Flag Index = " + std::to_string(prefs.getInt(keys::winnersLevelB(i))));
+}
+
+// --- the button bump ---------------------------------------------------------------------------------
+
+Routine TournamentManager::animateButton(GameObject* btn) {
+    return kd::animateButton(ObjectHandle(btn), buttonAnimationSpeed, canTap, engine().time());
+}
+
+void TournamentManager::tapButton(GameObject* btn, std::function<void()> action) {
+    if (!canTap) return;
+    startRoutine(bumpThen(btn, std::move(action)));
+}
+
+Routine TournamentManager::bumpThen(GameObject* btn, std::function<void()> action) {
+    co_await animateButton(btn);
+    action();
+}
+
+void TournamentManager::playSfx(const AudioClipPtr& clip) { AudioSource::on(gameObject()).playUnlessBusy(clip); }
+
+void TournamentManager::playTap() {
+    SoundManager& sound = SoundManager::of(engine());
+    sound.PlayClip(sound.buttonClip, SoundManager::kEventVolume);
+}
+
+} // namespace kd
