@@ -143,11 +143,13 @@ struct ItemLook {
     std::string title;
     std::string detail;
 };
+// Adds the picture of `offer` to its card and says what it is.
+using DressItem = std::function<ItemLook(GameObject* card, const ShopOffer& offer)>;
 
 // An item's card: its picture is added by the caller; the price tag sits at the bottom, beating while the
 // player can afford it, and says OWNED once bought.
 GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, const ShopOffer& offer,
-                        const ItemLook& look, std::int32_t balance) {
+                        const DressItem& dress, std::int32_t balance) {
     const std::string name = "shopItem_" + std::to_string(slot);
     GameObject* card = button(engine, assets,
                               {.name = name,
@@ -160,6 +162,7 @@ GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, c
     props->itemPrice = offer.price;
     props->unlockKey = offer.unlockKey;
 
+    const ItemLook look = dress(card, offer);
     const Color ink{0.10f, 0.14f, 0.20f, 1.0f};
     label(engine,
           {.name = name + "Title", .parent = card, .position = {0, 176}, .text = look.title, .size = 36, .color = ink});
@@ -175,7 +178,7 @@ GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, c
         quad(engine, assets,
              {.name = name + "Owned",
               .parent = card,
-              .position = {-62, -170},
+              .position = {-100, -170},
               .size = {44, 44},
               .texture = ui::configIcon(assets, ui::ConfigIcon::Check, 88)->texture});
         label(engine, {.name = name + "Price",
@@ -209,8 +212,7 @@ GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, c
 struct PageDef {
     const char* title;
     std::vector<ShopOffer> offers;
-    // Adds the picture of `offer` to its card and says what it is.
-    std::function<ItemLook(GameObject* card, const ShopOffer& offer)> dress;
+    DressItem dress;
 };
 
 void buildShopPage(Engine& engine, GameAssets& assets, const PageDef& page) {
@@ -225,12 +227,8 @@ void buildShopPage(Engine& engine, GameAssets& assets, const PageDef& page) {
     const std::size_t count = std::min<std::size_t>(page.offers.size(), 3);
     for (std::size_t i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kItemGap;
-        const ShopOffer& offer = page.offers[i];
-        GameObject* card = addItemCard(engine, assets, static_cast<int>(i) + 1, x, offer, {}, balance);
-        const ItemLook look = page.dress(card, offer);
-        card->findChild(card->name() + "Title")->getComponent<TextMesh>()->text = look.title;
-        card->findChild(card->name() + "Detail")->getComponent<TextMesh>()->text = look.detail;
-        controller->totalItemsForSale.push_back(card);
+        controller->totalItemsForSale.push_back(
+            addItemCard(engine, assets, static_cast<int>(i) + 1, x, page.offers[i], page.dress, balance));
     }
     if (count == 0)
         label(engine, {.name = "NothingForSale",
