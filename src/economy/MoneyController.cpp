@@ -32,6 +32,10 @@ void MoneyController::awake() {
     };
 }
 
+void MoneyController::afterTapTest() {
+    if (engine().input().getKeyUp("escape")) open(screens::kMenu);
+}
+
 bool MoneyController::addPack(GameObject& pack, std::int32_t coins) {
     animateButton(pack);
     // Held at the top of the range rather than wrapping round to a debt.

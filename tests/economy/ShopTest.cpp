@@ -196,6 +196,13 @@ TEST_F(Shop, EscapeLeavesAtOnceEvenDuringADelay) {
         EXPECT_EQ(engine->activeSceneName(), back) << screen;
         key("escape", false);
     }
+    // The coins screen goes when the key comes up.
+    engine->loadScene(screens::kBuyCoin);
+    frames(1);
+    key("escape", true);
+    EXPECT_EQ(engine->activeSceneName(), screens::kBuyCoin);
+    key("escape", false);
+    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
 }
 
 TEST_F(Shop, SoundsPlayWithTheSoundSettingOff) {
