@@ -5,6 +5,8 @@
 #include "engine/Render.h"
 #include "frontend/PrefKeys.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 #include <string>
 
@@ -31,7 +33,7 @@ void FreeCoinController::awake() {
     require(collider && label, "the free-coin gift '" + gameObject().name() + "' needs a BoxCollider and a TextMesh");
     collider->setEnabled(false);
     tapFlag = false;
-    label->text = std::to_string(prizeAmount) + " free coin every " + std::to_string(prizeTimeInterval) + " hours!";
+    label->text = fmt::format("{} free coin every {} hours!", prizeAmount, prizeTimeInterval);
     table_ = {{"FreeCoinsButton",
                {[this](GameObject&) {
                     tapFlag = true;
@@ -45,7 +47,7 @@ void FreeCoinController::awake() {
 void FreeCoinController::enableFreeCoins() {
     Preferences& prefs = engine().prefs();
     timestamp = clampToStamp(engine().device().utcNowSeconds() - baseTime);
-    engine().log("Global System Time is: " + std::to_string(timestamp));
+    engine().log(fmt::format("Global System Time is: {}", timestamp));
     if (!prefs.hasKey(keys::kLastPlayTime)) {
         prefs.setInt(keys::kLastPlayTime, timestamp);
         engine().log("Initial Timestamp saved...");

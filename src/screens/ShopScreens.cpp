@@ -15,12 +15,13 @@
 #include "economy/ShopManager.h"
 #include "frontend/PrefKeys.h"
 #include "presentation/HeartBeatAnimationEffect.h"
-#include "presentation/ScaleAnimator.h"
 #include "screens/ConfigIcons.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Stage3D.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
+
+#include <fmt/format.h>
 
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ void addFormationDiagram(Engine& engine, GameAssets& assets, GameObject* parent,
         // The half from the goal line (x −16) to the halfway line, the whole width of the pitch.
         const Vec2 u{(p.x + 16.0f) / 16.0f, (p.y + 9.8f) / 17.6f};
         quad(engine, assets,
-             {.name = "FormationDisc" + std::to_string(slot),
+             {.name = fmt::format("FormationDisc{}", slot),
               .parent = pitch,
               .position = (u - Vec2{0.5f}) * (kFormationPitch - Vec2{24.0f}),
               .size = Vec2{26.0f},
@@ -123,7 +124,7 @@ void buildShopScreen(Engine& engine, GameAssets& assets) {
     for (std::size_t i = 0; i < offers.size() && i < 3; ++i) {
         const float step = static_cast<float>(i) - 1.0f;
         quad(engine, assets,
-             {.name = "HubFlag" + std::to_string(i),
+             {.name = fmt::format("HubFlag{}", i),
               .parent = teams,
               .position = {step * 70.0f, 10.0f - step * 24.0f},
               .size = {150, 100},
@@ -150,7 +151,7 @@ using DressItem = std::function<ItemLook(GameObject* card, const ShopOffer& offe
 // player can afford it, and says OWNED once bought.
 GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, const ShopOffer& offer,
                         const DressItem& dress, std::int32_t balance) {
-    const std::string name = "shopItem_" + std::to_string(slot);
+    const std::string name = fmt::format("shopItem_{}", slot);
     GameObject* card = button(engine, assets,
                               {.name = name,
                                .position = {x, kCardY},
@@ -261,9 +262,7 @@ void buildShopTeamScreen(Engine& engine, GameAssets& assets) {
                              .texture = flags[static_cast<std::size_t>(offer.id)]->texture});
                        const Vec4 team = TeamsManager::getTeamSettings(offer.id);
                        return ItemLook{art::teamInfo(offer.id).name,
-                                       "power " + std::to_string(static_cast<int>(team.x)) + "   time " +
-                                           std::to_string(static_cast<int>(team.y)) + "   aim " +
-                                           std::to_string(static_cast<int>(team.z))};
+                                       fmt::format("power {}   time {}   aim {}", team.x, team.y, team.z)};
                    }});
 }
 
@@ -275,7 +274,7 @@ const Vec2 kPackCard{340, 400};
 const Vec2 kGift{640, 96};
 
 void addPack(Engine& engine, GameAssets& assets, int pack, float x, int coins) {
-    const std::string name = "coinPack_" + std::to_string(pack);
+    const std::string name = fmt::format("coinPack_{}", pack);
     GameObject* card = button(engine, assets,
                               {.name = name,
                                .position = {x, 20},
@@ -285,12 +284,12 @@ void addPack(Engine& engine, GameAssets& assets, int pack, float x, int coins) {
     // One, two or three coins, the bigger the pack.
     for (int i = 0; i < pack; ++i) {
         const float offset = (static_cast<float>(i) - static_cast<float>(pack - 1) * 0.5f) * 62.0f;
-        stage::spinningCoin(engine, assets, card, name + "Coin" + std::to_string(i), {offset, 60}, 96);
+        stage::spinningCoin(engine, assets, card, fmt::format("{}Coin{}", name, i), {offset, 60}, 96);
     }
     label(engine, {.name = name + "Amount",
                    .parent = card,
                    .position = {0, -70},
-                   .text = "+" + std::to_string(coins),
+                   .text = fmt::format("+{}", coins),
                    .size = 54,
                    .color = palette::kGold});
     label(engine, {.name = name + "Caption",
