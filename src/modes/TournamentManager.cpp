@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "core/PrefKeys.h"
+#include "presentation/ButtonPress.h"
 #include "presentation/SoundManager.h"
 
 #include <string>
@@ -18,7 +19,6 @@ namespace {
 constexpr int kEntrants = 8;
 constexpr int kLastLevel = 3; // the final has been played
 constexpr int kChampionsPrize = 5000;
-constexpr float kBumpFactor = 1.1f;
 
 // Only the first eight teams of the team table take part as CPU teams.
 constexpr int kPoolTeams = 8;
@@ -258,26 +258,7 @@ void TournamentManager::printTeams() {
 // --- the button bump ---------------------------------------------------------------------------------
 
 Routine TournamentManager::animateButton(GameObject* btn) {
-    canTap = false;
-    Transform& t = btn->transform();
-    const Vec3 from = t.localScale();
-    const Vec3 to{from.x * kBumpFactor, from.y * kBumpFactor, from.z};
-    const auto follow = [&t](const Vec3& a, const Vec3& b, float s) {
-        t.setLocalScale(Vec3{smoothstep(a.x, b.x, s), smoothstep(a.y, b.y, s), t.localScale().z});
-    };
-    for (float s = 0.0f; s <= 1.0f;) {
-        s += engine().time().deltaTime * buttonAnimationSpeed;
-        follow(from, to, s);
-        co_await nextFrame();
-    }
-    // Something else may have changed the scale meanwhile; then it is left as it is.
-    if (t.localScale().x >= to.x)
-        for (float s = 0.0f; s <= 1.0f;) {
-            s += engine().time().deltaTime * buttonAnimationSpeed;
-            follow(to, from, s);
-            co_await nextFrame();
-        }
-    canTap = true;
+    return kd::animateButton(ObjectHandle(btn), buttonAnimationSpeed, canTap, engine().time());
 }
 
 void TournamentManager::tapButton(GameObject* btn, std::function<void()> action) {

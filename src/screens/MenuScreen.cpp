@@ -7,6 +7,7 @@
 #include "art/PieceArt.h"
 #include "core/SidePalette.h"
 #include "frontend/MenuManager.h"
+#include "presentation/ScaleAnimator.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundManagerResource.h"
 
@@ -170,8 +171,13 @@ void addModeCards(Engine& engine, GameAssets& assets, const MenuPictures& pictur
     };
     GameObject* faces[4] = {};
     const float span = kCardSize.x + kCardGap;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         faces[i] = addCard(engine, assets, canvas, cards[i], (static_cast<float>(i) - 1.5f) * span, menu);
+        // A slow breath, so the ways to play look alive without pulling at the eye.
+        auto* pulse = faces[i]->addComponent<ScaleAnimator>();
+        pulse->intensity = 1.025f;
+        pulse->animSpeed = 0.6f;
+    }
     addCardArt(engine, pictures, faces[0], faces[1], faces[2], faces[3]);
 }
 

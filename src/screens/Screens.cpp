@@ -15,6 +15,7 @@
 #include "screens/MenuScreen.h"
 #include "screens/PenaltyScreen.h"
 #include "screens/SettingsScreen.h"
+#include "screens/ShopScreens.h"
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
@@ -49,6 +50,10 @@ void registerGame(Engine& engine, GameAssets& assets) {
     screen(screens::kGame, buildGameScreen);
     screen(screens::kPenalty, buildPenaltyScreen);
     screen(screens::kTournament, buildTournamentScreen);
+    screen(screens::kShop, buildShopScreen);
+    screen(screens::kShopFormation, buildShopFormationScreen);
+    screen(screens::kShopTeam, buildShopTeamScreen);
+    screen(screens::kBuyCoin, buildCoinScreen);
     screen(screens::kSettings, buildSettingsScreen);
     screen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine, assets);

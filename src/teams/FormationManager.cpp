@@ -1,6 +1,6 @@
 #include "teams/FormationManager.h"
 
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace kd {
 
@@ -25,7 +25,9 @@ Vec3 FormationManager::getPositionInFormation(int _formationIndex, int _UnitInde
 
 Vec4 FormationManager::getFormationInfo(int _formationID) {
     if (_formationID >= 0 && _formationID <= 2) return {100, 1, 0, 0};
-    if (_formationID == 3) return {200, 1, 0, 0};
+    // 1-4-0 and 1-1-1-1-1 are sold in the shop, at their first value.
+    if (_formationID == 3) return {200, 0, 0, 0};
+    if (_formationID == 4) return {300, 0, 0, 0};
     return {300, 1, 0, 0};
 }
 

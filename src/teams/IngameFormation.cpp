@@ -4,7 +4,7 @@
 #include "core/Lists.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 

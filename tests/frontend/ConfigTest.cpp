@@ -42,11 +42,13 @@ protected:
         resetRunState();
         registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
-        for (const char* name : {"Tournament-vx", "BuyCoin"}) {
+        for (const char* name : {"Tournament-vx"}) {
             const auto& known = engine->screenNames();
             if (std::find(known.begin(), known.end(), name) == known.end())
                 engine->registerScreen(name, [](Engine&) {});
         }
+        // The coin screen reads the device clock, which these engines have none of.
+        engine->registerScreen("BuyCoin", [](Engine&) {});
     }
     void TearDown() override {
         EngineFixture::TearDown();
@@ -284,21 +286,22 @@ TEST_F(ConfigScreens, ATimeButtonLightsOnlyItsOwnHighlight) {
     }
 }
 
-TEST_F(ConfigScreens, LockBadgesStayHiddenForFreeTeamsAndFormations) {
-    // Marking team 3 as not bought changes nothing: every team and formation is free.
-    prefs->setInt(keys::shopTeam(3), 0);
-    prefs->setInt(keys::shopFormation(1), 0);
+TEST_F(ConfigScreens, LockBadgesShowOnlyForTeamsAndFormationsForSaleUntilBought) {
+    // A value other than 1 is no purchase.
+    prefs->setInt(keys::shopTeam(4), 2);
+    prefs->setInt(keys::shopTeam(8), 1);
+    prefs->setInt(keys::shopFormation(4), 1);
     open(kTeamScreen);
-    const auto hidden = [this](const char* lock) { return !engine->findAny(lock)->activeSelf(); };
-    for (int i = 0; i < art::teamCount(); ++i) {
+    const auto shown = [this](const char* lock) { return engine->findAny(lock)->activeSelf(); };
+    for (int i = 1; i <= art::teamCount(); ++i) {
         click("P1TeamRight");
-        click("P2TeamLeft");
-        ASSERT_TRUE(hidden("p1TeamLock") && hidden("p2TeamLock")) << "team step " << i;
+        const int team = i % art::teamCount();
+        ASSERT_EQ(shown("p1TeamLock"), team == 4 || team == 5) << "team " << team;
     }
-    for (int i = 0; i < FormationManager::formations; ++i) {
+    for (int i = 1; i <= FormationManager::formations; ++i) {
         click("P1RightFormation");
-        click("P2LeftFormation");
-        ASSERT_TRUE(hidden("p1FormationLock") && hidden("p2FormationLock")) << "formation step " << i;
+        const int formation = i % FormationManager::formations;
+        ASSERT_EQ(shown("p1FormationLock"), formation == 3) << "formation " << formation;
     }
 }
 

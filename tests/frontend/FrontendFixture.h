@@ -62,7 +62,7 @@ private:
 class FakeDevice final : public DeviceServices {
 public:
     bool internetReachable() const override { return false; }
-    std::int64_t utcNowSeconds() const override { return 1'800'000'000; }
+    std::int64_t utcNowSeconds() const override { return nowSeconds; }
     DevicePlatform platform() const override { return platformValue; }
     bool openUrl(const std::string& url) override {
         opened.push_back(url);
@@ -70,6 +70,7 @@ public:
     }
 
     DevicePlatform platformValue = DevicePlatform::Other;
+    std::int64_t nowSeconds = 1'800'000'000; // what the clock reads, seconds since 1970 UTC
     std::vector<std::string> opened;
 };
 

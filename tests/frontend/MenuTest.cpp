@@ -145,7 +145,11 @@ class MenuButton : public Menu, public ::testing::WithParamInterface<ButtonCase>
 TEST_P(MenuButton, TapsThenWritesItsModeKeysThenOpensItsScreen) {
     const ButtonCase& c = GetParam();
     // A stale choice from an earlier visit, which the mode buttons must overwrite in full.
-    store({{keys::kGameMode, 7}, {keys::kIsTournament, 7}, {keys::kIsPenalty, 7}});
+    // The coin screen's gift was shown a moment ago, so that screen writes nothing either.
+    store({{keys::kGameMode, 7},
+           {keys::kIsTournament, 7},
+           {keys::kIsPenalty, 7},
+           {keys::kLastPlayTime, static_cast<int>(device.utcNowSeconds() - 8 * 3600)}});
     open(screens::kMenu);
     frames(1);
     recorder->writes.clear();

@@ -2,7 +2,7 @@
 // button does paused and unpaused, time standing still and coming back where it was, the sound muted
 // and restored, the ways out, and a paused shot that ends as an unpaused one.
 
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "engine/audio/ClockedAudio.h"
 #include "match/PauseFixture.h"

@@ -49,8 +49,8 @@ TEST(FormationTable, LabelsAndInfoFallBackForUnknownIds) {
     EXPECT_EQ(FormationManager::getFormationString(7), "1-2-2");
     EXPECT_EQ(FormationManager::getFormationString(-1), "1-2-2");
     EXPECT_EQ(FormationManager::getFormationInfo(2), Vec4(100, 1, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(3), Vec4(200, 1, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(4), Vec4(300, 1, 0, 0));
+    EXPECT_EQ(FormationManager::getFormationInfo(3), Vec4(200, 0, 0, 0));
+    EXPECT_EQ(FormationManager::getFormationInfo(4), Vec4(300, 0, 0, 0));
     EXPECT_EQ(FormationManager::getFormationInfo(9), Vec4(300, 1, 0, 0));
     EXPECT_EQ(FormationManager::getFormationInfo(-2), Vec4(300, 1, 0, 0));
 }

@@ -1,7 +1,7 @@
 // The formation panel of a paused match, tapped as a player would: which side it edits, what it stores
 // and logs, where the tick stands, and when the team takes the new formation.
 
-#include "core/Sides.h"
+#include "core/Tags.h"
 #include "engine/Physics.h"
 #include "match/PauseFixture.h"
 #include "presentation/SightLineMark.h"
@@ -83,7 +83,9 @@ TEST_F(Formations, EachSidesPanelStoresThatSidesFormationAtOnce) {
         open(screens::kGame, {{keys::kGameMode, side.gameMode},
                               {keys::kIsTournament, side.tournament},
                               {side.key, side.storedBefore},
-                              {side.other, 4}});
+                              {side.other, 4},
+                              {keys::shopFormation(3), 1},
+                              {keys::shopFormation(4), 1}});
         press("p");
         click(side.opener);
 
@@ -179,7 +181,8 @@ TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) 
         makeEngine();
         resetRunState();
         registerGame(*engine, assets);
-        open(screens::kGame, {{keys::kGameMode, c.gameMode}, {keys::kOpponentFormation, 2}});
+        open(screens::kGame,
+             {{keys::kGameMode, c.gameMode}, {keys::kOpponentFormation, 2}, {keys::shopFormation(3), 1}});
         const auto team = [&c] { return c.secondHuman ? PlayerAI::player2Team : PlayerAI::playerTeam; };
         const float mirror = c.secondHuman ? -1.0f : 1.0f;
         press("p");
@@ -206,19 +209,20 @@ TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) 
 // Every formation of the table is free, so none shows a lock, whatever the shop keys say; one the panel
 // holds locked cannot be chosen.
 TEST_F(Formations, ALockedFormationCannotBeChosen) {
-    open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kPlayerFormation, 1}, {keys::shopFormation(2), 0}});
+    // Formations 3 and 4 are sold in the shop; 4 is bought, 3 is not.
+    open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kPlayerFormation, 1}, {keys::shopFormation(4), 1}});
     press("p");
     click(PM::kP1FormationBtn);
     IngameFormation& panel = formations();
     ASSERT_EQ(panel.lockedFormations.size(), 5u);
     for (int id = 0; id < 5; ++id) {
-        EXPECT_FALSE(panel.lockedFormations[static_cast<std::size_t>(id)]) << id;
-        EXPECT_FALSE(panel.lockBadges[static_cast<std::size_t>(id)]->activeSelf()) << id;
+        const bool locked = id == 3;
+        EXPECT_EQ(panel.lockedFormations[static_cast<std::size_t>(id)], locked) << id;
+        EXPECT_EQ(panel.lockBadges[static_cast<std::size_t>(id)]->activeSelf(), locked) << id;
     }
 
-    panel.lockedFormations[2] = true; // as for a formation neither free nor bought
     engine->audio().clearHistory();
-    click(IngameFormation::buttonName(2));
+    click(IngameFormation::buttonName(3));
     EXPECT_EQ(prefs->getInt(keys::kPlayerFormation), 1);
     expectTickOn(1);
     EXPECT_FALSE(saidSaved());

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "economy/ShopScreen.h"
+
+#include <string>
+#include <vector>
+
+namespace kd {
+
+// A shop page ("ShopFormation-vx", "ShopTeam-vx"): up to three items ("shopItem_1" … "shopItem_3"), each
+// with a ShopItemProperties, a MeshRenderer and a BoxCollider. An item the player can afford is bought on a
+// tap and the page reloads; a bought item shows green and takes no more taps. "Btn-Back" and Escape lead
+// back to the hub.
+class ShopController : public ShopScreen {
+public:
+    AudioClipPtr coinsCheckout;
+    std::vector<GameObject*> totalItemsForSale; // every item object of the page
+    std::string saveName;                       // the purchase key written last
+
+    void awake() override;
+
+protected:
+    void afterTapTest() override;
+
+private:
+    // False when the balance is short of the price: then nothing happens at all.
+    bool purchase(GameObject& item);
+    void showOwnedItems();
+};
+
+} // namespace kd
