@@ -34,43 +34,81 @@ struct SongDef {
     std::string_view kick, snare, hat, perc;
     Perc percKind;
     LeadVoice leadVoice;
-    float leadCutoff;  // Hz
-    float echo;        // level of the lead's first echo, a dotted quarter later
-    float padCutoff;   // Hz
-    bool arpeggio;     // a soft sixteenth-note arpeggio of the chord
+    float leadCutoff; // Hz
+    float echo;       // level of the lead's first echo, a dotted quarter later
+    float padCutoff;  // Hz
+    bool arpeggio;    // a soft sixteenth-note arpeggio of the chord
 };
 
 // Each bpm gives a whole number of samples per beat at 44.1 kHz, so bars tile the loop exactly.
 constexpr std::array<SongDef, 4> kSongs{{
     // A bright afternoon: C major, four on the floor.
-    {126.0f, 8,
+    {126.0f,
+     8,
      {"C4 E4 G4", "G3 B3 D4", "A3 C4 E4", "F3 A3 C4", "C4 E4 G4", "G3 B3 D4", "F3 A3 C4", "G3 B3 D4 F4"},
      "R . r R F . r .",
      "E5 . D5 E5 G5 . E5 . | D5 . B4 D5 G5 . D5 . | C5 . E5 . A5 . G5 E5 | F5 . E5 D5 C5 . - - |"
      "E5 . D5 E5 G5 . C6 . | B5 . A5 G5 D5 . G5 . | A5 . G5 F5 E5 . D5 C5 | D5 . . . B4 . - -",
-     "X...x...X...x...", "....X.......X...", "x.x.x.x.x.x.x.x.", "..x...x...x...x.", Perc::Shaker,
-     LeadVoice::Square, 3200.0f, 0.18f, 1400.0f, false},
+     "X...x...X...x...",
+     "....X.......X...",
+     "x.x.x.x.x.x.x.x.",
+     "..x...x...x...x.",
+     Perc::Shaker,
+     LeadVoice::Square,
+     3200.0f,
+     0.18f,
+     1400.0f,
+     false},
     // Under the floodlights: A minor, half-time, a soft echoing lead.
-    {100.0f, 6, {"A3 C4 E4", "F3 A3 C4", "C4 E4 G4", "G3 B3 D4", "F3 A3 C4", "E3 G#3 B3"},
+    {100.0f,
+     6,
+     {"A3 C4 E4", "F3 A3 C4", "C4 E4 G4", "G3 B3 D4", "F3 A3 C4", "E3 G#3 B3"},
      "R . . R . . F .",
      "A4 . . . C5 . E5 . | F5 . . . E5 . C5 . | E5 . . . G5 . E5 D5 | D5 . . . B4 . G4 . |"
      "A4 . C5 . F5 . E5 . | E5 . . . G#4 . B4 .",
-     "X.....x...X.....", "........X.......", "x.x.x.x.x.x.x.x.", "......x.....x.x.", Perc::Conga,
-     LeadVoice::Triangle, 2500.0f, 0.35f, 900.0f, false},
+     "X.....x...X.....",
+     "........X.......",
+     "x.x.x.x.x.x.x.x.",
+     "......x.....x.x.",
+     Perc::Conga,
+     LeadVoice::Triangle,
+     2500.0f,
+     0.35f,
+     900.0f,
+     false},
     // Carnival in the stands: G major, samba drums and a bright pulse lead.
-    {140.0f, 8,
+    {140.0f,
+     8,
      {"G3 B3 D4", "E3 G3 B3", "C4 E4 G4", "D4 F#4 A4", "G3 B3 D4", "E3 G3 B3", "A3 C4 E4", "D4 F#4 A4 C5"},
      "R . F r . F R .",
      "D5 . G5 . B5 . A5 G5 | E5 . G5 . B5 . - - | C5 E5 G5 . E5 . C6 . | A5 . F#5 . D5 . - - |"
      "D5 . G5 . B5 . D6 . | B5 . A5 G5 E5 . G5 . | A5 . C6 . B5 . A5 . | F#5 . E5 . D5 . F#5 .",
-     "x...X...x...X...", "................", "xxXxxxXxxxXxxxXx", "X.XX.X.X.XX.X.X.", Perc::Rim,
-     LeadVoice::Pulse, 4000.0f, 0.12f, 1600.0f, false},
+     "x...X...x...X...",
+     "................",
+     "xxXxxxXxxxXxxxXx",
+     "X.XX.X.X.XX.X.X.",
+     Perc::Rim,
+     LeadVoice::Pulse,
+     4000.0f,
+     0.12f,
+     1600.0f,
+     false},
     // A cold clear evening: F major with a lydian lift, slow, with a bell arpeggio.
-    {90.0f, 4, {"F3 A3 C4 E4", "G3 B3 D4", "A3 C4 E4 G4", "C4 E4 G4"},
+    {90.0f,
+     4,
+     {"F3 A3 C4 E4", "G3 B3 D4", "A3 C4 E4 G4", "C4 E4 G4"},
      "R . . . F . . .",
      "A5 . G5 . E5 . C5 . | B5 . A5 . G5 . D5 . | C6 . B5 . A5 . E5 . | G5 . . . E5 . D5 .",
-     "X.......x.......", "....x.......x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.", Perc::Shaker,
-     LeadVoice::Triangle, 2200.0f, 0.30f, 1000.0f, true},
+     "X.......x.......",
+     "....x.......x...",
+     "..x...x...x...x.",
+     "x.x.x.x.x.x.x.x.",
+     Perc::Shaker,
+     LeadVoice::Triangle,
+     2200.0f,
+     0.30f,
+     1000.0f,
+     true},
 }};
 
 static_assert(
@@ -84,7 +122,7 @@ static_assert(
 // MIDI number of a note name such as "C4", "F#5" or "Bb3"; −1 if it is not one.
 int parseNote(std::string_view s) {
     if (s.size() < 2) return -1;
-    constexpr std::array<int, 7> kPitch{9, 11, 0, 2, 4, 5, 7};  // A … G
+    constexpr std::array<int, 7> kPitch{9, 11, 0, 2, 4, 5, 7}; // A … G
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     if (letter < 'A' || letter > 'G') return -1;
     int note = kPitch[static_cast<std::size_t>(letter - 'A')];
@@ -110,8 +148,8 @@ std::vector<std::string_view> tokens(std::string_view text) {
 }
 
 struct NoteEvent {
-    int step;    // eighth-note steps from the start of the loop
-    int length;  // steps
+    int step;   // eighth-note steps from the start of the loop
+    int length; // steps
     int midi;
 };
 
@@ -121,7 +159,8 @@ std::vector<NoteEvent> parseLine(std::string_view text) {
     const auto list = tokens(text);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int midi = parseNote(list[i]);
-        if (midi >= 0) notes.push_back({static_cast<int>(i), 1, midi});
+        if (midi >= 0)
+            notes.push_back({static_cast<int>(i), 1, midi});
         else if (list[i] == "." && !notes.empty() && notes.back().step + notes.back().length == static_cast<int>(i))
             ++notes.back().length;
     }
@@ -166,8 +205,7 @@ private:
 };
 
 // The lead, each note with its echo: two repeats `delay` samples apart, folded round the loop too.
-template <class Oscillator>
-void renderLead(Loop& loop, const SongDef& song, int stepSamples, Oscillator oscillator) {
+template <class Oscillator> void renderLead(Loop& loop, const SongDef& song, int stepSamples, Oscillator oscillator) {
     constexpr float kRelease = 0.12f;
     constexpr int kBlock = 16;
     const int delay = stepSamples * 3;
@@ -255,7 +293,7 @@ void renderBass(Loop& loop, const SongDef& song, int stepSamples) {
         const auto chord = parseChord(song.chords[static_cast<std::size_t>(bar)]);
         if (chord.empty()) continue;
         int root = chord.front();
-        while (root >= 48) root -= 12;  // into the bass register, C2 … B2
+        while (root >= 48) root -= 12; // into the bass register, C2 … B2
         while (root < 36) root += 12;
         for (std::size_t s = 0; s < pattern.size() && s < kStepsPerBar; ++s) {
             const std::string_view p = pattern[s];

@@ -29,13 +29,13 @@ struct CrowdDef {
     float seconds = 2.5f;
     std::uint32_t seed = 1;
     int voices = 28;
-    float swell = 0.45f;       // seconds to full voice
-    float hold = 1.2f;         // seconds at full voice before the fade
-    float pitchGlide = 0.06f;  // each voice's pitch change over the clip, a fraction (negative falls)
-    Vowel from = kOoh;         // the crowd's vowel at the start …
-    Vowel to = kAah;           // … and at the end
-    float voice = 0.16f;       // level of the near voices …
-    float noise = 0.55f;       // … and of the hiss of thousands of far ones under them
+    float swell = 0.45f;      // seconds to full voice
+    float hold = 1.2f;        // seconds at full voice before the fade
+    float pitchGlide = 0.06f; // each voice's pitch change over the clip, a fraction (negative falls)
+    Vowel from = kOoh;        // the crowd's vowel at the start …
+    Vowel to = kAah;          // … and at the end
+    float voice = 0.16f;      // level of the near voices …
+    float noise = 0.55f;      // … and of the hiss of thousands of far ones under them
     int claps = 0;
 };
 
@@ -172,9 +172,8 @@ AudioClipPtr makeBallHitClip(int variant) {
     struct Knock {
         float pitch, drop, decay, click;
     };
-    constexpr std::array<Knock, kBallHitVariants> kKnocks{{{285.0f, 0.25f, 0.030f, 2200.0f},
-                                                            {250.0f, 0.30f, 0.036f, 1800.0f},
-                                                            {320.0f, 0.22f, 0.026f, 2600.0f}}};
+    constexpr std::array<Knock, kBallHitVariants> kKnocks{
+        {{285.0f, 0.25f, 0.030f, 2200.0f}, {250.0f, 0.30f, 0.036f, 1800.0f}, {320.0f, 0.22f, 0.026f, 2600.0f}}};
     const Knock& k = kKnocks[static_cast<std::size_t>(variant)];
     const int n = samplesFor(0.15f);
     std::vector<float> out(static_cast<std::size_t>(n), 0.0f);
@@ -198,9 +197,8 @@ AudioClipPtr makeShotClip(int variant) {
     struct Flick {
         float thump, sweepFrom, sweepTo, whoosh;
     };
-    constexpr std::array<Flick, kShotVariants> kFlicks{{{150.0f, 2600.0f, 700.0f, 0.16f},
-                                                         {130.0f, 2200.0f, 600.0f, 0.20f},
-                                                         {170.0f, 3000.0f, 850.0f, 0.13f}}};
+    constexpr std::array<Flick, kShotVariants> kFlicks{
+        {{150.0f, 2600.0f, 700.0f, 0.16f}, {130.0f, 2200.0f, 600.0f, 0.20f}, {170.0f, 3000.0f, 850.0f, 0.13f}}};
     const Flick& f = kFlicks[static_cast<std::size_t>(variant)];
     const int n = samplesFor(0.25f);
     std::vector<float> out(static_cast<std::size_t>(n), 0.0f);

@@ -113,7 +113,7 @@ inline float advance(float& phase, float step) {
 // sin(2π · phase) for phase in 0 … 1, within 0.001 (a corrected parabola): cheap enough for every
 // sample of a note whose pitch moves, where a recurrence cannot follow.
 inline float fastSin(float phase) {
-    const float p = 2.0f * phase - 1.0f;  // sin(2π · phase) = −sin(π · p), p in −1 … 1
+    const float p = 2.0f * phase - 1.0f; // sin(2π · phase) = −sin(π · p), p in −1 … 1
     const float q = 4.0f * p * (1.0f - std::abs(p));
     return -(0.225f * (q * std::abs(q) - q) + q);
 }
@@ -123,10 +123,8 @@ inline float fastSin(float phase) {
 class Envelope {
 public:
     Envelope(float attack, float decay, float sustain, float held = 1e9f, float release = 0.01f)
-        : attack_(std::max(1, samplesFor(attack))),
-          held_(held > 1e6f ? 1 << 30 : samplesFor(held)),
-          release_(std::max(1, samplesFor(release))),
-          sustain_(sustain),
+        : attack_(std::max(1, samplesFor(attack))), held_(held > 1e6f ? 1 << 30 : samplesFor(held)),
+          release_(std::max(1, samplesFor(release))), sustain_(sustain),
           fall_(std::exp(-1.0f / (std::max(decay, 1e-4f) * kRate))) {}
     float next() {
         float level;

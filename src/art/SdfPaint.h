@@ -29,8 +29,7 @@ struct Paint {
 
 // Paints `width` × `height` pixels. The painter gets points with y up, ±1 over the height and
 // ±width/height over the width, so shapes keep their proportions on any size of picture.
-template <class Painter>
-TexturePtr rasterize(const std::string& name, int width, int height, Painter paint) {
+template <class Painter> TexturePtr rasterize(const std::string& name, int width, int height, Painter paint) {
     auto texture = Texture::make(name, width, height, Color{1.0f, 1.0f, 1.0f, 0.0f});
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float n = static_cast<float>(kSubsamples);
@@ -77,7 +76,7 @@ inline float polygon(Vec2 p, std::span<const Vec2> v) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);

@@ -40,7 +40,7 @@ FlagField stripes(int n, Color first, Color second) {
 // The four trigrams round a taegeuk, three bars each, across the diagonals of a 3 : 2 flag.
 std::vector<FlagMark> trigrams() {
     constexpr float kAspect = 1.5f;
-    constexpr float kReach = 0.39f;  // centre to trigram centre, flag heights
+    constexpr float kReach = 0.39f; // centre to trigram centre, flag heights
     const float diagonal = std::atan2(1.0f, kAspect);
     std::vector<FlagMark> bars;
     for (int corner = 0; corner < 4; ++corner) {
@@ -82,16 +82,23 @@ const std::vector<TeamInfo> kTeams{
      {{.kind = Kind::Sun, .color = {0.98f, 0.73f, 0.0f, 1.0f}, .size = 0.15f, .count = 16}},
      {0.45f, 0.70f, 0.90f, 1.0f}},
     {"Germany", horizontal({kBlack, {0.87f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.81f, 0.0f, 1.0f}}), {}, kBlack},
-    {"France", vertical({{0.0f, 0.14f, 0.58f, 1.0f}, kWhite, {0.94f, 0.25f, 0.21f, 1.0f}}), {},
+    {"France",
+     vertical({{0.0f, 0.14f, 0.58f, 1.0f}, kWhite, {0.94f, 0.25f, 0.21f, 1.0f}}),
+     {},
      {0.0f, 0.14f, 0.58f, 1.0f}},
-    {"Italy", vertical({{0.0f, 0.57f, 0.27f, 1.0f}, kWhite, {0.81f, 0.17f, 0.20f, 1.0f}}), {},
+    {"Italy",
+     vertical({{0.0f, 0.57f, 0.27f, 1.0f}, kWhite, {0.81f, 0.17f, 0.20f, 1.0f}}),
+     {},
      {0.0f, 0.36f, 0.75f, 1.0f}},
-    {"Spain", horizontal({{0.67f, 0.08f, 0.11f, 1.0f}, {0.95f, 0.77f, 0.0f, 1.0f}, {0.67f, 0.08f, 0.11f, 1.0f}},
-                         {1.0f, 2.0f, 1.0f}),
-     {}, {0.67f, 0.08f, 0.11f, 1.0f}},
-    {"England", plain(kWhite), {{.kind = Kind::Cross, .color = {0.80f, 0.06f, 0.18f, 1.0f}, .width = 0.2f}},
-     kWhite},
-    {"Netherlands", horizontal({{0.68f, 0.11f, 0.16f, 1.0f}, kWhite, {0.13f, 0.28f, 0.55f, 1.0f}}), {},
+    {"Spain",
+     horizontal({{0.67f, 0.08f, 0.11f, 1.0f}, {0.95f, 0.77f, 0.0f, 1.0f}, {0.67f, 0.08f, 0.11f, 1.0f}},
+                {1.0f, 2.0f, 1.0f}),
+     {},
+     {0.67f, 0.08f, 0.11f, 1.0f}},
+    {"England", plain(kWhite), {{.kind = Kind::Cross, .color = {0.80f, 0.06f, 0.18f, 1.0f}, .width = 0.2f}}, kWhite},
+    {"Netherlands",
+     horizontal({{0.68f, 0.11f, 0.16f, 1.0f}, kWhite, {0.13f, 0.28f, 0.55f, 1.0f}}),
+     {},
      {1.0f, 0.45f, 0.0f, 1.0f}},
     {"Portugal",
      vertical({{0.0f, 0.40f, 0.0f, 1.0f}, {0.85f, 0.05f, 0.10f, 1.0f}}, {2.0f, 3.0f}),
@@ -99,16 +106,21 @@ const std::vector<TeamInfo> kTeams{
       {.kind = Kind::Disc, .color = {0.85f, 0.05f, 0.10f, 1.0f}, .at = {0.4f, 0.5f}, .size = 0.13f},
       {.kind = Kind::Disc, .color = kWhite, .at = {0.4f, 0.5f}, .size = 0.07f}},
      {0.85f, 0.05f, 0.10f, 1.0f}},
-    {"Belgium", vertical({kBlack, {0.99f, 0.85f, 0.10f, 1.0f}, {0.93f, 0.20f, 0.25f, 1.0f}}), {},
+    {"Belgium",
+     vertical({kBlack, {0.99f, 0.85f, 0.10f, 1.0f}, {0.93f, 0.20f, 0.25f, 1.0f}}),
+     {},
      {0.93f, 0.20f, 0.25f, 1.0f}},
-    {"Japan", plain(kWhite), {{.kind = Kind::Disc, .color = {0.74f, 0.0f, 0.18f, 1.0f}, .size = 0.3f}},
+    {"Japan",
+     plain(kWhite),
+     {{.kind = Kind::Disc, .color = {0.74f, 0.0f, 0.18f, 1.0f}, .size = 0.3f}},
      {0.0f, 0.20f, 0.55f, 1.0f}},
     {"South Korea", plain(kWhite), korea(), {0.80f, 0.05f, 0.20f, 1.0f}},
     {"Sweden",
      plain({0.0f, 0.42f, 0.66f, 1.0f}),
      {{.kind = Kind::Cross, .color = {1.0f, 0.80f, 0.0f, 1.0f}, .at = {0.375f, 0.5f}, .width = 0.2f}},
      {1.0f, 0.80f, 0.0f, 1.0f}},
-    {"Denmark", plain({0.78f, 0.06f, 0.18f, 1.0f}),
+    {"Denmark",
+     plain({0.78f, 0.06f, 0.18f, 1.0f}),
      {{.kind = Kind::Cross, .color = kWhite, .at = {0.378f, 0.5f}, .width = 0.143f}},
      {0.78f, 0.06f, 0.18f, 1.0f}},
     {"Norway",
@@ -121,8 +133,10 @@ const std::vector<TeamInfo> kTeams{
      {{.kind = Kind::Cross, .color = kWhite, .at = {0.36f, 0.5f}, .width = 0.25f},
       {.kind = Kind::Cross, .color = {0.86f, 0.12f, 0.15f, 1.0f}, .at = {0.36f, 0.5f}, .width = 0.125f}},
      {0.01f, 0.32f, 0.61f, 1.0f}},
-    {"Switzerland", plain({0.85f, 0.0f, 0.0f, 1.0f}),
-     {{.kind = Kind::Plus, .color = kWhite, .size = 0.3125f, .width = 0.1875f}}, {0.85f, 0.0f, 0.0f, 1.0f}},
+    {"Switzerland",
+     plain({0.85f, 0.0f, 0.0f, 1.0f}),
+     {{.kind = Kind::Plus, .color = kWhite, .size = 0.3125f, .width = 0.1875f}},
+     {0.85f, 0.0f, 0.0f, 1.0f}},
     {"Turkey",
      plain({0.89f, 0.04f, 0.09f, 1.0f}),
      {{.kind = Kind::Crescent, .color = kWhite, .at = {0.36f, 0.5f}, .size = 0.25f, .width = 0.0625f},
@@ -131,38 +145,53 @@ const std::vector<TeamInfo> kTeams{
     {"United States",
      stripes(13, {0.70f, 0.13f, 0.20f, 1.0f}, kWhite),
      {{.kind = Kind::Rect, .color = {0.24f, 0.23f, 0.43f, 1.0f}, .box = {0.0f, 0.0f, 0.4f, 7.0f / 13.0f}},
-      {.kind = Kind::DotGrid, .color = kWhite, .size = 0.022f, .box = {0.0f, 0.0f, 0.4f, 7.0f / 13.0f},
-       .count = 6, .rows = 5}},
+      {.kind = Kind::DotGrid,
+       .color = kWhite,
+       .size = 0.022f,
+       .box = {0.0f, 0.0f, 0.4f, 7.0f / 13.0f},
+       .count = 6,
+       .rows = 5}},
      {0.24f, 0.23f, 0.43f, 1.0f}},
     {"Chile",
      horizontal({kWhite, {0.84f, 0.16f, 0.18f, 1.0f}}),
      {{.kind = Kind::Rect, .color = {0.0f, 0.22f, 0.65f, 1.0f}, .box = {0.0f, 0.0f, 1.0f / 3.0f, 0.5f}},
       {.kind = Kind::Star, .color = kWhite, .at = {1.0f / 6.0f, 0.25f}, .size = 0.125f}},
      {0.84f, 0.16f, 0.18f, 1.0f}},
-    {"Czech Republic", horizontal({kWhite, {0.84f, 0.08f, 0.16f, 1.0f}}),
-     {{.kind = Kind::HoistTriangle, .color = {0.07f, 0.27f, 0.49f, 1.0f}}}, {0.84f, 0.08f, 0.16f, 1.0f}},
+    {"Czech Republic",
+     horizontal({kWhite, {0.84f, 0.08f, 0.16f, 1.0f}}),
+     {{.kind = Kind::HoistTriangle, .color = {0.07f, 0.27f, 0.49f, 1.0f}}},
+     {0.84f, 0.08f, 0.16f, 1.0f}},
     {"Jamaica",
      plain({0.0f, 0.61f, 0.23f, 1.0f}),
      {{.kind = Kind::HoistTriangle, .color = kBlack},
       {.kind = Kind::FlyTriangle, .color = kBlack},
       {.kind = Kind::Saltire, .color = {1.0f, 0.72f, 0.0f, 1.0f}, .width = 0.14f}},
      {1.0f, 0.72f, 0.0f, 1.0f}},
-    {"Scotland", plain({0.0f, 0.37f, 0.72f, 1.0f}), {{.kind = Kind::Saltire, .color = kWhite, .width = 0.2f}},
-     kNavy},
-    {"Nigeria", vertical({{0.0f, 0.53f, 0.32f, 1.0f}, kWhite, {0.0f, 0.53f, 0.32f, 1.0f}}), {},
+    {"Scotland", plain({0.0f, 0.37f, 0.72f, 1.0f}), {{.kind = Kind::Saltire, .color = kWhite, .width = 0.2f}}, kNavy},
+    {"Nigeria",
+     vertical({{0.0f, 0.53f, 0.32f, 1.0f}, kWhite, {0.0f, 0.53f, 0.32f, 1.0f}}),
+     {},
      {0.0f, 0.53f, 0.32f, 1.0f}},
-    {"Ghana", horizontal({kRed, kYellow, {0.0f, 0.42f, 0.25f, 1.0f}}),
-     {{.kind = Kind::Star, .color = kBlack, .size = 0.17f}}, kYellow},
+    {"Ghana",
+     horizontal({kRed, kYellow, {0.0f, 0.42f, 0.25f, 1.0f}}),
+     {{.kind = Kind::Star, .color = kBlack, .size = 0.17f}},
+     kYellow},
     {"Colombia", horizontal({kYellow, {0.0f, 0.22f, 0.58f, 1.0f}, kRed}, {2.0f, 1.0f, 1.0f}), {}, kYellow},
     {"Greece",
      stripes(9, {0.05f, 0.37f, 0.69f, 1.0f}, kWhite),
      {{.kind = Kind::Rect, .color = {0.05f, 0.37f, 0.69f, 1.0f}, .box = {0.0f, 0.0f, 0.3704f, 5.0f / 9.0f}},
-      {.kind = Kind::Cross, .color = kWhite, .at = {0.1852f, 0.2778f}, .width = 1.0f / 9.0f,
+      {.kind = Kind::Cross,
+       .color = kWhite,
+       .at = {0.1852f, 0.2778f},
+       .width = 1.0f / 9.0f,
        .box = {0.0f, 0.0f, 0.3704f, 5.0f / 9.0f}}},
      {0.05f, 0.37f, 0.69f, 1.0f}},
-    {"Vietnam", plain({0.85f, 0.15f, 0.12f, 1.0f}),
-     {{.kind = Kind::Star, .color = {1.0f, 0.87f, 0.0f, 1.0f}, .size = 0.3f}}, {1.0f, 0.87f, 0.0f, 1.0f}},
-    {"Bangladesh", plain({0.0f, 0.42f, 0.31f, 1.0f}),
+    {"Vietnam",
+     plain({0.85f, 0.15f, 0.12f, 1.0f}),
+     {{.kind = Kind::Star, .color = {1.0f, 0.87f, 0.0f, 1.0f}, .size = 0.3f}},
+     {1.0f, 0.87f, 0.0f, 1.0f}},
+    {"Bangladesh",
+     plain({0.0f, 0.42f, 0.31f, 1.0f}),
      {{.kind = Kind::Disc, .color = {0.96f, 0.16f, 0.25f, 1.0f}, .at = {0.45f, 0.5f}, .size = 0.2f}},
      {0.0f, 0.42f, 0.31f, 1.0f}},
     {"Panama",
@@ -218,12 +247,12 @@ Vec2 unturn(Vec2 p, float degrees) {
 bool insideStar(Vec2 p, float radius) {
     const float rho = glm::length(p);
     if (rho >= radius) return false;
-    constexpr float kInner = 0.382f;  // inner over outer radius of a regular pentagram
+    constexpr float kInner = 0.382f; // inner over outer radius of a regular pentagram
     if (rho <= radius * kInner * 0.81f) return true;
     constexpr float kSector = 2.0f * kPi / 5.0f;
-    float a = std::atan2(p.x, p.y);  // from +y
+    float a = std::atan2(p.x, p.y); // from +y
     a = std::abs(a - kSector * std::round(a / kSector));
-    const Vec2 q{rho * std::sin(a), rho * std::cos(a)};  // folded into the half sector, tip along +y
+    const Vec2 q{rho * std::sin(a), rho * std::cos(a)}; // folded into the half sector, tip along +y
     const Vec2 tip{0.0f, radius};
     const Vec2 notch{radius * kInner * std::sin(kSector * 0.5f), radius * kInner * std::cos(kSector * 0.5f)};
     // Inside when on the same side of the tip–notch edge as the centre.
@@ -239,7 +268,7 @@ bool insideBox(const Vec4& box, float u, float v) { return u >= box.x && u < box
 bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
     const Vec2 c{m.at.x * aspect, m.at.y};
     const Vec2 d = p - c;
-    const Vec2 up{d.x, -d.y};  // y up, for turned shapes
+    const Vec2 up{d.x, -d.y}; // y up, for turned shapes
     const float half = m.width * 0.5f;
     switch (m.kind) {
     case Kind::Rect: return insideBox(m.box, u, v);
@@ -264,7 +293,7 @@ bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
         if (rho < core) return true;
         if (rho >= m.size) return false;
         const float turns = (std::atan2(d.y, d.x) / (2.0f * kPi) + 0.5f) * static_cast<float>(std::max(m.count, 1));
-        const float across = std::abs(turns - std::floor(turns) - 0.5f);  // 0 on a ray's axis, 0.5 between
+        const float across = std::abs(turns - std::floor(turns) - 0.5f); // 0 on a ray's axis, 0.5 between
         return across < 0.4f * (1.0f - (rho - core) / (m.size - core));
     }
     case Kind::YinYang: {
@@ -314,8 +343,7 @@ bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
 // The flag over a grid of `width` × `height` pixels whose centres sit at origin + (i + ½) × step in
 // flag coordinates. One sample per pixel centre finds the flat areas; a pixel whose centre differs from
 // a neighbour's has an edge running through it and is averaged over 4 × 4 samples instead.
-template <class Sample>
-std::vector<Color> flagPixels(int width, int height, Vec2 origin, Vec2 step, Sample sample) {
+template <class Sample> std::vector<Color> flagPixels(int width, int height, Vec2 origin, Vec2 step, Sample sample) {
     const auto at = [width](int x, int y) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     };

@@ -15,8 +15,8 @@ namespace kd::art {
 struct FlagField {
     enum class Direction { Horizontal, Vertical };
     Direction direction = Direction::Horizontal;
-    std::vector<Color> colors{colors::kWhite};  // at least one
-    std::vector<float> weights;                 // relative band sizes; empty for equal bands
+    std::vector<Color> colors{colors::kWhite}; // at least one
+    std::vector<float> weights;                // relative band sizes; empty for equal bands
 };
 
 // One shape painted over the field. Positions are fractions of the flag (u from the hoist, v from the
@@ -46,17 +46,17 @@ struct FlagMark {
     float size = 0.25f;
     float width = 0.1f;
     float angle = 0.0f;
-    Vec4 box{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1
+    Vec4 box{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1
     int count = 1;
     int rows = 1;
     Color second = colors::kClear;
 };
 
 struct TeamInfo {
-    std::string name;             // shown in the match HUD; names the team's sprites and textures
+    std::string name; // shown in the match HUD; names the team's sprites and textures
     FlagField field;
-    std::vector<FlagMark> marks;  // painted in order, later over earlier
-    Color trim = colors::kWhite;  // the outer edge and side of the team's discs
+    std::vector<FlagMark> marks; // painted in order, later over earlier
+    Color trim = colors::kWhite; // the outer edge and side of the team's discs
 };
 
 // Every team, in team-id order (32 entries).

@@ -35,9 +35,7 @@ public:
 };
 
 // "shopItem-" with 4 gives "shopItem-4": the prefix and the number in plain decimal.
-inline std::string prefKey(std::string_view prefix, int number) {
-    return std::string(prefix) + std::to_string(number);
-}
+inline std::string prefKey(std::string_view prefix, int number) { return std::string(prefix) + std::to_string(number); }
 
 // `value` + `amount`, held at the ends of the 32-bit range instead of wrapping round.
 inline std::int32_t saturatingAdd(std::int32_t value, std::int32_t amount) {

@@ -5,8 +5,8 @@
 
 namespace kd::screens {
 
-inline constexpr const char* kLoading = "Loading";  // position 0 of the screen list
-inline constexpr const char* kMenu = "_Menu";       // position 1
+inline constexpr const char* kLoading = "Loading"; // position 0 of the screen list
+inline constexpr const char* kMenu = "_Menu";      // position 1
 inline constexpr const char* kConfig = "Config-vx";
 inline constexpr const char* kStadium = "StadiumSelect";
 inline constexpr const char* kGame = "Game-vx";

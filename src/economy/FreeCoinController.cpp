@@ -1,9 +1,9 @@
 #include "economy/FreeCoinController.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
-#include "core/PrefKeys.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "economy/MoneyController.h"
 
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "core/PrefKeys.h"
 
 namespace kd {
 

@@ -1,11 +1,11 @@
 #include "economy/ShopController.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "economy/ShopItemProperties.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
-#include "core/PrefKeys.h"
 
 namespace kd {
 

@@ -1,10 +1,10 @@
 #include "economy/ShopScreen.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "frontend/CounterText.h"
-#include "core/PrefKeys.h"
 #include "presentation/ButtonPress.h"
 
 #include <string>

@@ -7,7 +7,7 @@ namespace kd {
 
 struct Ray {
     Vec3 origin;
-    Vec3 direction;  // unit length
+    Vec3 direction; // unit length
 };
 
 // Looks along its object's forward axis (+z unrotated); screen right is its right axis, screen up its up
@@ -15,8 +15,8 @@ struct Ray {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float orthographicSize = 10.0f;  // half the view height in world units
-    float fieldOfView = 60.0f;       // vertical, degrees
+    float orthographicSize = 10.0f; // half the view height in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color backgroundColor{0.1f, 0.12f, 0.15f, 1.0f};

@@ -410,8 +410,7 @@ void Engine::runPhysics() {
 
 namespace {
 
-template <class Fn>
-void sendToObject(GameObject& o, Fn fn) {
+template <class Fn> void sendToObject(GameObject& o, Fn fn) {
     if (o.destroyed() || !o.activeInHierarchy()) return;
     for (std::size_t i = 0; i < o.components().size(); ++i) {
         Component& c = *o.components()[i];

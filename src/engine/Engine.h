@@ -31,8 +31,8 @@ using ScreenBuilder = std::function<void(Engine&)>;
 using ResourceBuilder = std::function<GameObject*(Engine&)>;
 
 struct EngineDef {
-    Backend* backend = nullptr;          // required
-    Preferences* preferences = nullptr;  // required by any screen that reads settings
+    Backend* backend = nullptr;         // required
+    Preferences* preferences = nullptr; // required by any screen that reads settings
     DeviceServices* device = nullptr;
     std::uint32_t seed = 1;
     bool echoLog = true;
@@ -75,8 +75,7 @@ public:
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     // Including inactive objects.
     GameObject* findAny(const std::string& name) const;
-    template <class T>
-    T* findObjectOfType() const {
+    template <class T> T* findObjectOfType() const {
         for (const auto& o : objects_)
             if (!o->destroyed() && o->activeInHierarchy())
                 if (T* t = o->getComponent<T>()) return t;
@@ -163,18 +162,18 @@ private:
     std::map<std::string, ResourceBuilder> resources_;
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
-    int deferAwake_ = 0;  // > 0 while a screen or resource is being built
+    int deferAwake_ = 0; // > 0 while a screen or resource is being built
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> components_; // creation order
     std::map<std::uint64_t, GameObject*> byId_;
     std::uint64_t nextId_ = 1;
     bool pendingDestroys_ = false;
 
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
-    std::vector<std::string> pendingClicks_;  // released on the frame after their press
-    ObjectHandle captured_;                   // object holding the pointer since the press
+    std::vector<std::string> pendingClicks_; // released on the frame after their press
+    ObjectHandle captured_;                  // object holding the pointer since the press
     ObjectHandle pressedButton_;
     ObjectHandle selection_;
     double physicsAccumulator_ = 0.0;

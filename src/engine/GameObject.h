@@ -45,8 +45,7 @@ public:
     GameObject* findChild(const std::string& name) const;
     GameObject* root();
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args) {
+    template <class T, class... Args> T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -54,15 +53,13 @@ public:
         return raw;
     }
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) found.push_back(t);
@@ -70,8 +67,7 @@ public:
     }
 
     // Searches this object and then its children, depth first.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (GameObject* child : children_)

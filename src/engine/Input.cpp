@@ -48,9 +48,8 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
     keysDown_.clear();
     keysUp_.clear();
     // Lifted fingers leave; the rest stand still until an event says otherwise.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 
     for (const InputEvent& e : events) {

@@ -12,7 +12,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position{0.0f};  // reference-layout pixels, origin bottom-left
+    Vec2 position{0.0f}; // reference-layout pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -22,9 +22,9 @@ struct InputEvent {
     enum class Kind { MouseDown, MouseMove, MouseUp, Touch, KeyDown, KeyUp, Click, Quit };
     Kind kind = Kind::MouseMove;
     Vec2 position{0.0f};
-    int id = 0;                     // mouse button, or touch finger
+    int id = 0; // mouse button, or touch finger
     TouchPhase phase = TouchPhase::Began;
-    std::string name;               // key name ("escape", "space", "a", …) or, for Click, the object's name
+    std::string name; // key name ("escape", "space", "a", …) or, for Click, the object's name
 };
 
 // This frame's input state: held buttons and keys, and the edges (went down / went up this frame).

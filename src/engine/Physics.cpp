@@ -27,7 +27,7 @@ constexpr Vec3 kAxisZ{0.0f, 0.0f, 1.0f};
 float twistAngle(const Quat& q) { return 2.0f * std::atan2(q.z, q.w); }
 
 struct FixtureRecord {
-    Collider* collider = nullptr;  // cleared from the world the moment the collider goes away
+    Collider* collider = nullptr; // cleared from the world the moment the collider goes away
     b2Fixture* fixture = nullptr;
     std::uint64_t shapeVersion = 0;
     bool circle = true;
@@ -57,9 +57,9 @@ struct ContactEvent {
     GameObject* objectB = nullptr;
     bool trigger = false;
     bool dropped = false;
-    Vec3 relativeVelocity{0.0f};  // A minus B
+    Vec3 relativeVelocity{0.0f}; // A minus B
     Vec3 point{0.0f};
-    Vec3 normal{0.0f};  // from A towards B
+    Vec3 normal{0.0f}; // from A towards B
 };
 
 Vec3 toVec3(const b2Vec2& v, float z = 0.0f) { return Vec3{v.x, v.y, z}; }
@@ -73,8 +73,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     Engine& engine;
     b2World world;
-    std::map<std::uint64_t, BodyEntry> entries;  // by object id: creation order keeps steps repeatable
-    std::set<std::uint64_t> pendingObjects;      // told about by a component, not looked at yet
+    std::map<std::uint64_t, BodyEntry> entries; // by object id: creation order keeps steps repeatable
+    std::set<std::uint64_t> pendingObjects;     // told about by a component, not looked at yet
     std::vector<ContactEvent> events;
 
     BodyEntry* entryFor(const GameObject& o) {
@@ -172,9 +172,8 @@ bool PhysicsWorld::Impl::syncFixtures(BodyEntry& e, const std::vector<Collider*>
                                       bool rescaled) {
     bool changed = false;
     std::erase_if(e.fixtures, [&](const FixtureRecord& rec) {
-        const bool keep = std::find(colliders.begin(), colliders.end(), rec.collider) != colliders.end() &&
-                          !rescaled && active && rec.collider->enabled() &&
-                          rec.shapeVersion == rec.collider->shapeVersion();
+        const bool keep = std::find(colliders.begin(), colliders.end(), rec.collider) != colliders.end() && !rescaled &&
+                          active && rec.collider->enabled() && rec.shapeVersion == rec.collider->shapeVersion();
         if (!keep) {
             e.body->DestroyFixture(rec.fixture);
             changed = true;
@@ -281,8 +280,8 @@ void PhysicsWorld::Impl::applyBodySettings(BodyEntry& e, const Rigidbody& rb) {
         if (!e.fixtures.empty()) {
             const FixtureRecord& first = e.fixtures.front();
             const b2Vec2 full = 2.0f * first.halfExtents;
-            const float centred = first.circle ? circleInertia(m, first.radius)
-                                               : m * (full.x * full.x + full.y * full.y) / 12.0f;
+            const float centred =
+                first.circle ? circleInertia(m, first.radius) : m * (full.x * full.x + full.y * full.y) / 12.0f;
             mass.center = first.offset;
             mass.I = centred + m * b2Dot(first.offset, first.offset);
         }
@@ -368,8 +367,7 @@ namespace {
 
 // Only enabled components of active objects hear about contacts, as with the other per-frame calls;
 // a component disabled or an object hidden by an earlier callback of the same step hears nothing.
-template <class Fn>
-void sendToObject(GameObject& o, Fn fn) {
+template <class Fn> void sendToObject(GameObject& o, Fn fn) {
     const std::size_t count = o.components().size();
     for (std::size_t i = 0; i < count; ++i) {
         if (o.destroyed() || !o.activeInHierarchy()) return;
@@ -572,8 +570,7 @@ std::optional<float> hitCylinder(const Ray& ray, const Vec3& centre, float radiu
         tNear = (-b - root) / (2.0f * a);
         tFar = (-b + root) / (2.0f * a);
     }
-    if (!clipSlab(ray.origin.z - centre.z, ray.direction.z, -halfDepth, halfDepth, tNear, tFar))
-        return std::nullopt;
+    if (!clipSlab(ray.origin.z - centre.z, ray.direction.z, -halfDepth, halfDepth, tNear, tFar)) return std::nullopt;
     if (tFar < 0.0f) return std::nullopt;
     return std::max(tNear, 0.0f);
 }

@@ -125,11 +125,11 @@ private:
 
 // What a contact tells each of the two objects: who the other one is and how hard they met.
 struct Collision {
-    GameObject* gameObject = nullptr;  // the other object
-    Collider* collider = nullptr;      // the other object's collider
-    Vec3 relativeVelocity{0.0f};       // this minus other, before the impact
+    GameObject* gameObject = nullptr; // the other object
+    Collider* collider = nullptr;     // the other object's collider
+    Vec3 relativeVelocity{0.0f};      // this minus other, before the impact
     Vec3 point{0.0f};
-    Vec3 normal{0.0f};                 // from the other object towards this one
+    Vec3 normal{0.0f}; // from the other object towards this one
     const std::string& tag() const;
 };
 

@@ -16,10 +16,10 @@ struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
-    bool smooth = true;              // linear filtering; false for crisp pixel art
-    std::uint64_t id = 0;            // unique per texture, for the backend's cache
-    std::uint64_t version = 1;       // bump after editing pixels so the backend uploads again
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
+    bool smooth = true;             // linear filtering; false for crisp pixel art
+    std::uint64_t id = 0;           // unique per texture, for the backend's cache
+    std::uint64_t version = 1;      // bump after editing pixels so the backend uploads again
 
     static std::shared_ptr<Texture> make(std::string name, int width, int height, Color fill = colors::kClear);
     void setPixel(int x, int y, const Color& c);
@@ -39,7 +39,7 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
-    Vec2 uv;  // v down, as in textures
+    Vec2 uv; // v down, as in textures
 };
 
 // Triangles in object space. The built-in shapes are unit sized, centred on the origin, and face the
@@ -65,7 +65,7 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 struct Material {
     Color color = colors::kWhite;
     TexturePtr mainTexture;
-    bool lit = true;  // shaded by the scene's light; unlit for markings, rings and overlays
+    bool lit = true; // shaded by the scene's light; unlit for markings, rings and overlays
 };
 
 // Draws a mesh at the object's transform. Disable it (setEnabled(false)) to hide the mesh.
@@ -80,8 +80,8 @@ public:
 // A fading ribbon behind a moving object, in the plane facing the camera.
 class TrailRenderer : public Component {
 public:
-    float time = 0.4f;        // seconds a point lives
-    float startWidth = 0.3f;  // world units at the head
+    float time = 0.4f;       // seconds a point lives
+    float startWidth = 0.3f; // world units at the head
     float endWidth = 0.0f;
     Color startColor = colors::kWhite;
     Color endColor = colors::kClear;
@@ -107,7 +107,7 @@ class TextMesh : public Component {
 public:
     enum class Anchor { Center, Left, Right };
     std::string text;
-    float characterSize = 1.0f;  // world height of one line
+    float characterSize = 1.0f; // world height of one line
     Color color = colors::kWhite;
     Anchor anchor = Anchor::Center;
     bool bold = true;

@@ -32,8 +32,8 @@ void Routine::promise_type::unhandled_exception() {
     std::abort();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& promise = h.promise();
     if (promise.continuation) {
         if (promise.task) promise.task->leaf = promise.continuation;

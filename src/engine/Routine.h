@@ -3,8 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kd {

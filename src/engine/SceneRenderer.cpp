@@ -85,8 +85,8 @@ void SceneRenderer::render(Renderer& renderer) {
 
 void SceneRenderer::drawScene(Renderer& renderer, const Camera& camera) {
     const Transform& eye = camera.transform();
-    const View view{camera, eye.position(), eye.forward(), eye.up(),
-                    camera.orthographic, camera.nearClip, camera.farClip};
+    const View view{camera,          eye.position(), eye.forward(), eye.up(), camera.orthographic,
+                    camera.nearClip, camera.farClip};
 
     triangles_.clear();
     for (const auto& owned : engine_.objects()) {
@@ -176,7 +176,7 @@ void SceneRenderer::addTrail(const View& view, const TrailRenderer& trail) {
     const float total = along.back();
     if (total <= 0.0f) return;
 
-    std::vector<std::array<Vec3, 2>> edges(n);  // screen points of the two sides
+    std::vector<std::array<Vec3, 2>> edges(n); // screen points of the two sides
     std::vector<Color> shades(n);
     Vec3 side = view.camera.transform().right();
     for (std::size_t k = 0; k < n; ++k) {

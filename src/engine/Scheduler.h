@@ -22,11 +22,11 @@ struct RoutineTask {
     Component* owner = nullptr;
     std::uint64_t id = 0;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;       // the innermost frame, the one to resume
-    long wakeFrame = 0;                 // resume no earlier than this frame …
-    double wakeTime = 0.0;              // … and not before this much game time
-    std::function<void()> call;         // set for a delayed call instead of a coroutine
-    bool survivesDeactivation = false;  // delayed calls keep running on a hidden object
+    std::coroutine_handle<> leaf;      // the innermost frame, the one to resume
+    long wakeFrame = 0;                // resume no earlier than this frame …
+    double wakeTime = 0.0;             // … and not before this much game time
+    std::function<void()> call;        // set for a delayed call instead of a coroutine
+    bool survivesDeactivation = false; // delayed calls keep running on a hidden object
     bool finished = false;
     bool stopped = false;
     bool running = false;

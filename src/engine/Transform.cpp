@@ -35,8 +35,8 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
     const Transform* p = parent();
     return p ? p->localToWorld() * local : local;
 }

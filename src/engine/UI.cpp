@@ -18,7 +18,8 @@ struct LayoutFrame {
 };
 
 LayoutFrame referenceFrame() {
-    return {{Vec2{0.0f}, Vec2{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}}, Vec2{0.0f},
+    return {{Vec2{0.0f}, Vec2{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}},
+            Vec2{0.0f},
             Vec2{1.0f}};
 }
 

@@ -43,7 +43,7 @@ public:
     SpritePtr sprite;
     Color color = colors::kWhite;
     bool filled = false;
-    float fillAmount = 1.0f;  // 0 … 1, used when filled
+    float fillAmount = 1.0f; // 0 … 1, used when filled
     bool raycastTarget = true;
 };
 
@@ -51,7 +51,7 @@ class Text : public Component {
 public:
     enum class Align { Left, Center, Right };
     std::string text;
-    int fontSize = 32;  // reference pixels
+    int fontSize = 32; // reference pixels
     Color color = colors::kWhite;
     Align align = Align::Center;
     bool bold = false;

@@ -28,8 +28,8 @@ bool hasCanvasAbove(const GameObject& object) {
 std::optional<RectTransform::Rect> boxOf(const GameObject& object) {
     if (const auto* box = object.getComponent<RectTransform>()) return box->worldRect();
     if (object.getComponent<Canvas>())
-        return RectTransform::Rect{Vec2{0.0f}, Vec2{static_cast<float>(kReferenceWidth),
-                                                    static_cast<float>(kReferenceHeight)}};
+        return RectTransform::Rect{Vec2{0.0f},
+                                   Vec2{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}};
     return std::nullopt;
 }
 

@@ -27,19 +27,19 @@ public:
     static Vec3 penaltyKickBallPosition;
     static Vec3 playerDestination;
     static Vec3 AIDestination;
-    static int gameMode;            // 0 = against the CPU, 1 = two players
+    static int gameMode; // 0 = against the CPU, 1 = two players
     static bool isPenaltyKick;
-    static int round;               // odd: side 1 moves; even: side 2 moves
-    static float baseShootTime;     // seconds
-    static float maxDistance;       // world units of drag that still add power
+    static int round;           // odd: side 1 moves; even: side 2 moves
+    static float baseShootTime; // seconds
+    static float maxDistance;   // world units of drag that still add power
     static bool playersTurn;
     static bool opponentsTurn;
-    static float timeStepToAdvanceRound;  // seconds the pieces roll after a shot
+    static float timeStepToAdvanceRound; // seconds the pieces roll after a shot
     static bool goalHappened;
     static bool shootHappened;
     static bool gameIsFinished;
     static int goalLimit;
-    static float gameTimer;         // match length, seconds
+    static float gameTimer; // match length, seconds
     static int playerGoals;
     static int opponentGoals;
     static int playerPasses;

@@ -2,10 +2,10 @@
 
 #include "core/Check.h"
 #include "core/Lists.h"
+#include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "core/PrefKeys.h"
 #include "presentation/ButtonPress.h"
 #include "presentation/SoundManager.h"
 

@@ -25,9 +25,9 @@ public:
     AudioClipPtr CrowdLoseClip;
     AudioClipPtr GoalClip;
     AudioClipPtr GeneralClip;
-    LazyList<AudioClipPtr> musicClip;             // one per ground id, in ground-id order
-    std::vector<AudioClipPtr> ShootClip;          // one picked at random per shot
-    std::vector<AudioClipPtr> BallPlayerHitClip;  // one picked at random per hit
+    LazyList<AudioClipPtr> musicClip;            // one per ground id, in ground-id order
+    std::vector<AudioClipPtr> ShootClip;         // one picked at random per shot
+    std::vector<AudioClipPtr> BallPlayerHitClip; // one picked at random per hit
 
     GameObject* musicObj = nullptr;
     AudioSource* musicAudio = nullptr;

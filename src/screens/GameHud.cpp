@@ -49,12 +49,13 @@ SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool ri
     s.flag = element(engine, who + "Flag", frame, ui::fill(3.0f));
     ui::image(s.flag, flag);
 
-    s.name = element(engine, who + "Name", strip,
-                     at(anchor, {dir * 100.0f, 14.0f}, {300, 30}, {right ? 1.0f : 0.0f, 0.5f}));
+    s.name =
+        element(engine, who + "Name", strip, at(anchor, {dir * 100.0f, 14.0f}, {300, 30}, {right ? 1.0f : 0.0f, 0.5f}));
     ui::text(s.name, "", 24, kInk, away);
 
-    GameObject* track = element(engine, who + "TimeTrack", strip,
-                                at(anchor, {dir * 100.0f, -14.0f}, {kBarWidth, kBarHeight}, {right ? 1.0f : 0.0f, 0.5f}));
+    GameObject* track =
+        element(engine, who + "TimeTrack", strip,
+                at(anchor, {dir * 100.0f, -14.0f}, {kBarWidth, kBarHeight}, {right ? 1.0f : 0.0f, 0.5f}));
     ui::image(track, ui::panel(assets, {.name = who + "Track",
                                         .size = {kBarWidth, kBarHeight},
                                         .radius = 5,
@@ -62,8 +63,11 @@ SideBlock addSide(Engine& engine, GameAssets& assets, GameObject* strip, bool ri
                                         .bottom = Color{0, 0, 0, 0.35f}}));
     // The bar shrinks towards its own corner as the shot clock drains: its pivot is that end.
     s.bar = element(engine, who + "TimeBar", track,
-                    ui::Box{{right ? 1.0f : 0.0f, 0.0f}, {right ? 1.0f : 0.0f, 1.0f}, {right ? 1.0f : 0.0f, 0.5f},
-                            {0, 0}, {kBarWidth, 0}});
+                    ui::Box{{right ? 1.0f : 0.0f, 0.0f},
+                            {right ? 1.0f : 0.0f, 1.0f},
+                            {right ? 1.0f : 0.0f, 0.5f},
+                            {0, 0},
+                            {kBarWidth, 0}});
     ui::image(s.bar, ui::panel(assets, {.name = who + "Bar",
                                         .size = {kBarWidth, kBarHeight},
                                         .radius = 5,
@@ -154,10 +158,12 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
                                 {&summary->uiP1Shoots, &summary->uiP2Shoots},
                                 {&summary->uiP1Pass, &summary->uiP2Pass},
                                 {&summary->uiP1ShootsToGate, &summary->uiP2ShootsToGate}};
-    const char* rows[4][2] = {{"Goals", "Goals"}, {"Shoots", "Shots"}, {"Pass", "Passes"}, {"ShootsToGate", "Shots on goal"}};
+    const char* rows[4][2] = {
+        {"Goals", "Goals"}, {"Shoots", "Shots"}, {"Pass", "Passes"}, {"ShootsToGate", "Shots on goal"}};
     for (int r = 0; r < 4; ++r) {
         const float y = -86.0f - 50.0f * static_cast<float>(r);
-        GameObject* stripe = element(engine, std::string("SummaryRow") + rows[r][0], table, at({0.5f, 1.0f}, {0, y}, {600, 44}));
+        GameObject* stripe =
+            element(engine, std::string("SummaryRow") + rows[r][0], table, at({0.5f, 1.0f}, {0, y}, {600, 44}));
         ui::image(stripe, ui::panel(assets, {.name = "summaryRow",
                                              .size = {600, 44},
                                              .radius = 10,
@@ -202,9 +208,16 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
 void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, PauseManager& pause) {
     const Vec2 size{60, 60};
     GameObject* button = element(engine, PauseManager::kPauseBtn, canvas, at({0, 1}, {46, -84 - 42}, size));
-    ui::image(button, ui::panel(assets, {.name = "pauseButton", .size = size, .radius = size.x * 0.5f, .top = Color{0.05f, 0.09f, 0.13f, 0.85f}, .bottom = Color{0.03f, 0.06f, 0.09f, 0.85f}, .border = 2.0f, .borderColor = Color{1, 1, 1, 0.45f}}));
+    ui::image(button, ui::panel(assets, {.name = "pauseButton",
+                                         .size = size,
+                                         .radius = size.x * 0.5f,
+                                         .top = Color{0.05f, 0.09f, 0.13f, 0.85f},
+                                         .bottom = Color{0.03f, 0.06f, 0.09f, 0.85f},
+                                         .border = 2.0f,
+                                         .borderColor = Color{1, 1, 1, 0.45f}}));
     button->addComponent<Button>()->addListener([&pause] { pause.toggle(); });
-    const SpritePtr bar = ui::panel(assets, {.name = "pauseBar", .size = {8, 24}, .radius = 3, .top = kInk, .bottom = kInk});
+    const SpritePtr bar =
+        ui::panel(assets, {.name = "pauseBar", .size = {8, 24}, .radius = 3, .top = kInk, .bottom = kInk});
     for (const float x : {-7.0f, 7.0f})
         ui::image(element(engine, std::string(PauseManager::kPauseBtn) + (x < 0 ? "Left" : "Right"), button,
                           at({0.5f, 0.5f}, {x, 0}, {8, 24})),

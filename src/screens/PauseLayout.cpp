@@ -113,7 +113,14 @@ private:
 
 TexturePtr panelTexture(const PanelBuilder& b, const std::string& name, Vec2 size, float radius, Color top,
                         Color bottom, float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
-    return ui::panel(b.assets(), {.name = name, .size = size, .radius = radius, .top = top, .bottom = bottom, .border = border, .borderColor = borderColor})->texture;
+    return ui::panel(b.assets(), {.name = name,
+                                  .size = size,
+                                  .radius = radius,
+                                  .top = top,
+                                  .bottom = bottom,
+                                  .border = border,
+                                  .borderColor = borderColor})
+        ->texture;
 }
 
 struct ButtonDef {

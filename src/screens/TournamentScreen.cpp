@@ -5,13 +5,13 @@
 #include "screens/TournamentScreen.h"
 
 #include "art/GameAssets.h"
+#include "frontend/SpriteCaption.h"
 #include "modes/TournamentBoard.h"
 #include "modes/TournamentManager.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundManagerResource.h"
-#include "frontend/SpriteCaption.h"
 
 #include <array>
 #include <cmath>
@@ -81,11 +81,30 @@ ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
     const int h = static_cast<int>(glow.y);
     const float radius = (champion ? 24.0f : 12.0f) + kGlow;
     return {
-        .card = champion ? ui::panel(assets, {.name = id + "Card", .size = look.card, .radius = 24, .top = Color{0.30f, 0.22f, 0.06f, 0.95f}, .bottom = Color{0.14f, 0.10f, 0.03f, 0.95f}, .border = 3.0f, .borderColor = Color{1.0f, 0.80f, 0.26f, 0.75f}})
-                         : ui::panel(assets, {.name = id + "Card", .size = look.card, .radius = 12, .top = Color{0.13f, 0.19f, 0.27f, 0.96f}, .bottom = Color{0.08f, 0.12f, 0.18f, 0.96f}, .border = 2.0f, .borderColor = Color{1, 1, 1, 0.14f}}),
-        .frame =
-            ui::panel(assets, {.name = id + "Frame", .size = frame, .radius = 5, .top = Color{0.98f, 0.98f, 0.98f, 1}, .bottom = Color{0.80f, 0.83f, 0.87f, 1}}),
-        .unknown = ui::panel(assets, {.name = id + "Unknown", .size = look.flag, .radius = 4, .top = Color{0.20f, 0.26f, 0.34f, 1}, .bottom = Color{0.14f, 0.18f, 0.25f, 1}}),
+        .card = champion ? ui::panel(assets, {.name = id + "Card",
+                                              .size = look.card,
+                                              .radius = 24,
+                                              .top = Color{0.30f, 0.22f, 0.06f, 0.95f},
+                                              .bottom = Color{0.14f, 0.10f, 0.03f, 0.95f},
+                                              .border = 3.0f,
+                                              .borderColor = Color{1.0f, 0.80f, 0.26f, 0.75f}})
+                         : ui::panel(assets, {.name = id + "Card",
+                                              .size = look.card,
+                                              .radius = 12,
+                                              .top = Color{0.13f, 0.19f, 0.27f, 0.96f},
+                                              .bottom = Color{0.08f, 0.12f, 0.18f, 0.96f},
+                                              .border = 2.0f,
+                                              .borderColor = Color{1, 1, 1, 0.14f}}),
+        .frame = ui::panel(assets, {.name = id + "Frame",
+                                    .size = frame,
+                                    .radius = 5,
+                                    .top = Color{0.98f, 0.98f, 0.98f, 1},
+                                    .bottom = Color{0.80f, 0.83f, 0.87f, 1}}),
+        .unknown = ui::panel(assets, {.name = id + "Unknown",
+                                      .size = look.flag,
+                                      .radius = 4,
+                                      .top = Color{0.20f, 0.26f, 0.34f, 1},
+                                      .bottom = Color{0.14f, 0.18f, 0.25f, 1}}),
         .glow = ui::cachedSprite(assets, artKey("glowFrame", id, w, h, radius, kGlow),
                                  [&] { return ui::makeGlowFrameTexture(id + "Glow", w, h, radius, kGlow); }),
     };
@@ -94,9 +113,12 @@ ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
 // A small pill on the top edge of a card, naming why the card is marked.
 void addBadge(Engine& engine, GameAssets& assets, GameObject* mark, const std::string& name, const std::string& label,
               Color color) {
-    GameObject* badge =
-        ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
-                    ui::panel(assets, {.name = "bracketBadge" + label, .size = {60, 22}, .radius = 11, .top = color, .bottom = Color{Vec3(color) * 0.8f, 1.0f}}));
+    GameObject* badge = ui::picture(engine, mark, name, at({1.0f, 1.0f}, {-44.0f, -kGlow}, {60, 22}),
+                                    ui::panel(assets, {.name = "bracketBadge" + label,
+                                                       .size = {60, 22},
+                                                       .radius = 11,
+                                                       .top = color,
+                                                       .bottom = Color{Vec3(color) * 0.8f, 1.0f}}));
     ui::text(element(engine, name + "Text", badge, ui::fill()), label, 15, Color{0.12f, 0.08f, 0.02f, 1});
 }
 
@@ -184,14 +206,23 @@ void addHeader(Engine& engine, GameAssets& assets, GameObject* canvas, Tournamen
                                           .iconSize = 38.0f});
     leave->getComponent<Button>()->addListener(
         [manager, leave] { manager->tapButton(leave, [manager] { manager->Leave(); }); });
-    GameObject* title =
-        ui::shadowedText(engine, header, {.name = "Title", .box = at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}), .value = "TOURNAMENT", .size = 34, .color = palette::kInk});
+    GameObject* title = ui::shadowedText(engine, header,
+                                         {.name = "Title",
+                                          .box = at({0.0f, 0.5f}, {116.0f, 2.0f}, {560, 60}, {0.0f, 0.5f}),
+                                          .value = "TOURNAMENT",
+                                          .size = 34,
+                                          .color = palette::kInk});
     for (GameObject* part : {header->findChild("TitleShadow"), title})
         part->getComponent<Text>()->align = Text::Align::Left;
 
     ui::text(element(engine, "PrizeCaption", header, at({1.0f, 0.5f}, {-330.0f, 0.0f}, {120, 40})), "PRIZE", 22,
              palette::kDim, Text::Align::Right);
-    GameObject* prize = ui::counterChip(engine, assets, header, {.name = "Prize", .box = at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}), .icon = art::MenuIcon::Coin, .iconSize = 46, .fontSize = 30});
+    GameObject* prize = ui::counterChip(engine, assets, header,
+                                        {.name = "Prize",
+                                         .box = at({1.0f, 0.5f}, {-150.0f, 0.0f}, {220, 54}),
+                                         .icon = art::MenuIcon::Coin,
+                                         .iconSize = 46,
+                                         .fontSize = 30});
     prize->getComponent<Text>()->text = "5000";
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/Check.h"
 #include "core/Lists.h"
+#include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
-#include "core/PrefKeys.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 

@@ -18,14 +18,14 @@ class OpponentAI : public Component {
 public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
 
-    static std::vector<GameObject*> myTeam;  // the CPU's units, slot order
+    static std::vector<GameObject*> myTeam; // the CPU's units, slot order
     // The CPU may start a shot. Written by the turn manager, cleared when a shot starts.
     static bool opponentCanShoot;
     static void resetStatics();
 
-    GameObject* target = nullptr;              // "ball"
-    GameObject* PlayerBasketCenter = nullptr;  // "PlayerBasketCenter": side 1's goal
-    GameObject* gameController = nullptr;      // "GameController"
+    GameObject* target = nullptr;             // "ball"
+    GameObject* PlayerBasketCenter = nullptr; // "PlayerBasketCenter": side 1's goal
+    GameObject* gameController = nullptr;     // "GameController"
     float shootPower = 40.0f;
     int opponentFormation = 0;
     GameObject* bestShooter = nullptr;

@@ -19,10 +19,10 @@ class PlayerAI : public Component {
 public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
 
-    static std::vector<GameObject*> playerTeam;   // side 1's units, slot order
+    static std::vector<GameObject*> playerTeam; // side 1's units, slot order
     static int playerFormation;
     static int playerFlag;
-    static std::vector<GameObject*> player2Team;  // the second human's units, slot order
+    static std::vector<GameObject*> player2Team; // the second human's units, slot order
     static int player2Formation;
     static int player2Flag;
     static void resetStatics();

@@ -20,8 +20,7 @@ enum class Start { World, Local };
 
 // Each unit j glides to slot j of `formation`, x multiplied by `mirror`, at the formation depth,
 // progress `speed` per second of game time.
-Routine formation(Engine& engine, std::vector<GameObject*> team, int formation, float speed, float mirror,
-                  Start from);
+Routine formation(Engine& engine, std::vector<GameObject*> team, int formation, float speed, float mirror, Start from);
 // The first unit of `units` glides to `pos`, keeping its own depth; its velocities are zeroed first.
 // `logFixed` writes the line "<name> position is fixed.".
 Routine toPoint(Engine& engine, std::vector<GameObject*> units, Vec3 pos, float speed, bool logFixed);

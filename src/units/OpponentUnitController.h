@@ -10,7 +10,7 @@ class GameObject;
 // A CPU unit: its turn ring and its ball-hit sound.
 class OpponentUnitController : public Component {
 public:
-    int unitIndex = 0;                     // 1-based slot, set by the CPU's set-up
+    int unitIndex = 0; // 1-based slot, set by the CPU's set-up
     bool canShowSelectionCircle = true;
     GameObject* selectionCircle = nullptr; // set by the layout
 

@@ -17,7 +17,7 @@ namespace {
 struct SoundCase {
     std::string name;
     std::function<AudioClipPtr()> make;
-    float seconds;  // about
+    float seconds; // about
 };
 
 std::vector<SoundCase> effectCases() {

@@ -1,12 +1,12 @@
 // The shop hub, its pages, the coin screen and the free-coin gift on the real screens, driven by taps as a
 // player would.
 
+#include "core/PrefKeys.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemProperties.h"
 #include "frontend/ConfigController.h"
 #include "frontend/FrontendFixture.h"
-#include "core/PrefKeys.h"
 
 #include <gtest/gtest.h>
 

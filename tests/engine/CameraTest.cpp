@@ -50,7 +50,7 @@ TEST_F(CameraMapping, TheMatchCameraPutsDepthTenOnThePlaneOfTheUnits) {
 }
 
 TEST_F(CameraMapping, TheViewEdgesLandOnTheScreenEdges) {
-    const float half = std::tan(glm::radians(30.0f));  // half of a 60° field of view
+    const float half = std::tan(glm::radians(30.0f)); // half of a 60° field of view
     const float aspect = kWidth / kHeight;
     struct Case {
         const char* name;

@@ -1,8 +1,8 @@
 // The clock-keeping audio device of headless runs (and of windows without sound): voice clocks, looping,
 // stopping, and the record of plays that tests read to hear what the game did.
 
-#include "engine/Log.h"
 #include "engine/audio/ClockedAudio.h"
+#include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +34,15 @@ TEST(ClockedAudio, AVoicePlaysUntilItsClockPassesTheClipAndALoopWraps) {
     ASSERT_NE(once, 0u);
     ASSERT_NE(looped, once);
 
-    advanceFrames(audio, 29);  // 0.483 s
+    advanceFrames(audio, 29); // 0.483 s
     EXPECT_TRUE(audio.isPlaying(once));
     EXPECT_NEAR(audio.position(once), 29 * kFrame, 1e-4);
 
-    advanceFrames(audio, 2);  // 0.517 s
+    advanceFrames(audio, 2); // 0.517 s
     EXPECT_FALSE(audio.isPlaying(once));
     EXPECT_TRUE(audio.isPlaying(looped));
 
-    advanceFrames(audio, 14);  // 0.75 s: a quarter second into the second pass
+    advanceFrames(audio, 14); // 0.75 s: a quarter second into the second pass
     EXPECT_TRUE(audio.isPlaying(looped));
     EXPECT_NEAR(audio.position(looped), 0.25f, 1e-3);
     advanceFrames(audio, 600);

@@ -84,8 +84,8 @@ TEST_F(Lifecycle, StartRunsOnceJustBeforeTheFirstUpdateAndOnlyWhenShownAndEnable
     engine->findAny("panel")->setActive(true);
     disabled->setEnabled(true);
     frames(2);
-    EXPECT_EQ(events, (Events{"p.awake", "p.enable", "d.enable", "p.start", "d.start", "p.update", "d.update",
-                              "p.late", "d.late", "p.update", "d.update", "p.late", "d.late"}));
+    EXPECT_EQ(events, (Events{"p.awake", "p.enable", "d.enable", "p.start", "d.start", "p.update", "d.update", "p.late",
+                              "d.late", "p.update", "d.update", "p.late", "d.late"}));
 }
 
 TEST_F(Lifecycle, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
@@ -203,8 +203,8 @@ TEST_F(Lifecycle, FrameRunsUpdatesThenRoutinesThenLateUpdates) {
     };
     screen([&](Engine& e) { e.createObject("o")->addComponent<Ordered>(events); });
     frames(3);
-    EXPECT_EQ(events, (Events{"first step", "update", "late", "update", "routine", "late", "update", "routine",
-                              "late"}));
+    EXPECT_EQ(events,
+              (Events{"first step", "update", "late", "update", "routine", "late", "update", "routine", "late"}));
 }
 
 TEST_F(Lifecycle, KeptAliveObjectsSurviveAScreenChange) {

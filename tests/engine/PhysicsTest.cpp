@@ -30,7 +30,7 @@ public:
     std::vector<std::string> triggers;
     std::vector<Collision> collisions;
     std::vector<std::string> tags;
-    std::vector<Vec3> positions;  // this object's, when each collision was reported
+    std::vector<Vec3> positions; // this object's, when each collision was reported
 };
 
 class Physics : public EngineFixture {
@@ -100,7 +100,7 @@ TEST_F(Physics, AngularImpulseFollowsTheInertiaOfTheScaledFirstCollider) {
     struct Case {
         const char* name;
         bool circle;
-        Vec3 size;   // radius in x for a circle
+        Vec3 size; // radius in x for a circle
         Vec3 scale;
         float inertiaPerMass;
     };
@@ -288,8 +288,8 @@ TEST_F(Physics, ACollisionTellsEachSideTheOtherTagAndTheApproachVelocity) {
     struct Case {
         const char* name;
         float speed;
-        std::optional<float> otherSpeed;  // none: a static wall
-        float relative;                   // ball minus other, along x
+        std::optional<float> otherSpeed; // none: a static wall
+        float relative;                  // ball minus other, along x
     };
     const Case cases[] = {{"ball into a wall", 8.0f, std::nullopt, 8.0f},
                           {"ball into an oncoming disc", 5.0f, -3.0f, 8.0f},
@@ -323,7 +323,7 @@ TEST_F(Physics, ACollisionTellsEachSideTheOtherTagAndTheApproachVelocity) {
         const Collision& hit = mine.collisions[0];
         EXPECT_NEAR(hit.relativeVelocity.x, c.relative, 1e-3f);
         EXPECT_NEAR(hit.relativeVelocity.y, 0.0f, 1e-3f);
-        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);  // the other is on +x, so it pushes towards −x
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f); // the other is on +x, so it pushes towards −x
         EXPECT_NEAR(theirs.collisions[0].relativeVelocity.x, -c.relative, 1e-3f);
         EXPECT_NEAR(theirs.collisions[0].normal.x, 1.0f, 1e-4f);
         // The point lies where the two surfaces meet, between the centres.
@@ -341,7 +341,7 @@ TEST_F(Physics, ABodyStopsWhereItsScaledTurnedShapeMeetsAWall) {
         float size;
         float scale;
         float turnDegrees;
-        float reach;  // from the centre to the wall side
+        float reach; // from the centre to the wall side
     };
     const float halfDiagonal = 0.25f * std::sqrt(2.0f);
     const Case cases[] = {
@@ -495,7 +495,7 @@ TEST_F(Physics, ASpinningTiltedDiscTurnsAboutZAndKeepsItsTilt) {
         disc->transform().setRotation(tilt);
         body(disc).setAngularVelocity(Vec3{0.0f, 0.0f, glm::half_pi<float>()});
     });
-    frames(50);  // one second: a quarter turn
+    frames(50); // one second: a quarter turn
     const Quat expected = glm::angleAxis(glm::half_pi<float>(), Vec3{0.0f, 0.0f, 1.0f}) * tilt;
     for (const Vec3& axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
         const Vec3 got = disc->transform().rotation() * axis;
@@ -563,13 +563,13 @@ protected:
 };
 
 TEST_F(Raycast, FindsTheNearestEnabledSolidInThreeDimensions) {
-    constexpr Vec3 kDown{0.0f, 0.0f, 1.0f};  // into the screen
+    constexpr Vec3 kDown{0.0f, 0.0f, 1.0f}; // into the screen
     constexpr Vec3 kAlongX{1.0f, 0.0f, 0.0f};
     struct Case {
         const char* name;
         Vec3 origin;
         Vec3 direction;
-        const char* hit;  // null: nothing
+        const char* hit; // null: nothing
         float distance = 0.0f;
         bool hitTriggers = true;
         float maxDistance = 1e6f;

@@ -21,7 +21,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 struct MeshCase {
     std::string name;
     MeshPtr mesh;
-    Vec3 lo, hi;  // box the shape must stay inside
+    Vec3 lo, hi; // box the shape must stay inside
 };
 
 std::vector<MeshCase> builtInMeshes() {
@@ -130,8 +130,7 @@ TEST(Meshes, DiscShowsTheWholeTextureOnItsFrontCap) {
 
 TEST(Meshes, QuadMapsTheTextureUprightAndSphereLiesOnItsSurface) {
     const MeshPtr quad = Mesh::quad();
-    for (const MeshVertex& v : quad->vertices)
-        EXPECT_EQ(v.uv, (Vec2{v.position.x + 0.5f, 0.5f - v.position.y}));
+    for (const MeshVertex& v : quad->vertices) EXPECT_EQ(v.uv, (Vec2{v.position.x + 0.5f, 0.5f - v.position.y}));
 
     const MeshPtr sphere = Mesh::sphere(8, 12);
     for (const MeshVertex& v : sphere->vertices) {
@@ -152,7 +151,7 @@ TEST(Textures, HaveUniqueIdsAFillAndPixelsFromTheTopRow) {
     EXPECT_EQ(b->pixel(0, 0), colors::kClear);
 
     a->setPixel(1, 0, Color{0.0f, 1.0f, 0.0f, 0.5f});
-    EXPECT_EQ(a->rgba[4 + 1], 255);  // row 0 is the top row, pixels left to right
+    EXPECT_EQ(a->rgba[4 + 1], 255); // row 0 is the top row, pixels left to right
     EXPECT_EQ(a->rgba[4 + 3], 128);
     EXPECT_NEAR(a->pixel(1, 0).a, 0.5f, 1.0f / 255.0f);
     // Shapes drawn over the edge are clipped, not wrapped onto the next row.
@@ -180,7 +179,7 @@ protected:
             eye->transform().setPosition({0.0f, 0.0f, -10.5f});
             camera = eye->addComponent<Camera>();
             camera->orthographic = orthographic;
-            camera->orthographicSize = 5.0f;  // 72 pixels per unit
+            camera->orthographicSize = 5.0f; // 72 pixels per unit
             if (more) more(e);
         });
     }
@@ -190,8 +189,7 @@ protected:
         build(orthographic, more);
     }
 
-    static MeshRenderer* piece(Engine& e, const std::string& name, MeshPtr mesh, Vec3 at, Color color,
-                               int layer = 0) {
+    static MeshRenderer* piece(Engine& e, const std::string& name, MeshPtr mesh, Vec3 at, Color color, int layer = 0) {
         GameObject* o = e.createObject(name);
         o->transform().setPosition(at);
         auto* r = o->addComponent<MeshRenderer>();
@@ -215,7 +213,7 @@ protected:
 TEST_F(SceneRender, DiscAtTheOriginLandsAtTheCentreWithItsProjectedRadius) {
     struct Case {
         bool orthographic;
-        float radius;  // pixels; the front cap sits at depth 10
+        float radius; // pixels; the front cap sits at depth 10
     };
     for (const Case c : {Case{false, 0.5f * perspectivePixels(10.0f)}, Case{true, 36.0f}}) {
         SCOPED_TRACE(c.orthographic ? "orthographic" : "perspective");
@@ -255,12 +253,9 @@ TEST_F(SceneRender, FacesTurnedAwayFromTheCameraAreCulled) {
         std::size_t triangles;
     };
     const Case cases[] = {
-        {"facing the camera", {0, 0, 0}, {1, 1, 1}, 2},
-        {"turned about y", {0, 180, 0}, {1, 1, 1}, 0},
-        {"turned about x", {180, 0, 0}, {1, 1, 1}, 0},
-        {"tilted but still facing", {0, 60, 0}, {1, 1, 1}, 2},
-        {"tilted past edge-on", {0, 100, 0}, {1, 1, 1}, 0},
-        {"mirrored by its scale", {0, 0, 0}, {-1, 1, 1}, 2},
+        {"facing the camera", {0, 0, 0}, {1, 1, 1}, 2},      {"turned about y", {0, 180, 0}, {1, 1, 1}, 0},
+        {"turned about x", {180, 0, 0}, {1, 1, 1}, 0},       {"tilted but still facing", {0, 60, 0}, {1, 1, 1}, 2},
+        {"tilted past edge-on", {0, 100, 0}, {1, 1, 1}, 0},  {"mirrored by its scale", {0, 0, 0}, {-1, 1, 1}, 2},
         {"mirrored and turned", {0, 180, 0}, {1, -1, 1}, 0},
     };
     for (bool orthographic : {false, true})
@@ -338,9 +333,21 @@ TEST_F(SceneRender, HiddenDisabledAndClippedPiecesDrawNothing) {
          0},
         {"renderer disabled", [](MeshRenderer& r) { r.setEnabled(false); }, 0},
         {"no mesh", [](MeshRenderer& r) { r.mesh = nullptr; }, 0},
-        {"nearer than the near plane", [](MeshRenderer& r) { r.transform().setPosition({0, 0, -10.4f}); }, 0},
-        {"behind the camera", [](MeshRenderer& r) { r.transform().setPosition({0, 0, -20}); }, 0},
-        {"off the side of the screen", [](MeshRenderer& r) { r.transform().setPosition({40, 0, 0}); }, 0},
+        {"nearer than the near plane",
+         [](MeshRenderer& r) {
+             r.transform().setPosition({0, 0, -10.4f});
+         },
+         0},
+        {"behind the camera",
+         [](MeshRenderer& r) {
+             r.transform().setPosition({0, 0, -20});
+         },
+         0},
+        {"off the side of the screen",
+         [](MeshRenderer& r) {
+             r.transform().setPosition({40, 0, 0});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,7 +501,7 @@ TEST_F(SceneRender, TrailDrawsAStripFromHeadToTail) {
             }
             if (std::abs(v.position.x - tailX) < 0.01f) {
                 EXPECT_NEAR(v.color.a, 0.0f, 1e-5f);
-                EXPECT_NEAR(v.position.y, 360.0f, 0.01f);  // no width left at the tail
+                EXPECT_NEAR(v.position.y, 360.0f, 0.01f); // no width left at the tail
             }
         }
     EXPECT_NEAR(headTop - headBottom, 72.0f, 0.01f);
@@ -503,7 +510,7 @@ TEST_F(SceneRender, TrailDrawsAStripFromHeadToTail) {
 TEST_F(SceneRender, TextMeshRastersAtItsScreenHeightAndAnchorsOnItsPoint) {
     struct Case {
         TextMesh::Anchor anchor;
-        float left;  // pixels; "GOAL" is 4 × 36 wide at 72 pixels tall
+        float left; // pixels; "GOAL" is 4 × 36 wide at 72 pixels tall
     };
     for (const float pixelScale : {1.0f, 2.0f})
         for (const Case c : {Case{TextMesh::Anchor::Center, 640.0f - 72.0f}, Case{TextMesh::Anchor::Left, 640.0f},

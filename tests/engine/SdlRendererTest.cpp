@@ -1,9 +1,9 @@
 // The renderer the window and headless runs share, drawn into memory and read back from saved files:
 // what reaches the picture, where a reference point lands under a letterbox, textures, text.
 
+#include "engine/render/SdlRenderer.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -115,9 +115,9 @@ TEST_F(HeadlessRendering, SavedFrameHoldsTheTriangleOverTheClearColour) {
 
 struct LetterboxCase {
     int width, height;
-    float scale;           // output pixels per reference pixel
-    int centreX, centreY;  // where reference (320, 180) lands, origin top-left
-    int left, top, right, bottom;  // the 16:9 box in output pixels, right and bottom exclusive
+    float scale;                  // output pixels per reference pixel
+    int centreX, centreY;         // where reference (320, 180) lands, origin top-left
+    int left, top, right, bottom; // the 16:9 box in output pixels, right and bottom exclusive
 };
 
 void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }

@@ -150,8 +150,8 @@ TEST_F(UiRender, FilledImageCutsItsBoxAndSpriteAtTheFillAmount) {
         bool filled;
         float amount;
         Vec4 uv;
-        float right;  // screen x of the right edge; the box runs 100 … 500
-        float u1;     // u at the right edge
+        float right; // screen x of the right edge; the box runs 100 … 500
+        float u1;    // u at the right edge
     };
     const Case cases[] = {
         {"not filled ignores the amount", false, 0.25f, {0, 0, 1, 1}, 500, 1.0f},
@@ -223,7 +223,7 @@ TEST_F(UiRender, TextAlignsInItsBoxAndCentresVertically) {
         Text::Align align;
         float pixelScale;
         Vec2 scale;
-        Vec2 min, max;  // "abcd" at 20 pixels is 40 × 20; the box runs (100, 100) … (500, 200)
+        Vec2 min, max; // "abcd" at 20 pixels is 40 × 20; the box runs (100, 100) … (500, 200)
     };
     const Case cases[] = {
         {"left", Text::Align::Left, 1, {1, 1}, {100, 140}, {140, 160}},
@@ -314,7 +314,7 @@ TEST_F(UiRender, CanvasesDrawBySortOrderThenCreationEachTreeDepthFirstOverTheSce
         };
         image(canvas(e, 1), "top", kRed);
         GameObject* base = canvas(e, 0);
-        base->addComponent<Image>()->color = kGreen;  // a canvas without a box covers the layout
+        base->addComponent<Image>()->color = kGreen; // a canvas without a box covers the layout
         GameObject* first = image(base, "first", kYellow);
         image(first, "first's child", kCyan);
         image(base, "hidden", kWhite)->setActive(false);

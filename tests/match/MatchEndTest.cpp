@@ -40,12 +40,12 @@ struct Outcome {
     int p, o;
     int banner;
     const char* crowd;
-    int wins, money;  // stored afterwards, from 5 wins and 1000 coins
+    int wins, money; // stored afterwards, from 5 wins and 1000 coins
 };
 
 TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
     const Outcome cases[] = {
-        {0, 2, 1, 0, "crowdCheer", 6, 1100}, {0, 1, 3, 1, "crowdGroan", 5, 1000}, {0, 2, 2, 2, "crowdGroan", 5, 1000},
+        {0, 2, 1, 0, "crowdCheer", 6, 1100},   {0, 1, 3, 1, "crowdGroan", 5, 1000}, {0, 2, 2, 2, "crowdGroan", 5, 1000},
         {0, 11, 11, 0, "crowdCheer", 6, 1100}, {1, 3, 1, 0, "crowdCheer", 5, 1000}, {1, 0, 2, 1, "crowdGroan", 5, 1000},
         {1, 4, 4, 2, "crowdGroan", 5, 1000},
     };
@@ -82,7 +82,7 @@ TEST_F(MatchEnd, ATwoPlayerMatchStoresNothing) {
 }
 
 TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
-    const int results[][3] = {{3, 1, 1}, {1, 1, 0}, {0, 2, 0}};  // goals for, against, stored result
+    const int results[][3] = {{3, 1, 1}, {1, 1, 0}, {0, 2, 0}}; // goals for, against, stored result
     int level = 0;
     for (const auto& r : results) {
         makeEngine();
@@ -161,8 +161,11 @@ TEST_F(MatchEnd, TheClockRunningOutShowsTheFinalFiguresAndTheFlags) {
         resetRunState();
         registerGame(*engine, assets);
         // Two humans, so no CPU shot changes the figures while the clock runs.
-        begin({{keys::kPlayerFlag, 3}, {keys::kPlayer2Flag, 7}, {keys::kOpponentFlag, 9},
-               {keys::kIsTournament, tournament}, {keys::kGameMode, 1}});
+        begin({{keys::kPlayerFlag, 3},
+               {keys::kPlayer2Flag, 7},
+               {keys::kOpponentFlag, 9},
+               {keys::kIsTournament, tournament},
+               {keys::kGameMode, 1}});
         GGM::playerGoals = 2;
         GGM::opponentPasses = 4;
         GGM::playerShootToGate = 5;

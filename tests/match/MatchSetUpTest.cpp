@@ -1,7 +1,7 @@
 // Setting up a match from the stored mode, teams and length.
 
-#include "match/MatchFixture.h"
 #include "engine/UI.h"
+#include "match/MatchFixture.h"
 
 namespace kd::test {
 namespace {

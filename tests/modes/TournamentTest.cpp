@@ -3,8 +3,8 @@
 // and the matches (won or lost through the match controller) and back, also across a restart.
 
 #include "art/TeamFlags.h"
-#include "frontend/FrontendFixture.h"
 #include "core/PrefKeys.h"
+#include "frontend/FrontendFixture.h"
 #include "modes/TournamentManager.h"
 
 #include <algorithm>

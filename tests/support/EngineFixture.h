@@ -32,8 +32,7 @@ protected:
     }
 
     // Registers `build` under `name` and builds it now.
-    template <class Fn>
-    void screen(Fn build, const std::string& name = "Test") {
+    template <class Fn> void screen(Fn build, const std::string& name = "Test") {
         engine->registerScreen(name, build);
         ASSERT_TRUE(engine->startOn(name));
     }

@@ -75,12 +75,12 @@ TEST_F(Cpu, AimsAtTheBallOrBesideItByTheTable) {
     const Vec3 basket{-16.1f, -1.0f, -0.5f};
     // Angles above 10 degrees unless the three stand in line; s = 1.
     const AimCase cases[] = {
-        {{5, -1, -0.5f}, {0, -1, -0.5f}, {0, -1, -0.5f}},           // in line with the goal: centre
-        {{0, 0.5f, -0.5f}, {0, 0, -0.5f}, {0, 0, -0.5f}},           // yd 0.5: centre
-        {{0, 0.75f, -0.5f}, {0, 0, -0.5f}, {0, -0.4f, -0.5f}},      // yd 0.75: 1 / 2.5 below
-        {{0, 1.5f, -0.5f}, {0, 0, -0.5f}, {0, -0.5f, -0.5f}},       // 1 < a <= 2: 0.5
-        {{0, -2.5f, -0.5f}, {0, 0, -0.5f}, {0, 0.625f, -0.5f}},     // yd -2.5: 1 / 1.6 above
-        {{0, 4.0f, -0.5f}, {0, 0, -0.5f}, {0, -0.8f, -0.5f}},       // a > 3: 1 / 1.25
+        {{5, -1, -0.5f}, {0, -1, -0.5f}, {0, -1, -0.5f}},       // in line with the goal: centre
+        {{0, 0.5f, -0.5f}, {0, 0, -0.5f}, {0, 0, -0.5f}},       // yd 0.5: centre
+        {{0, 0.75f, -0.5f}, {0, 0, -0.5f}, {0, -0.4f, -0.5f}},  // yd 0.75: 1 / 2.5 below
+        {{0, 1.5f, -0.5f}, {0, 0, -0.5f}, {0, -0.5f, -0.5f}},   // 1 < a <= 2: 0.5
+        {{0, -2.5f, -0.5f}, {0, 0, -0.5f}, {0, 0.625f, -0.5f}}, // yd -2.5: 1 / 1.6 above
+        {{0, 4.0f, -0.5f}, {0, 0, -0.5f}, {0, -0.8f, -0.5f}},   // a > 3: 1 / 1.25
     };
     for (const AimCase& c : cases) {
         float angle = 0, yd = 0;

@@ -22,13 +22,13 @@ TEST_P(FormationSlots, GiveTheTablePositionOrZeroOutsideIt) {
         << "formation " << c.formation << " slot " << c.slot;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormationSlots,
-    ::testing::Values(SlotCase{0, 0, {-15, -0.75f, -0.5f}}, SlotCase{0, 1, {-10, 4.25f, -0.5f}},
-                      SlotCase{0, 4, {-4.5f, -2.75f, -0.5f}}, SlotCase{1, 2, {-7, 2.75f, -0.5f}},
-                      SlotCase{2, 3, {-6, -0.75f, -0.5f}}, SlotCase{3, 4, {-11, -6.25f, -0.5f}},
-                      SlotCase{4, 4, {-1.5f, 4.75f, -0.5f}}, SlotCase{5, 0, {0, 0, 0}}, SlotCase{0, 5, {0, 0, 0}},
-                      SlotCase{-1, 2, {0, 0, 0}}, SlotCase{2, -1, {0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Table, FormationSlots,
+                         ::testing::Values(SlotCase{0, 0, {-15, -0.75f, -0.5f}}, SlotCase{0, 1, {-10, 4.25f, -0.5f}},
+                                           SlotCase{0, 4, {-4.5f, -2.75f, -0.5f}}, SlotCase{1, 2, {-7, 2.75f, -0.5f}},
+                                           SlotCase{2, 3, {-6, -0.75f, -0.5f}}, SlotCase{3, 4, {-11, -6.25f, -0.5f}},
+                                           SlotCase{4, 4, {-1.5f, 4.75f, -0.5f}}, SlotCase{5, 0, {0, 0, 0}},
+                                           SlotCase{0, 5, {0, 0, 0}}, SlotCase{-1, 2, {0, 0, 0}},
+                                           SlotCase{2, -1, {0, 0, 0}}));
 
 TEST(FormationTable, SlotsAreDistinctAndOnSideOnesHalf) {
     for (int f = 0; f < FormationManager::formations; ++f) {

@@ -48,9 +48,9 @@ TEST_F(LineUp, TheTeamsGlideIntoTheirFormationsInOneSecond) {
         const Vec3 own = FormationManager::getPositionInFormation(2, slot);
         const Vec3 mirrored = FormationManager::getPositionInFormation(0, slot);
         EXPECT_NEAR(glm::distance(at(PlayerAI::playerTeam[static_cast<std::size_t>(slot)]), Vec2(own)), 0.0f, 1e-3f);
-        EXPECT_NEAR(glm::distance(at(PlayerAI::player2Team[static_cast<std::size_t>(slot)]),
-                                  Vec2{-mirrored.x, mirrored.y}),
-                    0.0f, 1e-3f);
+        EXPECT_NEAR(
+            glm::distance(at(PlayerAI::player2Team[static_cast<std::size_t>(slot)]), Vec2{-mirrored.x, mirrored.y}),
+            0.0f, 1e-3f);
     }
 }
 

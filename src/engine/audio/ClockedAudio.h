@@ -35,7 +35,7 @@ private:
         AudioClipPtr clip;
         float volume = 1.0f;
         bool loop = false;
-        double clock = 0.0;  // seconds since play; double so long loops stay exact
+        double clock = 0.0; // seconds since play; double so long loops stay exact
     };
 
     // Finished voices are dropped on advance(), so every voice kept here is playing.

@@ -51,8 +51,8 @@ HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(def.width, 1), std::max(def.height, 1), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(def.width, 1), std::max(def.height, 1), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) {
         log.warning(kTag, std::string("no off-screen renderer, frames are not drawn: ") + SDL_GetError());

@@ -9,9 +9,9 @@ namespace kd {
 class Log;
 
 struct HeadlessBackendDef {
-    float frameStep = 1.0f / 60.0f;  // seconds per frame, fixed so runs repeat exactly
-    bool render = true;              // draw into an off-screen surface (for screenshots)
-    int width = 1280;                // off-screen surface size in pixels
+    float frameStep = 1.0f / 60.0f; // seconds per frame, fixed so runs repeat exactly
+    bool render = true;             // draw into an off-screen surface (for screenshots)
+    int width = 1280;               // off-screen surface size in pixels
     int height = 720;
 };
 

@@ -10,10 +10,10 @@ namespace kd {
 // Fits the 16:9 reference layout into an output of any shape: one uniform scale, centred, bars on the
 // long sides. Drawing and pointer input share it, so a tap lands on what the player sees under it.
 struct Letterbox {
-    float scale = 1.0f;    // output pixels per reference pixel
-    float offsetX = 0.0f;  // output pixels left of the box (whole pixels, so the bars have clean edges)
-    float offsetY = 0.0f;  // output pixels above the box
-    int width = kReferenceWidth;    // the box in output pixels
+    float scale = 1.0f;          // output pixels per reference pixel
+    float offsetX = 0.0f;        // output pixels left of the box (whole pixels, so the bars have clean edges)
+    float offsetY = 0.0f;        // output pixels above the box
+    int width = kReferenceWidth; // the box in output pixels
     int height = kReferenceHeight;
 
     static Letterbox fit(int outputWidth, int outputHeight) {
@@ -30,9 +30,7 @@ struct Letterbox {
     }
 
     // Reference point (origin bottom-left, y up) to output pixels (origin top-left, y down).
-    Vec2 toOutput(Vec2 p) const {
-        return {offsetX + p.x * scale, offsetY + (kReferenceHeight - p.y) * scale};
-    }
+    Vec2 toOutput(Vec2 p) const { return {offsetX + p.x * scale, offsetY + (kReferenceHeight - p.y) * scale}; }
 
     // Output point to the reference layout, clamped to the box: a press on a bar counts at its edge.
     Vec2 toReference(float x, float y) const {

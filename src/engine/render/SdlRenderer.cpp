@@ -116,8 +116,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
     if (software_ && sdlTexture) {
         result = splitForSoftware(*texture, indices.first(count));
         if (result == 0 && !pieces_.empty())
-            result = SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()),
-                                        nullptr, 0);
+            result =
+                SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
     } else {
         result = SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                                     indices.data(), static_cast<int>(count));
@@ -148,9 +148,9 @@ int SdlRenderer::splitForSoftware(const Texture& texture, std::span<const int> i
     return 0;
 }
 
-void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU,
-                            float texelsV, int depth) {
-    constexpr double kSpanLimit = 268435456.0;  // 2^28: half of where the rasteriser breaks
+void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
+                            int depth) {
+    constexpr double kSpanLimit = 268435456.0; // 2^28: half of where the rasteriser breaks
     constexpr int kMaxDepth = 16;
     const float minX = std::min({a.position.x, b.position.x, c.position.x});
     const float maxX = std::max({a.position.x, b.position.x, c.position.x});
@@ -162,8 +162,8 @@ void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
         return;
     float texels = 1.0f;
     for (const SDL_Vertex* v : {&a, &b, &c})
-        texels = std::max({texels, std::abs(v->tex_coord.x) * texelsU + 1.0f,
-                           std::abs(v->tex_coord.y) * texelsV + 1.0f});
+        texels =
+            std::max({texels, std::abs(v->tex_coord.x) * texelsU + 1.0f, std::abs(v->tex_coord.y) * texelsV + 1.0f});
     const double area = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
     if (depth >= kMaxDepth || area * texels <= kSpanLimit) {
         pieces_.insert(pieces_.end(), {a, b, c});
@@ -261,7 +261,7 @@ TexturePtr SdlRenderer::renderText(const std::string& text, int pixelHeight, boo
     if (!font) return nullptr;
 
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return nullptr;  // nothing visible to draw (only spaces, or no glyphs)
+    if (!rendered) return nullptr; // nothing visible to draw (only spaces, or no glyphs)
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (!rgba) return nullptr;
@@ -315,7 +315,7 @@ void SdlRenderer::evictUnused() {
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     if (finishedFrames_ == 0) return false;
-    if (presentsToWindow_ && !frameTexture_) return false;  // the shown frame is gone once presented
+    if (presentsToWindow_ && !frameTexture_) return false; // the shown frame is gone once presented
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (frameTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
     int w = 0, h = 0;

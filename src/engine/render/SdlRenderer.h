@@ -20,7 +20,7 @@ namespace kd {
 class Log;
 
 struct SdlRendererDef {
-    SDL_Renderer* renderer = nullptr;  // not owned; must outlive the SdlRenderer
+    SDL_Renderer* renderer = nullptr; // not owned; must outlive the SdlRenderer
     // Set for a window: frames are drawn into a texture and copied to the screen, because a presented
     // back buffer cannot be read back reliably and screenshots must show the finished frame.
     bool presentsToWindow = false;
@@ -54,7 +54,7 @@ public:
 
 private:
     struct CachedTexture {
-        SDL_Texture* texture = nullptr;  // null when the upload failed; retried only on a new version
+        SDL_Texture* texture = nullptr; // null when the upload failed; retried only on a new version
         std::uint64_t version = 0;
         bool uploaded = false;
         bool smooth = true;
@@ -80,8 +80,8 @@ private:
     SDL_Renderer* renderer_;
     Log& log_;
     bool presentsToWindow_;
-    bool software_ = false;  // SDL's software rasteriser, which needs big textured triangles cut up
-    std::span<const unsigned char> fontFiles_[2];  // regular, bold
+    bool software_ = false; // SDL's software rasteriser, which needs big textured triangles cut up
+    std::span<const unsigned char> fontFiles_[2]; // regular, bold
     bool fontWarned_[2] = {false, false};
 
     Letterbox box_;
@@ -91,15 +91,15 @@ private:
     bool frameTextureFailed_ = false;
     bool drawingToTexture_ = false;
     bool drawWarned_ = false;
-    long frame_ = 0;           // frames begun
-    long finishedFrames_ = 0;  // frames ended
+    long frame_ = 0;          // frames begun
+    long finishedFrames_ = 0; // frames ended
 
     std::map<std::uint64_t, CachedTexture> textures_;
-    std::vector<SDL_Texture*> oneFrameTextures_;  // textures without an id: uploaded per draw
+    std::vector<SDL_Texture*> oneFrameTextures_; // textures without an id: uploaded per draw
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Vertex> pieces_;  // unindexed triangles for the software rasteriser
+    std::vector<SDL_Vertex> pieces_; // unindexed triangles for the software rasteriser
 };
 
 } // namespace kd

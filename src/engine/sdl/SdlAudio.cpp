@@ -33,8 +33,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(Log& log) {
     return std::unique_ptr<SdlAudio>(new SdlAudio(rate, format, channels));
 }
 
-SdlAudio::SdlAudio(int rate, SDL_AudioFormat format, int channels)
-    : rate_(rate), format_(format), channels_(channels) {
+SdlAudio::SdlAudio(int rate, SDL_AudioFormat format, int channels) : rate_(rate), format_(format), channels_(channels) {
     channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
 }
 
@@ -49,14 +48,14 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::chunkFor(const AudioClipPtr& clip) {
     if (auto it = converted_.find(clip.get()); it != converted_.end()) return it->second->chunk;
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_,
-                                                 static_cast<Uint8>(channels_), rate_);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_, static_cast<Uint8>(channels_), rate_);
     if (!stream) return nullptr;
     auto c = std::make_unique<Converted>();
     c->clip = clip;
-    const bool fed = SDL_AudioStreamPut(stream, clip->samples.data(),
-                                        static_cast<int>(clip->samples.size() * sizeof(float))) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
+    const bool fed =
+        SDL_AudioStreamPut(stream, clip->samples.data(), static_cast<int>(clip->samples.size() * sizeof(float))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0;
     if (fed) {
         c->samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
         const int got = SDL_AudioStreamGet(stream, c->samples.data(), static_cast<int>(c->samples.size()));
@@ -143,7 +142,7 @@ void SdlAudio::setListenerVolume(float volume) {
 }
 
 void SdlAudio::advance(float seconds) {
-    (void)seconds;  // the mixer keeps its own time
+    (void)seconds; // the mixer keeps its own time
     if (++frames_ % kReleaseEveryFrames == 0) releaseUnheldClips();
 }
 

@@ -40,14 +40,14 @@ private:
 
     struct Voice {
         int channel = -1;
-        std::uint64_t startTicks = 0;  // SDL_GetTicks64 at play
-        float length = 0.0f;           // seconds
+        std::uint64_t startTicks = 0; // SDL_GetTicks64 at play
+        float length = 0.0f;          // seconds
         bool loop = false;
         float volume = 1.0f;
     };
     struct Converted {
-        AudioClipPtr clip;           // held so the key's address cannot be reused by another clip
-        std::vector<Uint8> samples;  // device format; the chunk points into it
+        AudioClipPtr clip;          // held so the key's address cannot be reused by another clip
+        std::vector<Uint8> samples; // device format; the chunk points into it
         Mix_Chunk* chunk = nullptr;
     };
 
@@ -62,7 +62,7 @@ private:
     int channels_;
     float listenerVolume_ = 1.0f;
     std::map<std::uint64_t, Voice> voices_;
-    std::vector<std::uint64_t> channelOwner_;  // voice on each mixer channel, 0 for none
+    std::vector<std::uint64_t> channelOwner_; // voice on each mixer channel, 0 for none
     std::map<const AudioClip*, std::unique_ptr<Converted>> converted_;
     std::uint64_t nextVoice_ = 1;
     long frames_ = 0;

@@ -70,7 +70,7 @@ private:
     struct {
         int frames = 0;
         double seconds = 0.0;
-    } vsyncCheck_;  // frame time over the last run of targetFrameRate frames
+    } vsyncCheck_; // frame time over the last run of targetFrameRate frames
     // Slot i holds the SDL finger reported to the game as finger i; freed slots are reused lowest first.
     std::vector<std::optional<SDL_FingerID>> fingers_;
 };
@@ -94,8 +94,7 @@ bool SdlBackend::open(const SdlBackendDef& def) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log_.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true},
-                                              log_);
+    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true}, log_);
 
     audio_ = SdlAudio::open(log_);
     if (!audio_) audio_ = std::make_unique<ClockedAudio>();
@@ -144,7 +143,7 @@ Letterbox SdlBackend::windowBox() const {
 }
 
 void SdlBackend::touch(const SDL_TouchFingerEvent& e, const Letterbox& box, std::vector<InputEvent>& out) {
-    if (e.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse pretending to be a finger; the mouse is reported
+    if (e.touchId == SDL_MOUSE_TOUCHID) return; // a mouse pretending to be a finger; the mouse is reported
     auto slot = std::find(fingers_.begin(), fingers_.end(), std::optional<SDL_FingerID>(e.fingerId));
     InputEvent ev;
     ev.kind = InputEvent::Kind::Touch;
@@ -156,7 +155,7 @@ void SdlBackend::touch(const SDL_TouchFingerEvent& e, const Letterbox& box, std:
         }
         ev.phase = TouchPhase::Began;
     } else {
-        if (slot == fingers_.end()) return;  // went down before we were watching
+        if (slot == fingers_.end()) return; // went down before we were watching
         ev.phase = e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
     }
     ev.id = static_cast<int>(slot - fingers_.begin());
@@ -225,8 +224,8 @@ float SdlBackend::frameSeconds(int targetFrameRate) {
         if (++vsyncCheck_.frames >= targetFrameRate) {
             if (vsyncCheck_.seconds < 0.5) {
                 vsync_ = false;
-                log_.write("sdl: vsync does not pace frames here, sleeping to keep " +
-                           std::to_string(targetFrameRate) + " frames a second");
+                log_.write("sdl: vsync does not pace frames here, sleeping to keep " + std::to_string(targetFrameRate) +
+                           " frames a second");
             }
             vsyncCheck_ = {};
         }
