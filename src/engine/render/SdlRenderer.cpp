@@ -105,11 +105,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
                                 std::span<const int> indices) {
     const std::size_t count = indices.size() / 3 * 3;
     if (vertices.empty() || count == 0) return;
+    // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
-        sdlTexture = textureFor(*texture);
-        if (!sdlTexture) return;
-    }
+    if (texture && !(software_ ? drawable(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;
     scratch_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const ScreenVertex& v = vertices[i];
@@ -117,7 +115,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
         scratch_[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     }
     const int result =
-        software_ ? drawSoftware(texture, sdlTexture, indices.first(count))
+        software_ ? drawSoftware(texture, indices.first(count))
                   : SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
                                        indices.data(), static_cast<int>(count));
     if (result != 0 && !drawWarned_) {
@@ -139,14 +137,20 @@ struct SdlRenderer::Rectangle {
 // The software rasteriser draws triangles a pixel at a time with per-pixel interpolation, but copies and
 // fills rectangles row by row, several times faster: the pitch, panels, sprites and text of every screen
 // are such rectangles. Everything else goes in runs of triangles, in the order given.
-int SdlRenderer::drawSoftware(const Texture* texture, SDL_Texture* sdlTexture, std::span<const int> indices) {
+int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indices) {
     const int vertexCount = static_cast<int>(scratch_.size());
     for (int i : indices)
         if (i < 0 || i >= vertexCount) return SDL_SetError("Values of 'indices' out of bounds");
     int result = 0;
     pieces_.clear();
+    // Uploaded on first need: a texture that only shows through prepared copies needs no SDL copy of its own.
+    SDL_Texture* sdlTexture = nullptr;
+    const auto uploaded = [&] {
+        if (!sdlTexture && texture) sdlTexture = textureFor(*texture);
+        return sdlTexture;
+    };
     const auto drawPieces = [&] {
-        if (!pieces_.empty() && result == 0)
+        if (!pieces_.empty() && result == 0 && (!texture || uploaded()))
             result =
                 SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
         pieces_.clear();
@@ -155,7 +159,7 @@ int SdlRenderer::drawSoftware(const Texture* texture, SDL_Texture* sdlTexture, s
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
             drawPieces();
-            if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
+            if (result == 0) result = drawRectangle(rect, texture, uploaded);
             i += 3;
             continue;
         }
@@ -244,28 +248,34 @@ bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, 
 // it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, tinted or
 // mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
 // is under it without blending.
-int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture* sdlTexture) {
+int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture,
+                               const std::function<SDL_Texture*()>& uploaded) {
     if (rect.to.w <= 0 || rect.to.h <= 0) return 0; // covers no pixel centre
     const SDL_Color c = rect.color;
-    if (!texture) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const CachedTexture* facts = texture ? entryFor(*texture) : nullptr;
+    if (!texture || (facts && facts->uniform)) {
+        // One colour all over (a dimming veil, a flat panel) is a fill, tinted as SDL tints a texture.
+        const SDL_Color t = facts ? facts->texel : SDL_Color{255, 255, 255, 255};
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(t.r * c.r / 255), static_cast<Uint8>(t.g * c.g / 255),
+                               static_cast<Uint8>(t.b * c.b / 255), static_cast<Uint8>(t.a * c.a / 255));
         return SDL_RenderFillRect(renderer_, &rect.to);
     }
-    const auto cached = texture->id != 0 ? textures_.find(texture->id) : textures_.end();
-    if (cached == textures_.end()) {
-        SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(sdlTexture, c.a);
-        const int result = SDL_RenderCopyEx(renderer_, sdlTexture, &rect.from, &rect.to, 0.0, nullptr,
+    if (!facts) {
+        SDL_Texture* once = uploaded();
+        if (!once) return 0;
+        SDL_SetTextureColorMod(once, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(once, c.a);
+        const int result = SDL_RenderCopyEx(renderer_, once, &rect.from, &rect.to, 0.0, nullptr,
                                             static_cast<SDL_RendererFlip>(rect.flip));
-        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(sdlTexture, 255);
+        SDL_SetTextureColorMod(once, 255, 255, 255);
+        SDL_SetTextureAlphaMod(once, 255);
         return result;
     }
-    const bool opaque = cached->second.opaque && c.a == 255;
+    const bool opaque = facts->opaque && c.a == 255;
     const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
                        rect.from.h == rect.to.h;
-    SDL_Texture* source = plain ? sdlTexture : preparedCopy(*texture, rect);
-    if (!source) return -1;
+    SDL_Texture* source = plain ? uploaded() : preparedCopy(*texture, rect);
+    if (!source) return plain ? 0 : -1;
     const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
     SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return SDL_RenderCopy(renderer_, source, &from, &rect.to);
@@ -273,18 +283,26 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
 
 // The rectangle's part of the texture as it will show: scaled to its size with the texture's filtering,
 // mirrored, and tinted (each channel times the colour, as SDL's modulation). Made from the texture's own
-// pixels on first use; one copy per part and size, remade when the texture or the tint changes, and dropped
-// when unused like the textures, so a fading tint costs a remake per frame but no memory.
+// pixels on first use; one copy per part of a texture, remade when the texture, the size or the tint
+// changes, and dropped when unused like the textures: a pulsing or fading sprite costs a remake per frame,
+// never a copy per size or shade.
 SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& rect) {
     const int width = rect.to.w, height = rect.to.h;
     const SDL_Rect& from = rect.from;
-    PreparedCopy& entry = prepared_[PreparedKey{texture.id, from.x, from.y, from.w, from.h, width, height, rect.flip}];
+    PreparedCopy& entry = prepared_[PreparedKey{texture.id, from.x, from.y, from.w, from.h, rect.flip}];
     entry.lastUsed = frame_;
     const SDL_Color c = rect.color;
-    if (entry.texture && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
+    const bool sameSize = entry.width == width && entry.height == height;
+    if (entry.texture && sameSize && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
         return entry.texture;
     entry.version = texture.version;
     entry.color = c;
+    if (entry.texture && !sameSize) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    entry.width = width;
+    entry.height = height;
     if (!entry.texture)
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!entry.texture) return nullptr;
@@ -364,10 +382,31 @@ void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     addPieces(ab, bc, ca, texelsU, texelsV, depth + 1);
 }
 
+bool SdlRenderer::drawable(const Texture& texture) {
+    return texture.width > 0 && texture.height > 0 &&
+           texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+// The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
+SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
+    if (texture.id == 0 || !drawable(texture)) return nullptr;
+    CachedTexture& entry = textures_[texture.id];
+    entry.lastUsed = frame_;
+    if (entry.factsVersion != texture.version) {
+        entry.factsVersion = texture.version;
+        const std::uint8_t* first = texture.rgba.data();
+        entry.opaque = entry.uniform = true;
+        for (std::size_t i = 0; i < texture.rgba.size() && (entry.opaque || entry.uniform); i += 4) {
+            entry.opaque = entry.opaque && texture.rgba[i + 3] == 255;
+            entry.uniform = entry.uniform && std::memcmp(first, texture.rgba.data() + i, 4) == 0;
+        }
+        entry.texel = SDL_Color{first[0], first[1], first[2], first[3]};
+    }
+    return &entry;
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
-        return nullptr;
+    if (!drawable(texture)) return nullptr;
     if (texture.id == 0) {
         // Not from Texture::make, so nothing to key a cache on: upload it for this frame only.
         CachedTexture once;
@@ -375,8 +414,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
         if (t) oneFrameTextures_.push_back(t);
         return t;
     }
-    CachedTexture& entry = textures_[texture.id];
-    entry.lastUsed = frame_;
+    CachedTexture& entry = *entryFor(texture);
     if (!entry.uploaded || entry.version != texture.version) upload(texture, entry);
     if (entry.texture && entry.smooth != texture.smooth) {
         entry.smooth = texture.smooth;
@@ -408,8 +446,6 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
         SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
-    entry.opaque = true;
-    for (std::size_t i = 3; i < texture.rgba.size() && entry.opaque; i += 4) entry.opaque = texture.rgba[i] == 255;
     return entry.texture;
 }
 

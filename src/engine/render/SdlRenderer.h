@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -64,12 +65,17 @@ private:
         int width = 0;
         int height = 0;
         long lastUsed = 0;
-        bool opaque = false; // every texel's alpha is 255
+        // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
+        std::uint64_t factsVersion = 0;
+        bool opaque = false;
+        bool uniform = false;
+        SDL_Color texel{};
     };
-    // By texture id: the part (x, y, w, h), the size drawn (w, h) and the mirroring.
-    using PreparedKey = std::tuple<std::uint64_t, int, int, int, int, int, int, int>;
+    // By texture id: the part (x, y, w, h) and the mirroring.
+    using PreparedKey = std::tuple<std::uint64_t, int, int, int, int, int>;
     struct PreparedCopy {
         SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // as drawn
         std::uint64_t version = 0;
         SDL_Color color{};
         long lastUsed = 0;
@@ -82,12 +88,14 @@ private:
     void fitOutput();
     bool prepareFrameTexture(int width, int height);
     struct Rectangle;
-    int drawSoftware(const Texture* texture, SDL_Texture* sdlTexture, std::span<const int> indices);
+    int drawSoftware(const Texture* texture, std::span<const int> indices);
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
-    int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture* sdlTexture);
+    int drawRectangle(const Rectangle& rect, const Texture* texture, const std::function<SDL_Texture*()>& uploaded);
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
+    static bool drawable(const Texture& texture);
+    CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
