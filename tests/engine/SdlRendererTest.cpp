@@ -235,6 +235,7 @@ struct RectangleCase {
     Vec4 uv;     // u0, v0 at lo.x / hi.y (the top left), u1, v1 at hi.x / lo.y
     Color tint;
     bool smooth;
+    bool oneColour = false; // every texel the same (drawn as a fill)
 };
 
 void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
@@ -251,7 +252,9 @@ protected:
         tex->smooth = c.smooth;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                tex->setPixel(x, y, y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : colors::kWhite));
+                tex->setPixel(x, y,
+                              c.oneColour ? Color{0.2f, 0.6f, 1.0f, 0.8f}
+                                          : (y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : colors::kWhite)));
         const std::vector<ScreenVertex> v{{{c.lo.x, c.lo.y}, c.tint, {c.uv.x, c.uv.w}},
                                           {{c.hi.x, c.lo.y}, c.tint, {c.uv.z, c.uv.w}},
                                           {{c.hi.x, c.hi.y}, c.tint, {c.uv.z, c.uv.y}},
@@ -285,7 +288,9 @@ TEST_P(RectangleCopies, MatchTheTrianglesInsideEachQuadrant) {
         }
     EXPECT_EQ(checked, 16);
     // Outside the quad both leave the clear colour.
-    EXPECT_EQ(copies.at(static_cast<int>(c.lo.x) - 3, 720 - static_cast<int>(c.lo.y) + 3), (Rgb{51, 51, 51}));
+    if (c.lo.x >= 3.0f && c.lo.y >= 3.0f) {
+        EXPECT_EQ(copies.at(static_cast<int>(c.lo.x) - 3, 720 - static_cast<int>(c.lo.y) + 3), (Rgb{51, 51, 51}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,8 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RectangleCase{"see_through", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f}, true},
                       RectangleCase{"mirrored_x", {100, 100}, {228, 228}, {1, 0, 0, 1}, colors::kWhite, true},
                       RectangleCase{"mirrored_y", {100, 100}, {228, 228}, {0, 1, 1, 0}, colors::kWhite, true},
+                      RectangleCase{"part", {100, 100}, {292, 292}, {0.25f, 0.25f, 0.75f, 0.75f}, colors::kWhite, true},
                       RectangleCase{
-                          "part", {100, 100}, {292, 292}, {0.25f, 0.25f, 0.75f, 0.75f}, colors::kWhite, true}),
+                          "one_colour_veil", {0, 0}, {1280, 720}, {0, 0, 1, 1}, Color{1, 0.5f, 1, 0.5f}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {
