@@ -224,6 +224,9 @@ bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, 
     out.color = first.color;
     out.flip = SDL_FLIP_NONE;
     if (!texture) return true;
+    // A texture drawn far larger than the output (a camera right over it) would need a prepared copy that
+    // large; the triangles, cut to the box, cost less.
+    if (out.to.w > 2 * box_.width || out.to.h > 2 * box_.height) return false;
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     float u0 = uv[0].x * w, u1 = uv[1].x * w, v0 = uv[0].y * h, v1 = uv[2].y * h;
     if (u0 > u1) {
