@@ -91,8 +91,12 @@ void Buymanager::StartVideoAd() {
     if (SoundManager* sound = soundManager(engine())) sound->OnError();
     GameObject* alert = engine().instantiate(kAlertResource);
     if (!alert) return;
-    if (!alert->children().empty())
-        if (auto* text = alert->children().front()->getComponent<Text>()) text->text = kNetworkError;
+    // The pop-up's message is its first child with a UI text; the others are its card and badge.
+    for (GameObject* child : alert->children())
+        if (auto* text = child->getComponent<Text>()) {
+            text->text = kNetworkError;
+            break;
+        }
     if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
     engine().destroy(alert, kAlertSeconds);
 }

@@ -43,10 +43,19 @@ void SimulatedSecondaryNetwork::loadPlacement(const std::string& placement) {
         failuresInARow_[placement] = 0;
         ready_[placement] = true;
         toListeners([placement](SecondaryAdListener& l) { l.onReady(placement); });
+        if (placement == placements_.banner && bannerWanted_) {
+            bannerWanted_ = false;
+            show(placement);
+        }
     });
 }
 
 void SimulatedSecondaryNetwork::show(const std::string& placement) {
+    // A banner asked for before it has loaded shows once it has, as the network's banners do.
+    if (placement == placements_.banner && !placement.empty() && !isReady(placement)) {
+        bannerWanted_ = true;
+        return;
+    }
     if (!isReady(placement) || showingFullScreen() || (placement != placements_.banner && showFails())) {
         finish(placement, ShowResult::Failed);
         return;

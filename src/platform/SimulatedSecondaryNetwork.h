@@ -44,6 +44,7 @@ private:
     bool testMode_ = false;
     bool starting_ = false;
     bool initialized_ = false;
+    bool bannerWanted_ = false;
     int initializeCalls_ = 0;
 };
 
