@@ -224,6 +224,16 @@ void Session::startAds() {
     Log& log = engine_->log();
     for (const std::string& note : loaded.notes) log.write(note);
     for (const std::string& problem : loaded.problems) log.warning("ads", problem);
+    const AdSettings& s = loaded.settings;
+    const PrimaryAdIds& one = s.primaryIds;
+    const bool netOneIds = s.testMode ? !(one.testBanner + one.testInterstitial + one.testRewarded).empty()
+                                      : !(one.banner + one.interstitial + one.rewarded).empty();
+    const SecondaryAdIds& two = s.secondaryIds;
+    const bool netTwoIds = !(two.banner + two.interstitial + two.rewarded).empty();
+    if ((o_.ads == AdsMode::NetOne && !netOneIds) || (o_.ads == AdsMode::NetTwo && !netTwoIds))
+        log.write(std::string("ads: ") + (o_.ads == AdsMode::NetOne ? "net-one" : "net-two") +
+                  " has no identifiers, so its ads will not load (set them with --ads-config FILE or the "
+                  "KICKDISC_ADS_* variables)");
     loaded.settings.behaviour.offline = o_.offline;
     ads_ = std::make_unique<SimulatedAds>(*engine_, assets_,
                                           SimulatedAdsDef{.mode = o_.ads, .settings = loaded.settings, .seed = seed_});
