@@ -4,6 +4,7 @@
 #include "ads/SecondaryBannerAd.h"
 #include "ads/SecondaryInterAd.h"
 #include "ads/SecondaryRewardAds.h"
+#include "core/AdSdks.h"
 #include "engine/Engine.h"
 
 namespace kd {
@@ -22,6 +23,14 @@ void SecondaryAds::InitializeAllSecondaryAds() {
     if (BannerInstance) BannerInstance->InitializeBannerPlacement();
     if (InterInstance) InterInstance->InitializeInterstitialAds();
     if (RewardInstance) RewardInstance->InitializeRewardAds();
+}
+
+bool SecondaryAds::initializeNetwork(std::string& gameId) {
+    if (!sdk) return false;
+    gameId = Android_GameId;
+    const MainAdsController* facade = MainAdsController::find(engine());
+    sdk->initialize(gameId, facade && facade->IsTestingAdMode);
+    return true;
 }
 
 void SecondaryAds::ShowSecondaryInterAd() {

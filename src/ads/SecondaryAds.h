@@ -34,6 +34,9 @@ public:
     void ShowSecondaryRewardAd();
     void AfterSecondaryRewardAd();
     void ResetIfFailed();
+    // For a wrapper: copies the game's identifier into `gameId` and asks the network to start with it and
+    // the facade's test flag. False when there is no network.
+    bool initializeNetwork(std::string& gameId);
 
     void start() override;
 };

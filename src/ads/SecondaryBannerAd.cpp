@@ -1,6 +1,5 @@
 #include "ads/SecondaryBannerAd.h"
 
-#include "ads/MainAdsController.h"
 #include "ads/SecondaryAds.h"
 #include "core/AdSdks.h"
 #include "engine/Engine.h"
@@ -14,12 +13,10 @@ constexpr float kPollSeconds = 0.5f;
 } // namespace
 
 void SecondaryBannerAd::InitializeBannerPlacement() {
-    const auto* front = gameObject().getComponent<SecondaryAds>();
-    if (!front || !front->sdk) return;
-    gameId = front->Android_GameId;
+    auto* front = gameObject().getComponent<SecondaryAds>();
+    if (!front) return;
     BannerAdId = front->Android_BannerAdId;
-    const auto* facade = MainAdsController::find(engine());
-    front->sdk->initialize(gameId, facade && facade->IsTestingAdMode);
+    if (!front->initializeNetwork(gameId)) return;
     startRoutine(ShowBannerWhenInitialized());
 }
 

@@ -1,6 +1,5 @@
 #include "ads/SecondaryInterAd.h"
 
-#include "ads/MainAdsController.h"
 #include "ads/SecondaryAds.h"
 #include "core/AdSdks.h"
 #include "engine/Engine.h"
@@ -8,12 +7,10 @@
 namespace kd {
 
 void SecondaryInterAd::InitializeInterstitialAds() {
-    const auto* front = gameObject().getComponent<SecondaryAds>();
-    if (!front || !front->sdk) return;
-    gameId = front->Android_GameId;
+    auto* front = gameObject().getComponent<SecondaryAds>();
+    if (!front) return;
     InterPlacementId = front->Android_InterstitialAdId;
-    const auto* facade = MainAdsController::find(engine());
-    front->sdk->initialize(gameId, facade && facade->IsTestingAdMode);
+    if (!front->initializeNetwork(gameId)) return;
 }
 
 void SecondaryInterAd::ShowInterstitialAd() {

@@ -1,6 +1,5 @@
 #include "ads/SecondaryRewardAds.h"
 
-#include "ads/MainAdsController.h"
 #include "ads/SecondaryAds.h"
 #include "engine/Engine.h"
 
@@ -21,12 +20,10 @@ void SecondaryRewardAds::onDestroy() {
 }
 
 void SecondaryRewardAds::InitializeRewardAds() {
-    const auto* front = gameObject().getComponent<SecondaryAds>();
-    if (!front || !front->sdk) return;
-    gameId = front->Android_GameId;
+    auto* front = gameObject().getComponent<SecondaryAds>();
+    if (!front) return;
     RewardAdPlacementId = front->Android_RewardAdId;
-    const auto* facade = MainAdsController::find(engine());
-    front->sdk->initialize(gameId, facade && facade->IsTestingAdMode);
+    if (!front->initializeNetwork(gameId)) return;
 }
 
 void SecondaryRewardAds::ShowRewardedVideo() {

@@ -85,15 +85,7 @@ GameObject* AdOverlays::buildInterstitial(GameObject* parent) {
                                 .bottom = Color{0.12f, 0.28f, 0.56f, 1}}));
     label(engine_, panel, "AdInterstitialTitle", at({0.5f, 0.5f}, {0, 90}, {700, 80}), "ADVERTISEMENT", 56);
     label(engine_, panel, kInterstitialCaption, at({0.5f, 0.5f}, {0, -10}, {700, 50}), "", 28, palette::kDim);
-    raisedButton(engine_, assets_, panel,
-                 {.name = adOverlay::kInterstitialClose,
-                  .box = at({1, 1}, {-110, -60}, {170, 64}),
-                  .color = palette::kRed,
-                  .label = "CLOSE",
-                  .fontSize = 28,
-                  .onClick = [this] {
-                      if (auto close = onClose_) close();
-                  }});
+    addClose(panel, adOverlay::kInterstitialClose);
     return panel;
 }
 
@@ -117,8 +109,13 @@ GameObject* AdOverlays::buildRewarded(GameObject* parent) {
                   .onClick = [this] {
                       if (auto skip = onSkip_) skip();
                   }});
-    raisedButton(engine_, assets_, element(engine_, kCloseGroup, panel, fill()),
-                 {.name = adOverlay::kRewardedClose,
+    addClose(element(engine_, kCloseGroup, panel, fill()), adOverlay::kRewardedClose);
+    return panel;
+}
+
+void AdOverlays::addClose(GameObject* parent, const char* name) {
+    raisedButton(engine_, assets_, parent,
+                 {.name = name,
                   .box = at({1, 1}, {-110, -60}, {170, 64}),
                   .color = palette::kRed,
                   .label = "CLOSE",
@@ -126,7 +123,6 @@ GameObject* AdOverlays::buildRewarded(GameObject* parent) {
                   .onClick = [this] {
                       if (auto close = onClose_) close();
                   }});
-    return panel;
 }
 
 void AdOverlays::setText(GameObject* root, const char* name, const std::string& value) {

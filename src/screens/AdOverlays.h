@@ -33,6 +33,8 @@ private:
     GameObject* buildBanner(GameObject* canvas);
     GameObject* buildInterstitial(GameObject* canvas);
     GameObject* buildRewarded(GameObject* canvas);
+    // The close button of a full-screen ad, at the top right: it calls the ad's onClose.
+    void addClose(GameObject* parent, const char* name);
     void setText(GameObject* root, const char* name, const std::string& value);
 
     Engine& engine_;
