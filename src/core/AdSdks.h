@@ -57,7 +57,8 @@ struct PrimaryAdRequest {
     std::vector<std::string> testDevices;
 };
 
-// One banner view, interstitial or rewarded ad. Dropping it removes it from the screen.
+// One banner view, interstitial or rewarded ad. Dropping a banner takes it off the screen; a full-screen ad
+// that is showing stays until it is closed and still reports its events.
 class PrimaryAd {
 public:
     virtual ~PrimaryAd() = default;
