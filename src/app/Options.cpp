@@ -90,6 +90,8 @@ void configure(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_flag("--offline", o.offline, "Act as if there were no internet");
     app.add_option("--clock", raw.clock, "Fix the device clock, e.g. 2026-12-23T10:00:00Z")->type_name("ISO8601");
     app.add_option("--ads", raw.ads, "Simulated ad network: net-one (default), net-two or off")->type_name("NETWORK");
+    app.add_option("--ads-config", o.adsConfigPath, "Ad settings: identifiers and the simulated networks' behaviour")
+        ->type_name("FILE");
     app.add_option("--step", raw.step, "Seconds per headless frame (default 1/60)")->type_name("SECONDS");
     app.footer("Headless without --frames or --seconds runs until the input script quits, or at most 10 minutes "
                "of frame time.");
@@ -220,14 +222,17 @@ void checkDistinctFiles(const Options& o, Checker& check) {
     for (const FrameOutput& out : o.dumps) outputs.push_back({"--dump", out.path});
     std::vector<NamedPath> others;
     if (o.inputPath) others.push_back({"--input", *o.inputPath});
+    if (o.adsConfigPath) others.push_back({"--ads-config", *o.adsConfigPath});
     if (o.dataDir) others.push_back({"--data-dir", SqlitePreferences::pathIn(*o.dataDir)});
     for (std::size_t i = 0; i < outputs.size() && check.ok(); ++i) {
         const NamedPath& out = outputs[i];
         for (const NamedPath& other : others)
             if (sameFile(out.path, other.path))
                 check.fail(out.option + " " + inQuotes(out.path, kWholeText) + ": would overwrite " +
-                           (other.option == "--input" ? "the input script it plays" : "the player's store") + " (" +
-                           other.option + " " + inQuotes(other.path, kWholeText) + ")");
+                           (other.option == "--input"        ? "the input script it plays"
+                            : other.option == "--ads-config" ? "the ad settings it reads"
+                                                             : "the player's store") +
+                           " (" + other.option + " " + inQuotes(other.path, kWholeText) + ")");
         for (std::size_t j = i + 1; j < outputs.size() && check.ok(); ++j)
             if (sameFile(out.path, outputs[j].path))
                 check.fail(out.option + " " + inQuotes(out.path, kWholeText) + " and " + outputs[j].option + " " +
@@ -236,8 +241,11 @@ void checkDistinctFiles(const Options& o, Checker& check) {
 }
 
 void checkPaths(Options& o, Checker& check) {
-    const std::pair<const char*, std::optional<std::string>*> paths[] = {
-        {"--data-dir", &o.dataDir}, {"--input", &o.inputPath}, {"--record", &o.recordPath}, {"--log", &o.logPath}};
+    const std::pair<const char*, std::optional<std::string>*> paths[] = {{"--data-dir", &o.dataDir},
+                                                                         {"--input", &o.inputPath},
+                                                                         {"--record", &o.recordPath},
+                                                                         {"--log", &o.logPath},
+                                                                         {"--ads-config", &o.adsConfigPath}};
     for (const auto& [option, path] : paths)
         if (*path && (*path)->empty()) check.fail(std::string(option) + ": the path is empty");
     if (check.ok()) checkDistinctFiles(o, check);

@@ -39,7 +39,8 @@ struct Options {
     bool offline = false;
     std::optional<std::int64_t> clockUtcSeconds; // `--clock`: the device clock always reads this
     AdsMode ads = AdsMode::NetOne;
-    float step = 1.0f / 60.0f; // seconds per headless frame
+    std::optional<std::string> adsConfigPath; // `--ads-config`: the ad settings file (read when the run starts)
+    float step = 1.0f / 60.0f;                // seconds per headless frame
     bool listScreens = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/RunFiles.h"
 #include "app/ScreenDump.h"
+#include "app/SimulatedAds.h"
 #include "art/GameAssets.h"
 #include "core/Printable.h"
 #include "engine/Engine.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -72,6 +74,7 @@ public:
         backendLog_.addSink([this](const std::string& line) { relay_.write(line); });
     }
     ~Session() {
+        if (ads_) ads_->detach();
         // The screen's objects may still write settings while they are destroyed.
         engine_.reset();
         relay_.detach();
@@ -86,6 +89,7 @@ private:
     std::string openStore();
     std::string openRecording();
     void startEngine();
+    void startAds();
     void loop();
     bool shouldStop();
     void afterFrame(long frame);
@@ -102,6 +106,7 @@ private:
     // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
     GameAssets assets_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SimulatedAds> ads_;
     MadeFolder dataFolder_;
     std::ofstream record_;
     std::uint32_t seed_ = 1;
@@ -192,7 +197,8 @@ void Session::startEngine() {
     relay_.attach(log);
 
     resetRunState();
-    registerGame(*engine_, assets_);
+    startAds();
+    registerGame(*engine_, assets_, &ads_->services());
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";
     log.write(fmt::format("{}: starting on '{}' ({}), seed {}, preferences in {}", kTag, screen, mode, seed_,
@@ -203,6 +209,34 @@ void Session::startEngine() {
         record_ << (o_.headless ? "" : " (recorded in a window, where frame lengths follow the wall clock)") << '\n';
     }
     if (!engine_->startOn(screen)) log.warning(kTag, "no screen named " + inQuotes(screen));
+}
+
+// The simulated networks, with the identifiers and behaviour of the environment and --ads-config; --offline
+// keeps every request from loading.
+void Session::startAds() {
+    LoadedAdSettings loaded = loadAdSettings(AdSettingsSource{
+        .environment = [](const std::string& name) -> std::optional<std::string> {
+            const char* value = std::getenv(name.c_str());
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        },
+        .file = o_.adsConfigPath,
+    });
+    Log& log = engine_->log();
+    for (const std::string& note : loaded.notes) log.write(note);
+    for (const std::string& problem : loaded.problems) log.warning("ads", problem);
+    const AdSettings& s = loaded.settings;
+    const PrimaryAdIds& one = s.primaryIds;
+    const bool netOneIds = s.testMode ? !(one.testBanner + one.testInterstitial + one.testRewarded).empty()
+                                      : !(one.banner + one.interstitial + one.rewarded).empty();
+    const SecondaryAdIds& two = s.secondaryIds;
+    const bool netTwoIds = !(two.banner + two.interstitial + two.rewarded).empty();
+    if ((o_.ads == AdsMode::NetOne && !netOneIds) || (o_.ads == AdsMode::NetTwo && !netTwoIds))
+        log.write(std::string("ads: ") + (o_.ads == AdsMode::NetOne ? "net-one" : "net-two") +
+                  " has no identifiers, so its ads will not load (set them with --ads-config FILE or the "
+                  "KICKDISC_ADS_* variables)");
+    loaded.settings.behaviour.offline = o_.offline;
+    ads_ = std::make_unique<SimulatedAds>(*engine_, assets_,
+                                          SimulatedAdsDef{.mode = o_.ads, .settings = loaded.settings, .seed = seed_});
 }
 
 // The program's frame loop.
@@ -219,6 +253,7 @@ void Session::loop() {
                                             [&](const FrameOutput& s) { return s.frame == frames_; });
         // A window shows every frame; headless draws only the frames a screenshot needs.
         engine.frame(!o_.headless || screenshot);
+        ads_->betweenFrames(engine.time().unscaledDeltaTime);
         record(frames_);
         afterFrame(frames_);
         ++frames_;
