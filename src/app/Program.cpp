@@ -89,6 +89,7 @@ private:
     std::string openStore();
     std::string openRecording();
     void startEngine();
+    std::string readAdSettings();
     void startAds();
     void loop();
     bool shouldStop();
@@ -106,6 +107,7 @@ private:
     // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
     GameAssets assets_;
     std::unique_ptr<Engine> engine_;
+    LoadedAdSettings adSettings_;
     std::unique_ptr<SimulatedAds> ads_;
     MadeFolder dataFolder_;
     std::ofstream record_;
@@ -118,6 +120,10 @@ private:
 ProgramResult Session::run() {
     seed_ = o_.seed ? *o_.seed : o_.headless ? 1u : std::random_device{}();
     if (std::string error = checkRunFiles(o_); !error.empty()) {
+        printError(error);
+        return {2};
+    }
+    if (std::string error = readAdSettings(); !error.empty()) {
         printError(error);
         return {2};
     }
@@ -211,16 +217,24 @@ void Session::startEngine() {
     if (!engine_->startOn(screen)) log.warning(kTag, "no screen named " + inQuotes(screen));
 }
 
-// The simulated networks, with the identifiers and behaviour of the environment and --ads-config; --offline
-// keeps every request from loading.
-void Session::startAds() {
-    LoadedAdSettings loaded = loadAdSettings(AdSettingsSource{
+// The ad settings of the environment and --ads-config; a file that cannot be read or used is bad input, like
+// an unreadable input script.
+std::string Session::readAdSettings() {
+    adSettings_ = loadAdSettings(AdSettingsSource{
         .environment = [](const std::string& name) -> std::optional<std::string> {
             const char* value = std::getenv(name.c_str());
             return value ? std::optional<std::string>(value) : std::nullopt;
         },
         .file = o_.adsConfigPath,
     });
+    std::string error;
+    for (const std::string& line : adSettings_.fileErrors) error += (error.empty() ? "" : "; ") + line;
+    return error;
+}
+
+// The simulated networks with the run's ad settings; --offline keeps every request from loading.
+void Session::startAds() {
+    LoadedAdSettings& loaded = adSettings_;
     Log& log = engine_->log();
     for (const std::string& note : loaded.notes) log.write(note);
     for (const std::string& problem : loaded.problems) log.warning("ads", problem);

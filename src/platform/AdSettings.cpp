@@ -113,17 +113,17 @@ const Setting* settingNamed(const std::vector<Setting>& table, const std::string
     return nullptr;
 }
 
-void apply(LoadedAdSettings& out, const Setting& setting, const std::string& value, const std::string& where) {
-    if (!setting.apply(out.settings, value))
-        out.problems.push_back(where + ": " + setting.key + " " + inQuotes(value) + " is not " + setting.expected +
-                               "; keeping the default");
+// Applies one setting; what is wrong with its value, or nothing when it was used.
+std::string apply(LoadedAdSettings& out, const Setting& setting, const std::string& value, const std::string& where) {
+    if (setting.apply(out.settings, value)) return {};
+    return where + ": " + setting.key + " " + inQuotes(value) + " is not " + setting.expected;
 }
 
 void readFile(LoadedAdSettings& out, const std::vector<Setting>& table, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        out.problems.push_back("cannot read the ad settings " + inQuotes(path, kWholeText) + " (" +
-                               std::strerror(errno) + "); using the environment and the defaults");
+        out.fileErrors.push_back("--ads-config " + inQuotes(path, kWholeText) + ": cannot read (" +
+                                 std::strerror(errno) + ")");
         return;
     }
     std::string line;
@@ -136,16 +136,17 @@ void readFile(LoadedAdSettings& out, const std::vector<Setting>& table, const st
         if (content.empty()) continue;
         const std::size_t equals = content.find('=');
         if (equals == std::string::npos) {
-            out.problems.push_back(where + ": expected KEY = VALUE");
+            out.fileErrors.push_back(where + ": expected KEY = VALUE");
             continue;
         }
         const std::string key = trimmed(content.substr(0, equals));
         const Setting* setting = settingNamed(table, key);
         if (!setting) {
-            out.problems.push_back(where + ": no setting named " + inQuotes(key));
+            out.fileErrors.push_back(where + ": no setting named " + inQuotes(key));
             continue;
         }
-        apply(out, *setting, trimmed(content.substr(equals + 1)), where);
+        if (std::string error = apply(out, *setting, trimmed(content.substr(equals + 1)), where); !error.empty())
+            out.fileErrors.push_back(error);
         ++used;
     }
     out.notes.push_back("ads: " + std::to_string(used) + " settings read from " + inQuotes(path, kWholeText));
@@ -159,7 +160,9 @@ LoadedAdSettings loadAdSettings(const AdSettingsSource& source) {
     if (source.environment)
         for (const Setting& setting : table) {
             const std::string name = environmentName(setting.key);
-            if (auto value = source.environment(name)) apply(out, setting, *value, name);
+            if (auto value = source.environment(name))
+                if (std::string problem = apply(out, setting, *value, name); !problem.empty())
+                    out.problems.push_back(problem + "; keeping the default");
         }
     if (source.file) readFile(out, table, *source.file);
     return out;

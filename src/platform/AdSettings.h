@@ -38,8 +38,9 @@ struct AdSettingsSource {
 
 struct LoadedAdSettings {
     AdSettings settings;
-    std::vector<std::string> notes;    // what the log should say about where the settings came from
-    std::vector<std::string> problems; // settings that could not be used, each kept at its default
+    std::vector<std::string> notes;      // what the log should say about where the settings came from
+    std::vector<std::string> problems;   // environment settings that could not be used, each kept at its default
+    std::vector<std::string> fileErrors; // what is wrong with the file (unreadable, a line that does not parse)
 };
 
 LoadedAdSettings loadAdSettings(const AdSettingsSource& source);

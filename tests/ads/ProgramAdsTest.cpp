@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,27 +100,30 @@ INSTANTIATE_TEST_SUITE_P(Options, ProgramAds,
                                            RunCase{"OfflineNetTwo", {"--offline", "--ads", "net-two"}, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ProgramAds, SettingsThatCannotBeUsedAreLoggedAndTheRunGoesOn) {
+// A settings file the run cannot use is bad input to the program: one message naming the file and line, exit
+// status 2, and no store made.
+TEST_F(ProgramAds, ASettingsFileThatCannotBeUsedStopsTheRunBeforeAnythingIsMade) {
     write("in.txt", "10 quit\n");
     write("bad.conf", "net-one.banner-id = b\nsim.fill-rate = 2\nno equals here\nnet-three.id = x\n");
+    write("fine.conf", "net-one.banner-id = b\n");
     const std::string bad = scratch.file("bad.conf");
     const std::string missing = scratch.file("missing.conf");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {missing, {"ads: warning: cannot read the ad settings '" + missing + "' (No such file or directory)"}},
+        {missing, {"--ads-config '" + missing + "': cannot read (No such file or directory)"}},
         {bad,
-         {"ads: warning: " + bad + ":2: sim.fill-rate '2' is not a share from 0 to 1; keeping the default",
-          "ads: warning: " + bad + ":3: expected KEY = VALUE",
-          "ads: warning: " + bad + ":4: no setting named 'net-three.id'", "ads: 2 settings read from '" + bad + "'"}},
+         {bad + ":2: sim.fill-rate '2' is not a share from 0 to 1", bad + ":3: expected KEY = VALUE",
+          bad + ":4: no setting named 'net-three.id'"}},
     };
     for (const auto& [file, expected] : cases) {
+        ::testing::internal::CaptureStderr();
         const Seen seen = run({"--ads-config", file});
-        EXPECT_EQ(seen.exitCode, 0) << file;
-        for (const std::string& line : expected) {
-            bool found = false;
-            for (const std::string& l : seen.lines) found = found || l.rfind(line, 0) == 0;
-            EXPECT_TRUE(found) << line;
-        }
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(seen.exitCode, 2) << file;
+        for (const std::string& part : expected) EXPECT_NE(printed.find(part), std::string::npos) << printed;
+        EXPECT_FALSE(std::filesystem::exists(scratch.file("data"))) << file;
     }
+    const Seen fine = run({"--ads-config", scratch.file("fine.conf")});
+    EXPECT_EQ(fine.exitCode, 0);
 }
 
 } // namespace
