@@ -122,19 +122,20 @@ void Autoplay::beforeFrame(Engine& engine) {
     onOtherScreen(engine);
 }
 
-AutoplayMode Autoplay::plannedMode() const {
+AutoplayMode Autoplay::plannedMode(int ahead) const {
     if (options_.mode != AutoplayMode::All) return options_.mode;
-    return kAllModes[played_.size() % std::size(kAllModes)];
+    return kAllModes[static_cast<std::size_t>(slot_ + ahead) % std::size(kAllModes)];
 }
 
-void Autoplay::press(Engine& engine, const std::string& button, double pause) {
+bool Autoplay::press(Engine& engine, const std::string& button, double pause) {
     const double now = engine.time().unscaledTime;
-    if (now < nextPressAt_ || !activeObject(engine, button.c_str())) return;
+    if (now < nextPressAt_ || !activeObject(engine, button.c_str())) return false;
     InputEvent click;
     click.kind = InputEvent::Kind::Click;
     click.name = button;
     engine.queueInput(click);
     nextPressAt_ = now + pause;
+    return true;
 }
 
 void Autoplay::queue(Engine& engine, InputEvent::Kind kind, const Vec3& world) {
@@ -151,7 +152,14 @@ void Autoplay::onOtherScreen(Engine& engine) {
     nextPressAt_ = now + kPressGap;
 }
 
-void Autoplay::onMenu(Engine& engine) { press(engine, menuButton(plannedMode())); }
+// Back on the menu after a turn's matches (a tournament's included): on to the next mode.
+void Autoplay::onMenu(Engine& engine) {
+    if (slotPlayed_) {
+        ++slot_;
+        slotPlayed_ = false;
+    }
+    press(engine, menuButton(plannedMode()));
+}
 
 // Steps each side's team with the right arrows until it shows the team asked for (side 2 one on from side 1
 // when none was asked for and both show the same), then goes on.
@@ -294,13 +302,19 @@ void Autoplay::finishMatch(Engine& engine) {
     if (!noted_) {
         played_.push_back(noteMatch(engine));
         noted_ = true;
+        slotPlayed_ = true;
         if (done()) return;
     }
     const AutoplayMode mode = modeOfMatch(engine);
-    if (mode == AutoplayMode::Tournament && activeObject(engine, "BtnContinueTournament"))
+    if (mode == AutoplayMode::Tournament && activeObject(engine, "BtnContinueTournament")) {
         press(engine, "BtnContinueTournament");
-    else
-        press(engine, plannedMode() == mode ? "BtnRestart" : "BtnMenu");
+    } else if (plannedMode(1) != mode) {
+        press(engine, "BtnMenu");
+    } else if (press(engine, "BtnRestart")) {
+        // Play again takes the next turn of the same mode without the menu.
+        ++slot_;
+        slotPlayed_ = false;
+    }
 }
 
 AutoplayMatch Autoplay::noteMatch(Engine& engine) const {

@@ -71,8 +71,9 @@ private:
     void onMatch(Engine& engine);
     void onOtherScreen(Engine& engine);
 
-    AutoplayMode plannedMode() const;
-    void press(Engine& engine, const std::string& button, double pause = kPressGap);
+    AutoplayMode plannedMode(int ahead = 0) const;
+    // Clicks `button` once the last press has had its pause and while the button shows; whether it did.
+    bool press(Engine& engine, const std::string& button, double pause = kPressGap);
     void queue(Engine& engine, InputEvent::Kind kind, const Vec3& world);
     void playTurn(Engine& engine, bool secondHuman);
     void keepGoal(Engine& engine);
@@ -87,6 +88,9 @@ private:
     AutoplayOptions options_;
     std::mt19937 rng_;
     std::vector<AutoplayMatch> played_;
+    // With the modes taken in turn: the turn the bot is on, and whether a match of it has been played.
+    int slot_ = 0;
+    bool slotPlayed_ = false;
     std::string screen_;
     double nextPressAt_ = 0.0; // unscaled seconds
     // The match in progress: its controller's object id, when it ended, whether it is noted.
