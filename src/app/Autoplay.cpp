@@ -78,7 +78,7 @@ const Autoplay::ScreenRow Autoplay::kScreenRows[] = {
     {screens::kLoading, false, nullptr, nullptr},
     {screens::kMenu, false, nullptr, &Autoplay::onMenu},
     {screens::kConfig, false, nullptr, &Autoplay::onTeams},
-    {screens::kStadium, false, "BtnStart", nullptr},
+    {screens::kStadium, false, nullptr, &Autoplay::onGround},
     {screens::kTournament, false, "BtnStartGame", nullptr},
     {screens::kGame, false, nullptr, &Autoplay::onMatch},
     {screens::kPenalty, false, nullptr, &Autoplay::onMatch},
@@ -105,6 +105,7 @@ void Autoplay::beforeFrame(Engine& engine) {
         nextPressAt_ = engine.time().unscaledTime + kSettle;
         gesture_.reset();
         shootAt_.reset();
+        groundStepped_ = false;
     }
     for (const ScreenRow& row : kScreenRows)
         if (row.overlay && activeObject(engine, row.name)) {
@@ -176,6 +177,15 @@ void Autoplay::onTeams(Engine& engine) {
         press(engine, "P1TeamRight", kArrowGap);
     else if (!tournament && ConfigController::p2TeamCounter != want2)
         press(engine, "P2TeamRight", kArrowGap);
+    else
+        press(engine, "BtnStart");
+}
+
+// Taking every mode in turn, the bot also takes the grounds in turn, one on at each visit, so a long run
+// has played on each of them (and heard each one's music) early on.
+void Autoplay::onGround(Engine& engine) {
+    if (options_.mode == AutoplayMode::All && !groundStepped_)
+        groundStepped_ = press(engine, "RightGround");
     else
         press(engine, "BtnStart");
 }

@@ -68,6 +68,7 @@ private:
 
     void onMenu(Engine& engine);
     void onTeams(Engine& engine);
+    void onGround(Engine& engine);
     void onMatch(Engine& engine);
     void onOtherScreen(Engine& engine);
 
@@ -100,6 +101,7 @@ private:
     std::optional<double> shootAt_; // game time at which the bot, having thought, shoots
     std::optional<Gesture> gesture_;
     bool keeperTouched_ = false;
+    bool groundStepped_ = false; // on this visit of the ground screen
 };
 
 // Resident memory of this process in kB (VmRSS), 0 where it cannot be read.
