@@ -46,10 +46,6 @@ float ClockedAudio::volume(std::uint64_t voice) const {
     return it == voices_.end() ? 0.0f : it->second.volume;
 }
 
-} // namespace kd
-
-namespace kd {
-
 // The samples due by the end of these seconds (counted from the start, so frame lengths that are no whole
 // number of samples do not drift), each the sum of every voice at the point its clock has reached then.
 void ClockedAudio::mix(float seconds) {
