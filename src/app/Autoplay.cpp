@@ -73,7 +73,9 @@ bool activeObject(Engine& engine, const char* name) {
 } // namespace
 
 // The screen driver: what the bot presses where. Overlay rows come first: while such an object shows, its
-// button is pressed before the screen beneath is looked at. A screen without a row is left with Escape.
+// button is pressed before the screen beneath is looked at (an ad's overlay with a close button is one row
+// such as {"AdOverlay", true, "AdCloseButton", nullptr}). A row with neither a button nor a step waits for
+// the screen to move on by itself. A screen without a row is left with Escape.
 const Autoplay::ScreenRow Autoplay::kScreenRows[] = {
     {screens::kLoading, false, nullptr, nullptr},
     {screens::kMenu, false, nullptr, &Autoplay::onMenu},
@@ -163,7 +165,7 @@ void Autoplay::onMenu(Engine& engine) {
 }
 
 // Steps each side's team with the right arrows until it shows the team asked for (side 2 one on from side 1
-// when none was asked for and both show the same), then goes on.
+// when none was asked for and both show the same), then goes on. A team id past the list wraps round it.
 void Autoplay::onTeams(Engine& engine) {
     const auto* config = engine.findObjectOfType<ConfigController>();
     if (!config || config->availableTeams.empty()) return;
