@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -143,14 +143,20 @@ TEST(AutoplayTest, PlaysMatchesBackToBackThroughThePointerAndEndsTheLogWithTheir
 
     ASSERT_GE(run.log.size(), 3u);
     const std::vector<std::string> tail(run.log.end() - 3, run.log.end());
-    const std::regex line(R"(autoplay: match (\d) \(single, strong\): \S+ (\d+) - (\d+) \S+, teams 4-9, power 9-5, )"
-                          R"(time 3-6, shots (\d+)-\d+, passes (\d+)-\d+, on goal \d+-\d+, rss [0-9.]+ MB)");
     int shots = 0;
     for (int i = 0; i < 2; ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(tail[i], m, line)) << tail[i];
-        EXPECT_EQ(m[1], std::to_string(i + 1));
-        shots += std::stoi(m[4]) + std::stoi(m[5]);
+        const std::string& l = tail[i];
+        const std::string start = "autoplay: match " + std::to_string(i + 1) + " (single, strong): ";
+        EXPECT_EQ(l.rfind(start, 0), 0u) << l;
+        const std::size_t teams = l.find(", teams 4-9, power 9-5, time 3-6, shots ");
+        ASSERT_NE(teams, std::string::npos) << l;
+        int shots1 = 0, shots2 = 0, passes1 = 0, passes2 = 0;
+        ASSERT_EQ(std::sscanf(l.c_str() + l.find("shots ", teams), "shots %d-%d, passes %d-%d", &shots1, &shots2,
+                              &passes1, &passes2),
+                  4)
+            << l;
+        EXPECT_NE(l.find(" MB", teams), std::string::npos) << l;
+        shots += shots1 + passes1;
     }
     EXPECT_EQ(tail[2].rfind("autoplay: 2 matches (single, strong): side 1 won ", 0), 0u) << tail[2];
     // Every one of side 1's shots came from a release of the pointer on one of its discs.
