@@ -27,6 +27,8 @@ constexpr int kMaxWindowSide = 16384;
 // The command line as CLI11 hands it over, before any value is checked.
 struct RawOptions {
     std::string frames, seconds, seed, window, clock, step, ads;
+    std::optional<std::string> autoplay; // set, possibly empty, when --autoplay was given
+    std::string autoplayMode, matches, teams;
     std::vector<std::string> screenshots, dumps;
 };
 
@@ -93,6 +95,17 @@ void configure(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_option("--ads-config", o.adsConfigPath, "Ad settings: identifiers and the simulated networks' behaviour")
         ->type_name("FILE");
     app.add_option("--step", raw.step, "Seconds per headless frame (default 1/60)")->type_name("SECONDS");
+    app.add_option("--autoplay", raw.autoplay, "A bot plays the human side: casual or strong (default strong)")
+        ->type_name("STRENGTH")
+        ->expected(0, 1);
+    app.add_option("--autoplay-mode", raw.autoplayMode,
+                   "Where the bot goes from the menu: single (default), two, tournament, penalty or all")
+        ->type_name("MODE");
+    app.add_option("--matches", raw.matches, "With --autoplay: play N matches back to back, then exit")->type_name("N");
+    app.add_option("--teams", raw.teams, "With --autoplay: the team ids the bot picks for side 1 and side 2")
+        ->type_name("A:B");
+    app.add_option("--audio-out", o.audioOutPath, "Headless: write the mixed sound of the run as a .wav")
+        ->type_name("FILE");
     app.footer("Headless without --frames or --seconds runs until the input script quits, or at most 10 minutes "
                "of frame time.");
 }
@@ -173,6 +186,53 @@ void checkDevice(const RawOptions& raw, Options& o, Checker& check) {
         check.fail("--ads " + inQuotes(raw.ads) + ": expected net-one, net-two or off");
 }
 
+std::optional<AutoplayMode> autoplayMode(const std::string& text) {
+    if (text.empty() || text == "single") return AutoplayMode::Single;
+    if (text == "two") return AutoplayMode::TwoPlayers;
+    if (text == "tournament") return AutoplayMode::Tournament;
+    if (text == "penalty") return AutoplayMode::Penalty;
+    if (text == "all") return AutoplayMode::All;
+    return std::nullopt;
+}
+
+void checkAutoplay(const RawOptions& raw, Options& o, Checker& check) {
+    if (!raw.autoplay) {
+        for (const auto& [option, value] : {std::pair{"--autoplay-mode", &raw.autoplayMode},
+                                            std::pair{"--matches", &raw.matches}, std::pair{"--teams", &raw.teams}})
+            if (!value->empty()) check.fail(std::string(option) + " needs --autoplay");
+        return;
+    }
+    AutoplayOptions a;
+    if (*raw.autoplay == "casual")
+        a.strength = BotStrength::Casual;
+    else if (!raw.autoplay->empty() && *raw.autoplay != "strong")
+        check.fail("--autoplay " + inQuotes(*raw.autoplay) + ": expected casual or strong");
+    if (const auto mode = autoplayMode(raw.autoplayMode))
+        a.mode = *mode;
+    else
+        check.fail("--autoplay-mode " + inQuotes(raw.autoplayMode) +
+                   ": expected single, two, tournament, penalty or all");
+    if (!raw.matches.empty()) {
+        const auto n = wholeNumber<long>(raw.matches);
+        if (!n || *n < 1)
+            check.fail("--matches " + inQuotes(raw.matches) + ": expected a whole number of matches from 1");
+        else
+            a.matches = *n;
+    }
+    if (!raw.teams.empty()) {
+        const std::size_t colon = raw.teams.find(':');
+        const auto t1 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(0, colon));
+        const auto t2 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(colon + 1));
+        if (!t1 || !t2 || *t1 < 0 || *t2 < 0)
+            check.fail("--teams " + inQuotes(raw.teams) + ": expected two team ids from 0, such as 4:9");
+        else if (*t1 == *t2)
+            check.fail("--teams " + inQuotes(raw.teams) + ": the two sides need different teams");
+        a.team1 = t1;
+        a.team2 = t2;
+    }
+    o.autoplay = a;
+}
+
 void checkOutputs(const RawOptions& raw, Options& o, Checker& check) {
     for (const std::string& value : raw.screenshots) {
         auto out = frameOutput("--screenshot", value, check);
@@ -220,6 +280,7 @@ void checkDistinctFiles(const Options& o, Checker& check) {
     if (o.recordPath) outputs.push_back({"--record", *o.recordPath});
     for (const FrameOutput& out : o.screenshots) outputs.push_back({"--screenshot", out.path});
     for (const FrameOutput& out : o.dumps) outputs.push_back({"--dump", out.path});
+    if (o.audioOutPath) outputs.push_back({"--audio-out", *o.audioOutPath});
     std::vector<NamedPath> others;
     if (o.inputPath) others.push_back({"--input", *o.inputPath});
     if (o.adsConfigPath) others.push_back({"--ads-config", *o.adsConfigPath});
@@ -241,13 +302,17 @@ void checkDistinctFiles(const Options& o, Checker& check) {
 }
 
 void checkPaths(Options& o, Checker& check) {
-    const std::pair<const char*, std::optional<std::string>*> paths[] = {{"--data-dir", &o.dataDir},
-                                                                         {"--input", &o.inputPath},
-                                                                         {"--record", &o.recordPath},
-                                                                         {"--log", &o.logPath},
-                                                                         {"--ads-config", &o.adsConfigPath}};
+    const std::pair<const char*, std::optional<std::string>*> paths[] = {
+        {"--data-dir", &o.dataDir},      {"--input", &o.inputPath},          {"--record", &o.recordPath},
+        {"--log", &o.logPath},           {"--ads-config", &o.adsConfigPath},
+
+        {"--audio-out", &o.audioOutPath}};
     for (const auto& [option, path] : paths)
         if (*path && (*path)->empty()) check.fail(std::string(option) + ": the path is empty");
+    if (o.audioOutPath && !o.headless)
+        check.fail("--audio-out needs --headless (in a window the sound goes to the sound device)");
+    else if (o.audioOutPath && !endsWithNoCase(*o.audioOutPath, ".wav"))
+        check.fail("--audio-out " + inQuotes(*o.audioOutPath) + ": the file must end in .wav");
     if (check.ok()) checkDistinctFiles(o, check);
 }
 
@@ -273,6 +338,7 @@ std::variant<Options, UsageError> parseOptions(const std::vector<std::string>& a
     Checker check;
     checkNumbers(raw, o, check);
     checkDevice(raw, o, check);
+    checkAutoplay(raw, o, check);
     checkOutputs(raw, o, check);
     checkPaths(o, check);
     if (check.ok() && o.inputPath) {

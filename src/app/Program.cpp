@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
+#include "app/Autoplay.h"
 #include "app/RunFiles.h"
 #include "app/ScreenDump.h"
 #include "app/SimulatedAds.h"
+#include "app/WavFile.h"
 #include "art/GameAssets.h"
 #include "core/Printable.h"
 #include "engine/Engine.h"
@@ -88,6 +90,7 @@ private:
     bool openBackend();
     std::string openStore();
     std::string openRecording();
+    std::string openAudioOut();
     void startEngine();
     std::string readAdSettings();
     void startAds();
@@ -111,6 +114,9 @@ private:
     std::unique_ptr<SimulatedAds> ads_;
     MadeFolder dataFolder_;
     std::ofstream record_;
+    WavFile audioOut_;
+    std::vector<std::int16_t> mixed_;
+    std::unique_ptr<Autoplay> bot_;
     std::uint32_t seed_ = 1;
     long frames_ = 0;
 };
@@ -136,6 +142,7 @@ ProgramResult Session::run() {
     }
     std::string error = openStore();
     if (error.empty()) error = openRecording();
+    if (error.empty()) error = openAudioOut();
     if (!error.empty()) {
         printError(error);
         return {2};
@@ -149,7 +156,9 @@ ProgramResult Session::run() {
 bool Session::openBackend() {
     if (o_.headless) {
         // Drawing costs time, so the off-screen surface exists only when a screenshot needs it.
-        backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step, .render = !o_.screenshots.empty()},
+        backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step,
+                                                          .render = !o_.screenshots.empty(),
+                                                          .mixAudio = o_.audioOutPath.has_value()},
                                        backendLog_);
     } else {
         backend_ = makeSdlBackend(
@@ -188,6 +197,13 @@ std::string Session::openRecording() {
     return {};
 }
 
+std::string Session::openAudioOut() {
+    if (!o_.audioOutPath) return {};
+    if (std::string why = audioOut_.open(*o_.audioOutPath, kMixerRate); !why.empty())
+        return "--audio-out " + inQuotes(*o_.audioOutPath, kWholeText) + ": cannot write (" + why + ")";
+    return {};
+}
+
 void Session::startEngine() {
     device_ = std::make_unique<LocalDeviceServices>(DeviceServicesDef{
         .offline = o_.offline,
@@ -215,6 +231,7 @@ void Session::startEngine() {
         record_ << (o_.headless ? "" : " (recorded in a window, where frame lengths follow the wall clock)") << '\n';
     }
     if (!engine_->startOn(screen)) log.warning(kTag, "no screen named " + inQuotes(screen));
+    if (o_.autoplay) bot_ = std::make_unique<Autoplay>(*o_.autoplay, seed_);
 }
 
 // The ad settings of the environment and --ads-config; a file that cannot be read or used is bad input, like
@@ -254,21 +271,29 @@ void Session::startAds() {
 }
 
 // The program's frame loop.
-//   in:        each frame's input-script events, queued just before the frame; the window's own events
+//   in:        each frame's input-script events and the autoplay bot's, queued just before the frame; the
+//              window's own events
 //   keeps:     the frame number (0 = the first frame run)
-//   hands out: screenshots and dumps after their frames, and a recording line for each event a frame ran on
-//   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, or,
-//              headless with neither limit, at the safety cap
+//   hands out: screenshots and dumps after their frames, a recording line for each event a frame ran on, and
+//              the frame's mixed sound to --audio-out
+//   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, once the
+//              bot has played its matches, or, headless with neither limit, at the safety cap
 void Session::loop() {
     Engine& engine = *engine_;
     while (!shouldStop()) {
         for (const InputEvent& e : o_.script.eventsAt(frames_)) engine.queueInput(e);
+        if (bot_) bot_->beforeFrame(engine);
         const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
                                             [&](const FrameOutput& s) { return s.frame == frames_; });
         // A window shows every frame; headless draws only the frames a screenshot needs.
         engine.frame(!o_.headless || screenshot);
         ads_->betweenFrames(engine.time().unscaledDeltaTime);
         record(frames_);
+        if (audioOut_.isOpen()) {
+            engine.audio().takeMixed(mixed_);
+            audioOut_.append(mixed_);
+            mixed_.clear();
+        }
         afterFrame(frames_);
         ++frames_;
     }
@@ -279,10 +304,14 @@ bool Session::shouldStop() {
     if (engine.quitRequested()) return true;
     if (o_.frames && frames_ >= *o_.frames) return true;
     if (o_.seconds && engine.time().time >= *o_.seconds) return true;
-    if (o_.headless && !o_.frames && (frames_ >= kSafetyCapFrames || engine.time().unscaledTime >= kSafetyCapSeconds)) {
+    if (bot_ && bot_->done()) return true;
+    // The bot's matches each get the limit of a whole run.
+    const long runs = bot_ ? o_.autoplay->matches : 1;
+    if (o_.headless && !o_.frames &&
+        (frames_ >= kSafetyCapFrames * runs || engine.time().unscaledTime >= kSafetyCapSeconds * runs)) {
         engine_->log(fmt::format("{}: stopping at the safety limit of {} frames or {:.0f} s of frame time (no "
                                  "--frames, and no quit before it)",
-                                 kTag, kSafetyCapFrames, kSafetyCapSeconds));
+                                 kTag, kSafetyCapFrames * runs, kSafetyCapSeconds * runs));
         return true;
     }
     return false;
@@ -336,7 +365,11 @@ void Session::finish() {
         if (!record_)
             engine.log().warning(kTag, "the recording " + inQuotes(*o_.recordPath, kWholeText) + " is incomplete");
     }
+    if (audioOut_.isOpen() && !audioOut_.close())
+        engine.log().warning(kTag, "the sound " + inQuotes(*o_.audioOutPath, kWholeText) + " is incomplete");
     engine.log(fmt::format("{}: ran {} frames, {:.2f} s of game time", kTag, frames_, engine.time().time));
+    if (bot_)
+        for (const std::string& line : bot_->summary()) engine.log(line);
     if (onFinished_) onFinished_(engine);
 }
 
