@@ -168,7 +168,8 @@ void Autoplay::onMenu(Engine& engine) {
 }
 
 // Steps each side's team with the right arrows until it shows the team asked for (side 2 one on from side 1
-// when none was asked for and both show the same), then goes on. A team id past the list wraps round it.
+// when none was asked for and both show the same), then goes on. The options keep the ids inside the
+// team list; were the list ever shorter, an id past it wraps round rather than stepping for ever.
 void Autoplay::onTeams(Engine& engine) {
     const auto* config = engine.findObjectOfType<ConfigController>();
     if (!config || config->availableTeams.empty()) return;

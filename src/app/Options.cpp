@@ -3,6 +3,7 @@
 #include "core/Printable.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "teams/TeamsManager.h"
 
 #include <CLI/CLI.hpp>
 
@@ -223,8 +224,10 @@ void checkAutoplay(const RawOptions& raw, Options& o, Checker& check) {
         const std::size_t colon = raw.teams.find(':');
         const auto t1 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(0, colon));
         const auto t2 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(colon + 1));
-        if (!t1 || !t2 || *t1 < 0 || *t2 < 0)
-            check.fail("--teams " + inQuotes(raw.teams) + ": expected two team ids from 0, such as 4:9");
+        constexpr int kLast = TeamsManager::kTeamCount - 1;
+        if (!t1 || !t2 || *t1 < 0 || *t2 < 0 || *t1 > kLast || *t2 > kLast)
+            check.fail("--teams " + inQuotes(raw.teams) + ": expected two team ids from 0 to " + std::to_string(kLast) +
+                       ", such as 4:9");
         else if (*t1 == *t2)
             check.fail("--teams " + inQuotes(raw.teams) + ": the two sides need different teams");
         a.team1 = t1;

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--autoplay", "--autoplay-mode", "cup"}, "--autoplay-mode 'cup'"},
         BadOptions{{"--autoplay", "--teams", "3"}, "--teams '3'"},
         BadOptions{{"--autoplay", "--teams", "3:3"}, "different teams"},
+        BadOptions{{"--autoplay", "--teams", "3:32"}, "from 0 to 31"},
         BadOptions{{"--audio-out", "run.wav"}, "needs --headless"},
         BadOptions{{"--headless", "--audio-out", "run.mp3"}, ".wav"},
         BadOptions{{"--headless", "--audio-out", "x.wav", "--log", "x.wav"}, "name the same file"}));
