@@ -3,6 +3,7 @@
 #include "core/Printable.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "teams/TeamsManager.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,6 +28,8 @@ constexpr int kMaxWindowSide = 16384;
 // The command line as CLI11 hands it over, before any value is checked.
 struct RawOptions {
     std::string frames, seconds, seed, window, clock, step, ads;
+    std::optional<std::string> autoplay; // set, possibly empty, when --autoplay was given
+    std::string autoplayMode, matches, teams;
     std::vector<std::string> screenshots, dumps;
 };
 
@@ -90,7 +93,20 @@ void configure(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_flag("--offline", o.offline, "Act as if there were no internet");
     app.add_option("--clock", raw.clock, "Fix the device clock, e.g. 2026-12-23T10:00:00Z")->type_name("ISO8601");
     app.add_option("--ads", raw.ads, "Simulated ad network: net-one (default), net-two or off")->type_name("NETWORK");
+    app.add_option("--ads-config", o.adsConfigPath, "Ad settings: identifiers and the simulated networks' behaviour")
+        ->type_name("FILE");
     app.add_option("--step", raw.step, "Seconds per headless frame (default 1/60)")->type_name("SECONDS");
+    app.add_option("--autoplay", raw.autoplay, "A bot plays the human side: casual or strong (default strong)")
+        ->type_name("STRENGTH")
+        ->expected(0, 1);
+    app.add_option("--autoplay-mode", raw.autoplayMode,
+                   "Where the bot goes from the menu: single (default), two, tournament, penalty or all")
+        ->type_name("MODE");
+    app.add_option("--matches", raw.matches, "With --autoplay: play N matches back to back, then exit")->type_name("N");
+    app.add_option("--teams", raw.teams, "With --autoplay: the team ids the bot picks for side 1 and side 2")
+        ->type_name("A:B");
+    app.add_option("--audio-out", o.audioOutPath, "Headless: write the mixed sound of the run as a .wav")
+        ->type_name("FILE");
     app.footer("Headless without --frames or --seconds runs until the input script quits, or at most 10 minutes "
                "of frame time.");
 }
@@ -171,6 +187,55 @@ void checkDevice(const RawOptions& raw, Options& o, Checker& check) {
         check.fail("--ads " + inQuotes(raw.ads) + ": expected net-one, net-two or off");
 }
 
+std::optional<AutoplayMode> autoplayMode(const std::string& text) {
+    if (text.empty() || text == "single") return AutoplayMode::Single;
+    if (text == "two") return AutoplayMode::TwoPlayers;
+    if (text == "tournament") return AutoplayMode::Tournament;
+    if (text == "penalty") return AutoplayMode::Penalty;
+    if (text == "all") return AutoplayMode::All;
+    return std::nullopt;
+}
+
+void checkAutoplay(const RawOptions& raw, Options& o, Checker& check) {
+    if (!raw.autoplay) {
+        for (const auto& [option, value] : {std::pair{"--autoplay-mode", &raw.autoplayMode},
+                                            std::pair{"--matches", &raw.matches}, std::pair{"--teams", &raw.teams}})
+            if (!value->empty()) check.fail(std::string(option) + " needs --autoplay");
+        return;
+    }
+    AutoplayOptions a;
+    if (*raw.autoplay == "casual")
+        a.strength = BotStrength::Casual;
+    else if (!raw.autoplay->empty() && *raw.autoplay != "strong")
+        check.fail("--autoplay " + inQuotes(*raw.autoplay) + ": expected casual or strong");
+    if (const auto mode = autoplayMode(raw.autoplayMode))
+        a.mode = *mode;
+    else
+        check.fail("--autoplay-mode " + inQuotes(raw.autoplayMode) +
+                   ": expected single, two, tournament, penalty or all");
+    if (!raw.matches.empty()) {
+        const auto n = wholeNumber<long>(raw.matches);
+        if (!n || *n < 1)
+            check.fail("--matches " + inQuotes(raw.matches) + ": expected a whole number of matches from 1");
+        else
+            a.matches = *n;
+    }
+    if (!raw.teams.empty()) {
+        const std::size_t colon = raw.teams.find(':');
+        const auto t1 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(0, colon));
+        const auto t2 = colon == std::string::npos ? std::nullopt : wholeNumber<int>(raw.teams.substr(colon + 1));
+        constexpr int kLast = TeamsManager::kTeamCount - 1;
+        if (!t1 || !t2 || *t1 < 0 || *t2 < 0 || *t1 > kLast || *t2 > kLast)
+            check.fail("--teams " + inQuotes(raw.teams) + ": expected two team ids from 0 to " + std::to_string(kLast) +
+                       ", such as 4:9");
+        else if (*t1 == *t2)
+            check.fail("--teams " + inQuotes(raw.teams) + ": the two sides need different teams");
+        a.team1 = t1;
+        a.team2 = t2;
+    }
+    o.autoplay = a;
+}
+
 void checkOutputs(const RawOptions& raw, Options& o, Checker& check) {
     for (const std::string& value : raw.screenshots) {
         auto out = frameOutput("--screenshot", value, check);
@@ -218,16 +283,20 @@ void checkDistinctFiles(const Options& o, Checker& check) {
     if (o.recordPath) outputs.push_back({"--record", *o.recordPath});
     for (const FrameOutput& out : o.screenshots) outputs.push_back({"--screenshot", out.path});
     for (const FrameOutput& out : o.dumps) outputs.push_back({"--dump", out.path});
+    if (o.audioOutPath) outputs.push_back({"--audio-out", *o.audioOutPath});
     std::vector<NamedPath> others;
     if (o.inputPath) others.push_back({"--input", *o.inputPath});
+    if (o.adsConfigPath) others.push_back({"--ads-config", *o.adsConfigPath});
     if (o.dataDir) others.push_back({"--data-dir", SqlitePreferences::pathIn(*o.dataDir)});
     for (std::size_t i = 0; i < outputs.size() && check.ok(); ++i) {
         const NamedPath& out = outputs[i];
         for (const NamedPath& other : others)
             if (sameFile(out.path, other.path))
                 check.fail(out.option + " " + inQuotes(out.path, kWholeText) + ": would overwrite " +
-                           (other.option == "--input" ? "the input script it plays" : "the player's store") + " (" +
-                           other.option + " " + inQuotes(other.path, kWholeText) + ")");
+                           (other.option == "--input"        ? "the input script it plays"
+                            : other.option == "--ads-config" ? "the ad settings it reads"
+                                                             : "the player's store") +
+                           " (" + other.option + " " + inQuotes(other.path, kWholeText) + ")");
         for (std::size_t j = i + 1; j < outputs.size() && check.ok(); ++j)
             if (sameFile(out.path, outputs[j].path))
                 check.fail(out.option + " " + inQuotes(out.path, kWholeText) + " and " + outputs[j].option + " " +
@@ -237,9 +306,16 @@ void checkDistinctFiles(const Options& o, Checker& check) {
 
 void checkPaths(Options& o, Checker& check) {
     const std::pair<const char*, std::optional<std::string>*> paths[] = {
-        {"--data-dir", &o.dataDir}, {"--input", &o.inputPath}, {"--record", &o.recordPath}, {"--log", &o.logPath}};
+        {"--data-dir", &o.dataDir},      {"--input", &o.inputPath},          {"--record", &o.recordPath},
+        {"--log", &o.logPath},           {"--ads-config", &o.adsConfigPath},
+
+        {"--audio-out", &o.audioOutPath}};
     for (const auto& [option, path] : paths)
         if (*path && (*path)->empty()) check.fail(std::string(option) + ": the path is empty");
+    if (o.audioOutPath && !o.headless)
+        check.fail("--audio-out needs --headless (in a window the sound goes to the sound device)");
+    else if (o.audioOutPath && !endsWithNoCase(*o.audioOutPath, ".wav"))
+        check.fail("--audio-out " + inQuotes(*o.audioOutPath) + ": the file must end in .wav");
     if (check.ok()) checkDistinctFiles(o, check);
 }
 
@@ -265,6 +341,7 @@ std::variant<Options, UsageError> parseOptions(const std::vector<std::string>& a
     Checker check;
     checkNumbers(raw, o, check);
     checkDevice(raw, o, check);
+    checkAutoplay(raw, o, check);
     checkOutputs(raw, o, check);
     checkPaths(o, check);
     if (check.ok() && o.inputPath) {

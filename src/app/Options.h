@@ -13,6 +13,20 @@ namespace kd {
 // Which simulated ad network serves the desktop build.
 enum class AdsMode { NetOne, NetTwo, Off };
 
+// How the autoplay bot plays side 1 (and the second human): as a casual player aims, or along its best line.
+enum class BotStrength { Casual, Strong };
+// Which way the autoplay bot goes from the menu; All takes each in turn, so one run visits the whole game.
+enum class AutoplayMode { Single, TwoPlayers, Tournament, Penalty, All };
+
+// `--autoplay`: a bot plays the human side through the pointer, from the menu on.
+struct AutoplayOptions {
+    BotStrength strength = BotStrength::Strong;
+    AutoplayMode mode = AutoplayMode::Single;
+    long matches = 1;         // `--matches N`: then the run ends
+    std::optional<int> team1; // `--teams A:B`: the team ids chosen for side 1 and side 2 on the team screen
+    std::optional<int> team2;
+};
+
 // An output written after one frame: `--screenshot FRAME:FILE`, `--dump FRAME:FILE`.
 struct FrameOutput {
     long frame = 0; // 0 = the first frame run
@@ -39,7 +53,10 @@ struct Options {
     bool offline = false;
     std::optional<std::int64_t> clockUtcSeconds; // `--clock`: the device clock always reads this
     AdsMode ads = AdsMode::NetOne;
-    float step = 1.0f / 60.0f; // seconds per headless frame
+    std::optional<std::string> adsConfigPath; // `--ads-config`: the ad settings file (read when the run starts)
+    float step = 1.0f / 60.0f;                // seconds per headless frame
+    std::optional<AutoplayOptions> autoplay;
+    std::optional<std::string> audioOutPath; // `--audio-out FILE.wav`, headless only
     bool listScreens = false;
 };
 

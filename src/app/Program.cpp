@@ -1,7 +1,10 @@
 #include "app/Program.h"
 
+#include "app/Autoplay.h"
 #include "app/RunFiles.h"
 #include "app/ScreenDump.h"
+#include "app/SimulatedAds.h"
+#include "app/WavFile.h"
 #include "art/GameAssets.h"
 #include "core/Printable.h"
 #include "engine/Engine.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -72,6 +76,7 @@ public:
         backendLog_.addSink([this](const std::string& line) { relay_.write(line); });
     }
     ~Session() {
+        if (ads_) ads_->detach();
         // The screen's objects may still write settings while they are destroyed.
         engine_.reset();
         relay_.detach();
@@ -85,7 +90,10 @@ private:
     bool openBackend();
     std::string openStore();
     std::string openRecording();
+    std::string openAudioOut();
     void startEngine();
+    std::string readAdSettings();
+    void startAds();
     void loop();
     bool shouldStop();
     void afterFrame(long frame);
@@ -102,8 +110,13 @@ private:
     // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
     GameAssets assets_;
     std::unique_ptr<Engine> engine_;
+    LoadedAdSettings adSettings_;
+    std::unique_ptr<SimulatedAds> ads_;
     MadeFolder dataFolder_;
     std::ofstream record_;
+    WavFile audioOut_;
+    std::vector<std::int16_t> mixed_;
+    std::unique_ptr<Autoplay> bot_;
     std::uint32_t seed_ = 1;
     long frames_ = 0;
 };
@@ -116,6 +129,10 @@ ProgramResult Session::run() {
         printError(error);
         return {2};
     }
+    if (std::string error = readAdSettings(); !error.empty()) {
+        printError(error);
+        return {2};
+    }
     if (!openBackend()) {
         std::string reason;
         for (const std::string& line : relay_.pending()) reason += (reason.empty() ? "" : "; ") + line;
@@ -125,6 +142,7 @@ ProgramResult Session::run() {
     }
     std::string error = openStore();
     if (error.empty()) error = openRecording();
+    if (error.empty()) error = openAudioOut();
     if (!error.empty()) {
         printError(error);
         return {2};
@@ -138,7 +156,9 @@ ProgramResult Session::run() {
 bool Session::openBackend() {
     if (o_.headless) {
         // Drawing costs time, so the off-screen surface exists only when a screenshot needs it.
-        backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step, .render = !o_.screenshots.empty()},
+        backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step,
+                                                          .render = !o_.screenshots.empty(),
+                                                          .mixAudio = o_.audioOutPath.has_value()},
                                        backendLog_);
     } else {
         backend_ = makeSdlBackend(
@@ -177,6 +197,13 @@ std::string Session::openRecording() {
     return {};
 }
 
+std::string Session::openAudioOut() {
+    if (!o_.audioOutPath) return {};
+    if (std::string why = audioOut_.open(*o_.audioOutPath, kMixerRate); !why.empty())
+        return "--audio-out " + inQuotes(*o_.audioOutPath, kWholeText) + ": cannot write (" + why + ")";
+    return {};
+}
+
 void Session::startEngine() {
     device_ = std::make_unique<LocalDeviceServices>(DeviceServicesDef{
         .offline = o_.offline,
@@ -192,7 +219,8 @@ void Session::startEngine() {
     relay_.attach(log);
 
     resetRunState();
-    registerGame(*engine_, assets_);
+    startAds();
+    registerGame(*engine_, assets_, &ads_->services());
     const std::string screen = o_.screen.value_or(screens::kLoading);
     const std::string mode = o_.headless ? fmt::format("headless, {:.4f} s a frame", o_.step) : "in a window";
     log.write(fmt::format("{}: starting on '{}' ({}), seed {}, preferences in {}", kTag, screen, mode, seed_,
@@ -203,23 +231,69 @@ void Session::startEngine() {
         record_ << (o_.headless ? "" : " (recorded in a window, where frame lengths follow the wall clock)") << '\n';
     }
     if (!engine_->startOn(screen)) log.warning(kTag, "no screen named " + inQuotes(screen));
+    if (o_.autoplay) bot_ = std::make_unique<Autoplay>(*o_.autoplay, seed_);
+}
+
+// The ad settings of the environment and --ads-config; a file that cannot be read or used is bad input, like
+// an unreadable input script.
+std::string Session::readAdSettings() {
+    adSettings_ = loadAdSettings(AdSettingsSource{
+        .environment = [](const std::string& name) -> std::optional<std::string> {
+            const char* value = std::getenv(name.c_str());
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        },
+        .file = o_.adsConfigPath,
+    });
+    std::string error;
+    for (const std::string& line : adSettings_.fileErrors) error += (error.empty() ? "" : "; ") + line;
+    return error;
+}
+
+// The simulated networks with the run's ad settings; --offline keeps every request from loading.
+void Session::startAds() {
+    LoadedAdSettings& loaded = adSettings_;
+    Log& log = engine_->log();
+    for (const std::string& note : loaded.notes) log.write(note);
+    for (const std::string& problem : loaded.problems) log.warning("ads", problem);
+    const AdSettings& s = loaded.settings;
+    const PrimaryAdIds& one = s.primaryIds;
+    const bool netOneIds = s.testMode ? !(one.testBanner + one.testInterstitial + one.testRewarded).empty()
+                                      : !(one.banner + one.interstitial + one.rewarded).empty();
+    const SecondaryAdIds& two = s.secondaryIds;
+    const bool netTwoIds = !(two.banner + two.interstitial + two.rewarded).empty();
+    if ((o_.ads == AdsMode::NetOne && !netOneIds) || (o_.ads == AdsMode::NetTwo && !netTwoIds))
+        log.write(std::string("ads: ") + (o_.ads == AdsMode::NetOne ? "net-one" : "net-two") +
+                  " has no identifiers, so its ads will not load (set them with --ads-config FILE or the "
+                  "KICKDISC_ADS_* variables)");
+    loaded.settings.behaviour.offline = o_.offline;
+    ads_ = std::make_unique<SimulatedAds>(*engine_, assets_,
+                                          SimulatedAdsDef{.mode = o_.ads, .settings = loaded.settings, .seed = seed_});
 }
 
 // The program's frame loop.
-//   in:        each frame's input-script events, queued just before the frame; the window's own events
+//   in:        each frame's input-script events and the autoplay bot's, queued just before the frame; the
+//              window's own events
 //   keeps:     the frame number (0 = the first frame run)
-//   hands out: screenshots and dumps after their frames, and a recording line for each event a frame ran on
-//   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, or,
-//              headless with neither limit, at the safety cap
+//   hands out: screenshots and dumps after their frames, a recording line for each event a frame ran on, and
+//              the frame's mixed sound to --audio-out
+//   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, once the
+//              bot has played its matches, or, headless with neither limit, at the safety cap
 void Session::loop() {
     Engine& engine = *engine_;
     while (!shouldStop()) {
         for (const InputEvent& e : o_.script.eventsAt(frames_)) engine.queueInput(e);
+        if (bot_) bot_->beforeFrame(engine);
         const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
                                             [&](const FrameOutput& s) { return s.frame == frames_; });
         // A window shows every frame; headless draws only the frames a screenshot needs.
         engine.frame(!o_.headless || screenshot);
+        ads_->betweenFrames(engine.time().unscaledDeltaTime);
         record(frames_);
+        if (audioOut_.isOpen()) {
+            engine.audio().takeMixed(mixed_);
+            audioOut_.append(mixed_);
+            mixed_.clear();
+        }
         afterFrame(frames_);
         ++frames_;
     }
@@ -230,10 +304,14 @@ bool Session::shouldStop() {
     if (engine.quitRequested()) return true;
     if (o_.frames && frames_ >= *o_.frames) return true;
     if (o_.seconds && engine.time().time >= *o_.seconds) return true;
-    if (o_.headless && !o_.frames && (frames_ >= kSafetyCapFrames || engine.time().unscaledTime >= kSafetyCapSeconds)) {
+    if (bot_ && bot_->done()) return true;
+    // The bot's matches each get the limit of a whole run.
+    const long runs = bot_ ? o_.autoplay->matches : 1;
+    if (o_.headless && !o_.frames &&
+        (frames_ >= kSafetyCapFrames * runs || engine.time().unscaledTime >= kSafetyCapSeconds * runs)) {
         engine_->log(fmt::format("{}: stopping at the safety limit of {} frames or {:.0f} s of frame time (no "
                                  "--frames, and no quit before it)",
-                                 kTag, kSafetyCapFrames, kSafetyCapSeconds));
+                                 kTag, kSafetyCapFrames * runs, kSafetyCapSeconds * runs));
         return true;
     }
     return false;
@@ -287,7 +365,11 @@ void Session::finish() {
         if (!record_)
             engine.log().warning(kTag, "the recording " + inQuotes(*o_.recordPath, kWholeText) + " is incomplete");
     }
+    if (audioOut_.isOpen() && !audioOut_.close())
+        engine.log().warning(kTag, "the sound " + inQuotes(*o_.audioOutPath, kWholeText) + " is incomplete");
     engine.log(fmt::format("{}: ran {} frames, {:.2f} s of game time", kTag, frames_, engine.time().time));
+    if (bot_)
+        for (const std::string& line : bot_->summary()) engine.log(line);
     if (onFinished_) onFinished_(engine);
 }
 

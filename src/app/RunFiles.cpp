@@ -67,6 +67,7 @@ std::string checkRunFiles(const Options& o) {
     std::string error;
     if (o.logPath) error = check("--log", *o.logPath);
     if (error.empty() && o.recordPath) error = check("--record", *o.recordPath);
+    if (error.empty() && o.audioOutPath) error = check("--audio-out", *o.audioOutPath);
     for (const auto* list : {&o.screenshots, &o.dumps})
         for (const FrameOutput& out : *list)
             if (error.empty()) error = check(list == &o.screenshots ? "--screenshot" : "--dump", out.path);

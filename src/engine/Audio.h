@@ -11,6 +11,9 @@ namespace kd {
 
 class GameObject;
 
+// Samples a second of the sound device's mix (SDL_mixer is opened at it) and of a headless run's mix.
+inline constexpr int kMixerRate = 44100;
+
 // A sound: mono float samples in −1 … 1.
 struct AudioClip {
     std::string name;
@@ -44,6 +47,9 @@ public:
     virtual void setListenerVolume(float volume) = 0;
     // Advances playback clocks where the device keeps its own (headless); `seconds` of real time.
     virtual void advance(float seconds) { (void)seconds; }
+    // Where the device mixes into memory (headless with mixing on): moves the samples mixed since the last
+    // call to the end of `out`, mono 16-bit at kMixerRate. Elsewhere it leaves `out` as it is.
+    virtual void takeMixed(std::vector<std::int16_t>& out) { (void)out; }
 
     void record(const AudioClipPtr& clip, float volume, bool loop, long frame) {
         history_.push_back(PlayedSound{clip ? clip->name : std::string(), volume, loop, frame});

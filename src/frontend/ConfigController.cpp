@@ -1,5 +1,6 @@
 #include "frontend/ConfigController.h"
 
+#include "ads/MainAdsController.h"
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
@@ -114,7 +115,7 @@ void ConfigController::awake() {
 
 void ConfigController::update() {
     if (engine().input().getKeyDown("escape")) {
-        // The ad facade's ShowInterstitial() is called here once the ads module exists.
+        if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
         engine().loadScene(screens::kMenu);
     }
     if (!p1TeamLock) return;

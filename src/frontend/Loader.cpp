@@ -1,5 +1,6 @@
 #include "frontend/Loader.h"
 
+#include "ads/MainAdsController.h"
 #include "core/Check.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -46,7 +47,7 @@ void Loader::update() {
 }
 
 void Loader::sceneLoad() {
-    // The ad facade's CheckFirstAndInitialize() goes here, before the menu, once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->CheckFirstAndInitialize();
     engine().loadScene(kNextScreen);
 }
 

@@ -1,5 +1,6 @@
 #include "match/PauseManager.h"
 
+#include "ads/MainAdsController.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "presentation/SoundManager.h"
@@ -39,7 +40,7 @@ void PauseManager::toggle() {
 
 void PauseManager::PauseGame() {
     playTap();
-    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
     isPaused = true;
     savedTimeScale = engine().time().timeScale;
     engine().time().timeScale = 0.0f;
@@ -91,19 +92,19 @@ void PauseManager::touchManager() {
 // The result panel's Continue comes here too: one way on to the tournament.
 void PauseManager::ContinueTournamentBtn() {
     playTap();
-    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
     leaveFor(screens::kTournament);
 }
 
 void PauseManager::MenuBtn() {
     playTap();
-    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
     leaveFor(screens::kMenu);
 }
 
 void PauseManager::RestartBtn() {
     playTap();
-    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
     leaveFor(engine().activeSceneName());
 }
 

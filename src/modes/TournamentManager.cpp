@@ -1,5 +1,6 @@
 #include "modes/TournamentManager.h"
 
+#include "ads/MainAdsController.h"
 #include "core/Check.h"
 #include "core/Lists.h"
 #include "core/PrefKeys.h"
@@ -179,7 +180,7 @@ void TournamentManager::Back() {
 void TournamentManager::Leave() {
     if (!canTap) return;
     playTap();
-    // The ad facade's ShowInterstitial() is called here once the ads module exists.
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
     engine().loadScene(screens::kMenu);
 }
 
@@ -222,7 +223,7 @@ void TournamentManager::update() {
     Input& input = engine().input();
     if (input.getKeyDown("r")) engine().loadScene(engine().activeSceneName());
     if (input.getKeyDown("escape")) {
-        // The ad facade's ShowInterstitial() is called here once the ads module exists.
+        if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowInterstitial();
         engine().loadScene(screens::kMenu);
     }
     if (input.getKeyDown("p")) printTeams();

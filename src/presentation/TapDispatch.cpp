@@ -16,6 +16,9 @@ std::optional<Vec2> releasedTapPoint(const Input& input) {
 Routine dispatchTap(Engine& engine, const TapTable& table, TapHit& last) {
     const std::optional<Vec2> point = releasedTapPoint(engine.input());
     if (!point) co_return;
+    // A tap that a UI button took (a full-screen ad's panel, its close button) is not also a tap on the
+    // 3-D object behind it.
+    if (engine.buttonAt(*point)) co_return;
     const Camera* camera = engine.mainCamera();
     if (!camera) co_return;
     last.ray = camera->screenPointToRay(*point);

@@ -8,6 +8,7 @@
 #include "core/SidePalette.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SpriteCaption.h"
+#include "screens/AdsResource.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/SoundManagerResource.h"
@@ -240,6 +241,7 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     // A tournament under way goes straight back to its bracket, before anything of this screen is made.
     if (ConfigController::forwardToTournament(engine)) return;
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     // The flags as big as the panels show them, named exactly as the team (the Start rule compares
     // names). The ground lists only bound the ground counter here: none of their pictures is made.

@@ -10,6 +10,7 @@
 #include "frontend/SoccerFieldBgController.h"
 #include "match/GlobalGameManager.h"
 #include "match/PauseManager.h"
+#include "screens/AdsResource.h"
 #include "screens/AimLayout.h"
 #include "screens/PauseLayout.h"
 #include "screens/SoundManagerResource.h"
@@ -194,6 +195,7 @@ GameObject* addMatchStage(Engine& engine, const GameArt& art) {
     engine.time().timeScale = 1.0f;
     engine.time().fixedDeltaTime = 0.02f;
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
 
     GameObject* camera = addCamera(engine, art.pitch);
     addPitch(engine, art.pitch);

@@ -2,6 +2,7 @@
 
 #include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
+#include "screens/AdsResource.h"
 #include "screens/ConfigLayout.h"
 #include "screens/ConfigScreen.h"
 #include "screens/MenuScreen.h"
@@ -97,6 +98,7 @@ void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     assets.prepare([](GameAssets& a) { ballPicture(a); });
     // The first screen of a run makes the sound manager, so its clips are ready before the menu.
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     addTitle(engine, assets, canvas);
     addBar(engine, assets, canvas);

@@ -8,6 +8,7 @@
 #include "core/SidePalette.h"
 #include "frontend/MenuManager.h"
 #include "presentation/ScaleAnimator.h"
+#include "screens/AdsResource.h"
 #include "screens/MenuWidgets.h"
 #include "screens/SoundManagerResource.h"
 
@@ -207,6 +208,7 @@ void addBottomRow(Engine& engine, GameAssets& assets, const MenuPictures& pictur
 
 void buildMenuScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     auto* menu = canvas->addComponent<MenuManager>();
     const MenuPictures pictures = menuPictures(assets);

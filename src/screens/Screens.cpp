@@ -1,12 +1,16 @@
 #include "screens/Screens.h"
 
+#include "ads/MainAdsController.h"
+#include "ads/SecondaryAds.h"
 #include "core/ScreenNames.h"
+#include "economy/Buymanager.h"
 #include "engine/Engine.h"
 #include "frontend/ConfigController.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
+#include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
 #include "screens/ConfigScreen.h"
 #include "screens/DemoScreen.h"
@@ -36,9 +40,12 @@ void resetRunState() {
     PenaltyController::resetStatics();
     TournamentManager::resetStatics();
     IngameFormation::resetStatics();
+    MainAdsController::resetStatics();
+    SecondaryAds::resetStatics();
+    Buymanager::resetStatics();
 }
 
-void registerGame(Engine& engine, GameAssets& assets) {
+void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
     const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {
         engine.registerScreen(name, [&assets, build](Engine& e) { build(e, assets); });
     };
@@ -58,6 +65,7 @@ void registerGame(Engine& engine, GameAssets& assets) {
     screen(screens::kDemo, buildDemoScreen);
     registerSoundManager(engine, assets);
     registerAlertResource(engine, assets);
+    registerAdsManager(engine, ads);
 }
 
 } // namespace kd

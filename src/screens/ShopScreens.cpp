@@ -8,15 +8,17 @@
 #include "art/SoundArt.h"
 #include "art/TeamFlags.h"
 #include "core/PrefKeys.h"
+#include "economy/Buymanager.h"
 #include "economy/FreeCoinController.h"
-#include "economy/MoneyController.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemProperties.h"
 #include "economy/ShopManager.h"
 #include "presentation/HeartBeatAnimationEffect.h"
+#include "screens/AdsResource.h"
 #include "screens/ConfigIcons.h"
 #include "screens/MenuWidgets.h"
+#include "screens/SoundManagerResource.h"
 #include "screens/Stage3D.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
@@ -326,15 +328,18 @@ void addGift(Engine& engine, GameAssets& assets) {
 
 void buildCoinScreen(Engine& engine, GameAssets& assets) {
     stage::addStage(engine, assets);
-    GameObject* root = engine.createObject("MoneyController");
+    engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
+    // The "Network Error!" pop-up goes on this canvas; the rest of the screen is 3-D.
+    engine.createObject("Canvas")->addComponent<Canvas>();
+    GameObject* root = engine.createObject("Buymanager");
     GameObject* money = stage::addHeader(engine, assets, root, "COINS");
     const int coins[] = {200, 500, 2500};
     for (int i = 0; i < 3; ++i) addPack(engine, assets, i + 1, (static_cast<float>(i) - 1.0f) * kItemGap, coins[i]);
     addGift(engine, assets);
 
-    auto* controller = root->addComponent<MoneyController>();
+    auto* controller = root->addComponent<Buymanager>();
     controller->playerMoney = money;
-    controller->coinsCheckout = coinsClip(assets);
     controller->tapSfx = tickClip(assets);
 }
 

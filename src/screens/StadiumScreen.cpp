@@ -4,6 +4,7 @@
 #include "screens/StadiumScreen.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SpriteCaption.h"
+#include "screens/AdsResource.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/GameScreen.h"
@@ -151,6 +152,7 @@ void addMatchLength(Engine& engine, GameAssets& assets, GameObject* canvas, Conf
 
 void buildStadiumScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
     // The flags only bound the team counters here: none is made.
     ConfigController& controller = config::addController(engine, config::lists(assets, {96.0f, 64.0f}));

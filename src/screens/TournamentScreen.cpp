@@ -8,6 +8,7 @@
 #include "frontend/SpriteCaption.h"
 #include "modes/TournamentBoard.h"
 #include "modes/TournamentManager.h"
+#include "screens/AdsResource.h"
 #include "screens/ConfigIcons.h"
 #include "screens/ConfigLayout.h"
 #include "screens/MenuWidgets.h"
@@ -271,6 +272,7 @@ void addBottomBar(Engine& engine, GameAssets& assets, GameObject* canvas, Tourna
 
 void buildTournamentScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
+    engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
 
     GameObject* controller = engine.createObject("TournamentManager");

@@ -50,6 +50,26 @@ TEST(OptionsTest, ReadsEveryValue) {
 }
 
 // Each occurrence takes exactly one FRAME:FILE; a greedy option would swallow what follows it.
+TEST(OptionsTest, ReadsTheBotAndItsMatches) {
+    const Options plain = parsedOk({"--autoplay"});
+    ASSERT_TRUE(plain.autoplay);
+    EXPECT_EQ(plain.autoplay->strength, BotStrength::Strong);
+    EXPECT_EQ(plain.autoplay->mode, AutoplayMode::Single);
+    EXPECT_EQ(plain.autoplay->matches, 1);
+    EXPECT_FALSE(plain.autoplay->team1);
+
+    const Options o = parsedOk({"--autoplay", "casual", "--matches", "40", "--autoplay-mode", "all", "--teams", "4:9",
+                                "--headless", "--audio-out", "run.WAV"});
+    ASSERT_TRUE(o.autoplay);
+    EXPECT_EQ(o.autoplay->strength, BotStrength::Casual);
+    EXPECT_EQ(o.autoplay->mode, AutoplayMode::All);
+    EXPECT_EQ(o.autoplay->matches, 40);
+    EXPECT_EQ(o.autoplay->team1, 4);
+    EXPECT_EQ(o.autoplay->team2, 9);
+    EXPECT_EQ(o.audioOutPath, "run.WAV");
+    EXPECT_FALSE(parsedOk({}).autoplay);
+}
+
 TEST(OptionsTest, ScreenshotsAndDumpsRepeat) {
     const Options o = parsedOk({"--screenshot", "60:a.png", "--dump", "5:d.json", "--screenshot", "0:b.BMP", "--dump",
                                 "7:e.json", "--headless"});
@@ -136,7 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--frames", "10", "--dump", "12:d.json"}, "never runs"},
         BadOptions{{"--data-dir", ""}, "--data-dir"},
         BadOptions{{"--input", "/nonexistent/kd/s.txt"}, "/nonexistent/kd/s.txt: cannot read"},
-        BadOptions{{"--input", "same.txt", "--record", "same.txt"}, "would overwrite"}));
+        BadOptions{{"--input", "same.txt", "--record", "same.txt"}, "would overwrite"},
+        BadOptions{{"--autoplay", "expert"}, "--autoplay 'expert'"}, BadOptions{{"--matches", "3"}, "needs --autoplay"},
+        BadOptions{{"--teams", "1:2"}, "needs --autoplay"},
+        BadOptions{{"--autoplay", "--matches", "0"}, "--matches '0'"},
+        BadOptions{{"--autoplay", "--autoplay-mode", "cup"}, "--autoplay-mode 'cup'"},
+        BadOptions{{"--autoplay", "--teams", "3"}, "--teams '3'"},
+        BadOptions{{"--autoplay", "--teams", "3:3"}, "different teams"},
+        BadOptions{{"--autoplay", "--teams", "3:32"}, "from 0 to 31"},
+        BadOptions{{"--audio-out", "run.wav"}, "needs --headless"},
+        BadOptions{{"--headless", "--audio-out", "run.mp3"}, ".wav"},
+        BadOptions{{"--headless", "--audio-out", "x.wav", "--log", "x.wav"}, "name the same file"}));
 
 } // namespace
 } // namespace kd

@@ -2,6 +2,7 @@
 // player would.
 
 #include "core/PrefKeys.h"
+#include "economy/Buymanager.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemProperties.h"
@@ -215,17 +216,24 @@ TEST_F(Shop, SoundsPlayWithTheSoundSettingOff) {
 
 // --- coin packs --------------------------------------------------------------------------------------------
 
-TEST_F(Shop, EachCoinPackAddsItsCoinsBeforeTheReload) {
+// A pack is paid only by a rewarded video (the ads' tests play them); offline there is none to ask for.
+TEST_F(Shop, OfflineACoinPackPaysNothingAndSaysNetworkError) {
     store({{keys::kPlayerMoney, 40}});
-    int expected = 40;
-    for (const auto& [pack, coins] : {std::pair{"coinPack_1", 200}, {"coinPack_2", 500}, {"coinPack_3", 2500}}) {
+    const std::pair<const char*, bool*> packs[] = {{"coinPack_1", &Buymanager::firstBool},
+                                                   {"coinPack_2", &Buymanager::secondBool},
+                                                   {"coinPack_3", &Buymanager::thirdBool}};
+    for (const auto& [pack, flag] : packs) {
         engine->loadScene(screens::kBuyCoin);
         frames(1);
         click(pack);
-        expected += coins;
-        EXPECT_EQ(money(), expected) << pack;
-        runFor(1.6);
-        EXPECT_EQ(textMesh("playerMoney"), std::to_string(expected)) << pack;
+        EXPECT_TRUE(*flag) << pack << " stays pending";
+        const GameObject* alert = engine->find("Alert");
+        ASSERT_NE(alert, nullptr) << pack;
+        EXPECT_EQ(alert->parent(), engine->find("Canvas"));
+        EXPECT_EQ(textOf("AlertText"), "Network Error!");
+        runFor(2.1);
+        EXPECT_EQ(engine->find("Alert"), nullptr) << "the pop-up goes after 2 s";
+        EXPECT_EQ(money(), 40) << pack;
     }
 }
 

@@ -32,6 +32,7 @@ float ClockedAudio::position(std::uint64_t voice) const {
 void ClockedAudio::setListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void ClockedAudio::advance(float seconds) {
+    if (mixing_) mix(seconds);
     ++frames_;
     for (auto& [id, v] : voices_) v.clock += seconds;
     std::erase_if(voices_, [](const auto& item) {
@@ -43,6 +44,37 @@ void ClockedAudio::advance(float seconds) {
 float ClockedAudio::volume(std::uint64_t voice) const {
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0.0f : it->second.volume;
+}
+
+// The samples due by the end of these seconds (counted from the start, so frame lengths that are no whole
+// number of samples do not drift), each the sum of every voice at the point its clock has reached then.
+void ClockedAudio::mix(float seconds) {
+    mixedSeconds_ += seconds;
+    const auto due = static_cast<std::int64_t>(std::llround(mixedSeconds_ * kMixerRate));
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(due - mixedCount_, 0));
+    mixedCount_ += static_cast<std::int64_t>(count);
+    sum_.assign(count, 0.0f);
+    for (const auto& [id, v] : voices_) {
+        const std::vector<float>& samples = v.clip->samples;
+        const double perOutput = static_cast<double>(v.clip->sampleRate) / kMixerRate;
+        const double first = v.clock * v.clip->sampleRate;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto at = static_cast<std::size_t>(first + static_cast<double>(i) * perOutput);
+            if (at >= samples.size()) {
+                if (!v.loop) break;
+                at %= samples.size();
+            }
+            sum_[i] += samples[at] * v.volume;
+        }
+    }
+    for (const float s : sum_)
+        mixed_.push_back(
+            static_cast<std::int16_t>(std::lround(std::clamp(s * listenerVolume_, -1.0f, 1.0f) * 32767.0f)));
+}
+
+void ClockedAudio::takeMixed(std::vector<std::int16_t>& out) {
+    out.insert(out.end(), mixed_.begin(), mixed_.end());
+    mixed_.clear();
 }
 
 } // namespace kd

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace kd {
 
@@ -20,8 +21,12 @@ public:
     // Seconds into the clip while playing (wrapped when looping), 0 otherwise.
     float position(std::uint64_t voice) const override;
     void setListenerVolume(float volume) override;
-    // Moves every clock on by `seconds` and counts one frame.
+    // Moves every clock on by `seconds` and counts one frame; while mixing, first mixes those seconds of
+    // every voice at its volume under the listener volume.
     void advance(float seconds) override;
+    // From now on advance() mixes what plays into memory, to be collected with takeMixed().
+    void startMixing() { mixing_ = true; }
+    void takeMixed(std::vector<std::int16_t>& out) override;
 
     // Volume 0 … 1 a voice was given (before the listener volume); 0 when it is not playing.
     float volume(std::uint64_t voice) const;
@@ -43,6 +48,13 @@ private:
     std::uint64_t nextVoice_ = 1;
     float listenerVolume_ = 1.0f;
     long frames_ = 0;
+
+    void mix(float seconds);
+    bool mixing_ = false;
+    double mixedSeconds_ = 0.0;   // time covered by the mix so far
+    std::int64_t mixedCount_ = 0; // samples mixed so far
+    std::vector<float> sum_;      // one frame's mix, reused
+    std::vector<std::int16_t> mixed_;
 };
 
 } // namespace kd

@@ -47,6 +47,7 @@ private:
 };
 
 HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_(log), frameStep_(def.frameStep) {
+    if (def.mixAudio) audio_.startMixing();
     if (!def.render) return;
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());

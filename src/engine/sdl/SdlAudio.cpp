@@ -20,7 +20,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(Log& log) {
         log.write(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixerRate, AUDIO_S16SYS, 2, 1024) != 0) {
         log.write(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -1,0 +1,67 @@
+#include "ads/MainAdsController.h"
+
+#include "ads/PrimaryAdsController.h"
+#include "ads/SecondaryAds.h"
+#include "economy/Buymanager.h"
+#include "engine/Engine.h"
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kNetOne = "NetOne";
+constexpr const char* kNetTwo = "NetTwo";
+
+} // namespace
+
+MainAdsController* MainAdsController::instance = nullptr;
+
+void MainAdsController::resetStatics() { instance = nullptr; }
+
+MainAdsController* MainAdsController::find(Engine& engine) {
+    return instance ? instance : engine.findObjectOfType<MainAdsController>();
+}
+
+void MainAdsController::awake() {
+    if (instance && instance != this) {
+        // The facade of an earlier screen serves on; this copy and its wrappers go before they start.
+        gameObject().setActive(false);
+        engine().destroy(&gameObject());
+    } else {
+        instance = this;
+        gameObject().setKeepAlive(true);
+    }
+    engine().time().targetFrameRate = 60;
+    engine().time().sleepTimeout = -1;
+}
+
+void MainAdsController::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MainAdsController::CheckFirstAndInitialize() {
+    if (servedBy(kNetOne))
+        if (auto* net = engine().findObjectOfType<PrimaryAdsController>()) net->InitializePrimaryAds();
+    if (servedBy(kNetTwo))
+        if (auto* net = engine().findObjectOfType<SecondaryAds>()) net->InitializeAllSecondaryAds();
+}
+
+void MainAdsController::ShowInterstitial() {
+    if (servedBy(kNetOne))
+        if (auto* net = engine().findObjectOfType<PrimaryAdsController>()) net->ShowInterstitial();
+    if (servedBy(kNetTwo))
+        if (auto* net = engine().findObjectOfType<SecondaryAds>()) net->ShowSecondaryInterAd();
+}
+
+void MainAdsController::ShowRewardVideoAd() {
+    if (servedBy(kNetOne))
+        if (auto* net = engine().findObjectOfType<PrimaryAdsController>()) net->ShowRewardVideo();
+    if (servedBy(kNetTwo))
+        if (auto* net = engine().findObjectOfType<SecondaryAds>()) net->ShowSecondaryRewardAd();
+}
+
+void MainAdsController::AfterRewardVideoAd() {
+    if (auto* coins = engine().findObjectOfType<Buymanager>()) coins->AfterRewardVideo();
+}
+
+} // namespace kd

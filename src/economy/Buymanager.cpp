@@ -1,0 +1,118 @@
+#include "economy/Buymanager.h"
+
+#include "ads/MainAdsController.h"
+#include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "frontend/CounterText.h"
+#include "presentation/SoundManager.h"
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kAlertResource = "Alert";
+constexpr const char* kCanvasName = "Canvas";
+constexpr float kAlertSeconds = 2.0f;
+constexpr const char* kNetworkError = "Network Error!";
+constexpr float kBackDelaySeconds = 1.0f;
+
+SoundManager* soundManager(Engine& engine) {
+    return SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
+}
+
+} // namespace
+
+bool Buymanager::firstBool = false;
+bool Buymanager::secondBool = false;
+bool Buymanager::thirdBool = false;
+
+void Buymanager::resetStatics() { firstBool = secondBool = thirdBool = false; }
+
+void Buymanager::awake() {
+    ShopScreen::awake();
+    const auto pack = [this](void (Buymanager::*handler)()) {
+        return TapRow{[this, handler](GameObject& hit) {
+                          animateButton(hit);
+                          (this->*handler)();
+                          return true;
+                      },
+                      0.0f,
+                      {}};
+    };
+    table = {
+        {"coinPack_1", pack(&Buymanager::FirstCoinPack)},
+        {"coinPack_2", pack(&Buymanager::SecondCoinpack)},
+        {"coinPack_3", pack(&Buymanager::ThirdCoinpack)},
+        {"Btn-Back",
+         {[this](GameObject& hit) {
+              animateButton(hit);
+              playSfx(tapSfx);
+              return true;
+          },
+          kBackDelaySeconds, [this] { BackBtn(); }}},
+    };
+}
+
+void Buymanager::start() { resetStatics(); }
+
+void Buymanager::update() {
+    playerMoney->getComponent<TextMesh>()->text = counterText(engine().prefs().getInt(keys::kPlayerMoney));
+    ShopScreen::update();
+}
+
+void Buymanager::afterTapTest() {
+    if (engine().input().getKeyUp("escape")) open(screens::kMenu);
+}
+
+void Buymanager::choosePack(bool& pack) {
+    firstBool = secondBool = thirdBool = false;
+    pack = true;
+    StartVideoAd();
+}
+
+void Buymanager::FirstCoinPack() { choosePack(firstBool); }
+void Buymanager::SecondCoinpack() { choosePack(secondBool); }
+void Buymanager::ThirdCoinpack() { choosePack(thirdBool); }
+
+void Buymanager::BackBtn() {
+    if (SoundManager* sound = soundManager(engine())) sound->OnButtonTap();
+    open(screens::kMenu);
+}
+
+void Buymanager::StartVideoAd() {
+    if (engine().device().internetReachable()) {
+        if (SoundManager* sound = soundManager(engine())) sound->OnButtonTap();
+        if (MainAdsController* ads = MainAdsController::find(engine())) ads->ShowRewardVideoAd();
+        return;
+    }
+    if (SoundManager* sound = soundManager(engine())) sound->OnError();
+    GameObject* alert = engine().instantiate(kAlertResource);
+    if (!alert) return;
+    // The pop-up's message is its first child with a UI text; the others are its card and badge.
+    for (GameObject* child : alert->children())
+        if (auto* text = child->getComponent<Text>()) {
+            text->text = kNetworkError;
+            break;
+        }
+    if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
+    engine().destroy(alert, kAlertSeconds);
+}
+
+void Buymanager::AfterRewardVideo() {
+    // The payout and the cleared flags go together: the balance is written in one commit, and a flag is
+    // cleared the moment its pack is counted, so a second report of the same video finds nothing pending.
+    Preferences& prefs = engine().prefs();
+    prefs.commitAsOne([&] {
+        const std::pair<bool*, std::int32_t> packs[] = {{&firstBool, 200}, {&secondBool, 500}, {&thirdBool, 2500}};
+        for (const auto& [pending, coins] : packs) {
+            if (!*pending) continue;
+            addToCounter(prefs, keys::kPlayerMoney, coins);
+            *pending = false;
+        }
+    });
+}
+
+} // namespace kd

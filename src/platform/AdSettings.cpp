@@ -1,0 +1,171 @@
+#include "platform/AdSettings.h"
+
+#include "core/Printable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace kd {
+
+namespace {
+
+using Apply = std::function<bool(AdSettings&, const std::string& value)>;
+
+template <class Ids> Apply id(Ids AdSettings::*ids, std::string Ids::*field) {
+    return [ids, field](AdSettings& s, const std::string& value) {
+        (s.*ids).*field = value;
+        return true;
+    };
+}
+
+std::optional<double> number(const std::string& value) {
+    double out = 0.0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+    if (ec != std::errc{} || end != value.data() + value.size() || !std::isfinite(out)) return std::nullopt;
+    return out;
+}
+
+Apply rate(double SimulatedAdBehaviour::*field) {
+    return [field](AdSettings& s, const std::string& value) {
+        const auto r = number(value);
+        if (!r || *r < 0.0 || *r > 1.0) return false;
+        s.behaviour.*field = *r;
+        return true;
+    };
+}
+
+Apply seconds(float SimulatedAdBehaviour::*field) {
+    return [field](AdSettings& s, const std::string& value) {
+        const auto r = number(value);
+        if (!r || *r < 0.0 || *r > 600.0) return false;
+        s.behaviour.*field = static_cast<float>(*r);
+        return true;
+    };
+}
+
+struct Setting {
+    const char* key;
+    Apply apply;
+    const char* expected;
+};
+
+std::vector<Setting> settings() {
+    {
+        using P = PrimaryAdIds;
+        using S = SecondaryAdIds;
+        using B = SimulatedAdBehaviour;
+        const auto one = [](std::string P::*f) { return id(&AdSettings::primaryIds, f); };
+        const auto two = [](std::string S::*f) { return id(&AdSettings::secondaryIds, f); };
+        const char* anyText = "any text";
+        const char* share = "a share from 0 to 1";
+        const char* time = "seconds from 0 to 600";
+        return std::vector<Setting>{
+            {"net-one.banner-id", one(&P::banner), anyText},
+            {"net-one.interstitial-id", one(&P::interstitial), anyText},
+            {"net-one.rewarded-id", one(&P::rewarded), anyText},
+            {"net-one.test-banner-id", one(&P::testBanner), anyText},
+            {"net-one.test-interstitial-id", one(&P::testInterstitial), anyText},
+            {"net-one.test-rewarded-id", one(&P::testRewarded), anyText},
+            {"net-one.test-device-id", one(&P::testDevice), anyText},
+            {"net-two.game-id", two(&S::gameId), anyText},
+            {"net-two.banner-id", two(&S::banner), anyText},
+            {"net-two.interstitial-id", two(&S::interstitial), anyText},
+            {"net-two.rewarded-id", two(&S::rewarded), anyText},
+            {"test-mode",
+             [](AdSettings& s, const std::string& value) {
+                 if (value != "0" && value != "1") return false;
+                 s.testMode = value == "1";
+                 return true;
+             },
+             "0 or 1"},
+            {"sim.fill-rate", rate(&B::fillRate), share},
+            {"sim.load-failure-rate", rate(&B::loadFailureRate), share},
+            {"sim.show-failure-rate", rate(&B::showFailureRate), share},
+            {"sim.skip-rate", rate(&B::skipRate), share},
+            {"sim.load-seconds", seconds(&B::loadSeconds), time},
+            {"sim.video-seconds", seconds(&B::videoSeconds), time},
+        };
+    }
+}
+
+std::string environmentName(const std::string& key) {
+    std::string name = "KICKDISC_ADS_";
+    for (char c : key)
+        name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+const Setting* settingNamed(const std::vector<Setting>& table, const std::string& key) {
+    for (const Setting& s : table)
+        if (key == s.key) return &s;
+    return nullptr;
+}
+
+// Applies one setting; what is wrong with its value, or nothing when it was used.
+std::string apply(LoadedAdSettings& out, const Setting& setting, const std::string& value, const std::string& where) {
+    if (setting.apply(out.settings, value)) return {};
+    return where + ": " + setting.key + " " + inQuotes(value) + " is not " + setting.expected;
+}
+
+void readFile(LoadedAdSettings& out, const std::vector<Setting>& table, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        out.fileErrors.push_back("--ads-config " + inQuotes(path, kWholeText) + ": cannot read (" +
+                                 std::strerror(errno) + ")");
+        return;
+    }
+    std::string line;
+    int number = 0;
+    int used = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = printable(path) + ":" + std::to_string(number);
+        const std::string content = trimmed(line.substr(0, line.find('#')));
+        if (content.empty()) continue;
+        const std::size_t equals = content.find('=');
+        if (equals == std::string::npos) {
+            out.fileErrors.push_back(where + ": expected KEY = VALUE");
+            continue;
+        }
+        const std::string key = trimmed(content.substr(0, equals));
+        const Setting* setting = settingNamed(table, key);
+        if (!setting) {
+            out.fileErrors.push_back(where + ": no setting named " + inQuotes(key));
+            continue;
+        }
+        if (std::string error = apply(out, *setting, trimmed(content.substr(equals + 1)), where); !error.empty())
+            out.fileErrors.push_back(error);
+        ++used;
+    }
+    out.notes.push_back("ads: " + std::to_string(used) + " settings read from " + inQuotes(path, kWholeText));
+}
+
+} // namespace
+
+LoadedAdSettings loadAdSettings(const AdSettingsSource& source) {
+    LoadedAdSettings out;
+    const std::vector<Setting> table = settings();
+    if (source.environment)
+        for (const Setting& setting : table) {
+            const std::string name = environmentName(setting.key);
+            if (auto value = source.environment(name))
+                if (std::string problem = apply(out, setting, *value, name); !problem.empty())
+                    out.problems.push_back(problem + "; keeping the default");
+        }
+    if (source.file) readFile(out, table, *source.file);
+    return out;
+}
+
+} // namespace kd

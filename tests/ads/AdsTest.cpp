@@ -1,0 +1,291 @@
+// The ads on the real screens with both simulated networks: what shows, what pays and what never does.
+
+#include "ads/AdsFixture.h"
+#include "ads/PrimaryAdsController.h"
+#include "ads/SecondaryAds.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kd::test {
+namespace {
+
+struct Network {
+    const char* name;
+    AdsMode mode;
+    const char* notReadyLine; // logged when a rewarded video is asked for before one has loaded; "" for none
+};
+
+const Network kNetworks[] = {
+    {"NetOne", AdsMode::NetOne, ""},
+    {"NetTwo", AdsMode::NetTwo, "Rewarded video is not ready at the moment! Please try again later!"},
+};
+
+class EachNetwork : public AdsFixture, public ::testing::WithParamInterface<Network> {
+protected:
+    void start(AdSettings settings = testAdSettings()) { startRun(GetParam().mode, settings); }
+};
+
+std::string networkName(const ::testing::TestParamInfo<Network>& info) { return info.param.name; }
+
+// --- banner and interstitial ---------------------------------------------------------------------------
+
+TEST_P(EachNetwork, TheLoadingScreenStartsTheAdsAndTheMenuShowsTheBanner) {
+    start();
+    ASSERT_TRUE(engine->startOn(screens::kLoading));
+    for (int i = 0; i < 60 * 20 && engine->activeSceneName() != screens::kMenu; ++i) step();
+    ASSERT_EQ(engine->activeSceneName(), screens::kMenu);
+    EXPECT_FALSE(showing(adOverlay::kBanner)) << "the banner is asked for 1.5 s later and loads after that";
+    seconds(4.0);
+    EXPECT_TRUE(showing(adOverlay::kBanner));
+    // One facade for the run: the menu's copy went.
+    int facades = 0;
+    for (const auto& o : engine->objects()) facades += !o->destroyed() && o->getComponent<MainAdsController>() ? 1 : 0;
+    EXPECT_EQ(facades, 1);
+}
+
+TEST_P(EachNetwork, NoFillMeansNoBannerAndNoInterstitial) {
+    AdSettings settings = testAdSettings();
+    settings.behaviour.fillRate = 0.0;
+    start(settings);
+    coinScreenReady();
+    seconds(2.0);
+    EXPECT_FALSE(showing(adOverlay::kBanner));
+    facade().ShowInterstitial();
+    step(2);
+    EXPECT_FALSE(showing(adOverlay::kInterstitial));
+    if (GetParam().mode == AdsMode::NetOne) {
+        EXPECT_TRUE(engine->log().contains("HandleFailedToReceiveAd event received with message: no fill"));
+        EXPECT_TRUE(engine->log().contains("Interstitial failed to load: no fill"));
+    } else {
+        EXPECT_TRUE(engine->log().contains("Interstitial ad not ready at the moment! Please try again later!"));
+    }
+}
+
+TEST_P(EachNetwork, AnInterstitialCoversTheScreenUntilItsCloseIsPressedAndAnotherLoadsForNextTime) {
+    start();
+    coinScreenReady();
+    facade().ShowInterstitial();
+    step(1);
+    ASSERT_TRUE(showing(adOverlay::kInterstitial));
+    // The panel takes the taps meant for what is behind it.
+    press("coinPack_1");
+    EXPECT_FALSE(Buymanager::firstBool);
+    press(adOverlay::kInterstitialClose);
+    EXPECT_FALSE(showing(adOverlay::kInterstitial));
+    EXPECT_EQ(money(), 0) << "an interstitial pays nothing";
+    seconds(2.0);
+    facade().ShowInterstitial();
+    step(1);
+    EXPECT_TRUE(showing(adOverlay::kInterstitial)) << "a fresh interstitial has loaded";
+}
+
+// --- rewarded videos and coin packs ------------------------------------------------------------------------
+
+TEST_P(EachNetwork, TheFivehundredPackPaysOnceWhenItsVideoRunsToTheEnd) {
+    start();
+    coinScreenWithForty();
+    press("coinPack_2");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    EXPECT_TRUE(showing(adOverlay::kRewardedSkip));
+    EXPECT_FALSE(showing(adOverlay::kRewardedClose)) << "Close shows only once the video has run";
+    seconds(5.2);
+    EXPECT_TRUE(showing(adOverlay::kRewardedClose));
+    EXPECT_FALSE(showing(adOverlay::kRewardedSkip));
+    press(adOverlay::kRewardedClose);
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    EXPECT_EQ(money(), 40 + 500);
+    step(1);
+    EXPECT_EQ(engine->find("playerMoney")->getComponent<TextMesh>()->text, "540");
+    // Nothing more, however long the screen stays and whatever reports come late.
+    seconds(3.0);
+    facade().AfterRewardVideoAd();
+    EXPECT_EQ(money(), 540);
+    EXPECT_TRUE(engine->log().contains(GetParam().mode == AdsMode::NetOne ? "NetOne Reward Ad Completed.."
+                                                                          : "NetTwo Reward Ad Completed.."));
+}
+
+TEST_P(EachNetwork, ASkippedVideoPaysNothingAndItsPackPaysWithTheNextCompletedVideo) {
+    start();
+    coinScreenWithForty();
+    press("coinPack_3");
+    seconds(1.0);
+    press(adOverlay::kRewardedSkip);
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    seconds(6.0);
+    EXPECT_EQ(money(), 40);
+    EXPECT_TRUE(Buymanager::thirdBool) << "the pack stays pending";
+    EXPECT_FALSE(SecondaryAds::IsReawardedAdCalled);
+    // A fresh video has loaded; this one is watched.
+    facade().ShowRewardVideoAd();
+    step(1);
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    watchToTheEnd();
+    EXPECT_EQ(money(), 40 + 2500);
+}
+
+TEST_P(EachNetwork, AVideoThatFailsToShowPaysNothing) {
+    AdSettings settings = testAdSettings();
+    settings.behaviour.showFailureRate = 1.0;
+    start(settings);
+    coinScreenWithForty();
+    press("coinPack_2");
+    seconds(6.0);
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    EXPECT_EQ(money(), 40);
+    if (GetParam().mode == AdsMode::NetOne) {
+        EXPECT_TRUE(engine->log().contains(
+            "HandleRewardedAdFailedToShow event received with message: the ad could not be shown"));
+    }
+}
+
+TEST_P(EachNetwork, AVideoAskedForBeforeOneHasLoadedShowsNothingAndTheNextPackReplacesThePendingOne) {
+    start();
+    ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
+    step(1);
+    facade().CheckFirstAndInitialize();
+    press("coinPack_1");
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    if (*GetParam().notReadyLine) {
+        EXPECT_TRUE(engine->log().contains(GetParam().notReadyLine));
+    }
+    seconds(3.0);
+    EXPECT_FALSE(showing(adOverlay::kRewarded)) << "a load that completes later does not start a video";
+    press("coinPack_2");
+    EXPECT_FALSE(Buymanager::firstBool);
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    watchToTheEnd();
+    EXPECT_EQ(money(), 500) << "the pack chosen last, and only it";
+}
+
+TEST_P(EachNetwork, ASecondRequestWhileAVideoRunsStartsNoSecondVideoAndPaysOnce) {
+    start();
+    coinScreenWithForty();
+    press("coinPack_2");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    facade().ShowRewardVideoAd();
+    press("coinPack_3"); // behind the video: the panel takes the tap
+    EXPECT_TRUE(Buymanager::secondBool);
+    EXPECT_FALSE(Buymanager::thirdBool);
+    watchToTheEnd();
+    seconds(6.0);
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    EXPECT_EQ(money(), 40 + 500);
+}
+
+TEST_P(EachNetwork, LeavingTheCoinScreenDuringTheVideoPaysNothingThereOrLater) {
+    start();
+    coinScreenWithForty();
+    press("coinPack_3");
+    keyTap("escape");
+    step(1);
+    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
+    ASSERT_TRUE(showing(adOverlay::kRewarded)) << "the video outlives the screen it was asked on";
+    watchToTheEnd();
+    EXPECT_EQ(money(), 40);
+    // A new coin screen starts with nothing pending.
+    ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
+    step(2);
+    facade().AfterRewardVideoAd();
+    EXPECT_EQ(money(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, EachNetwork, ::testing::ValuesIn(kNetworks), networkName);
+
+// --- nothing shows, nothing pays ---------------------------------------------------------------------------
+
+struct QuietCase {
+    const char* what;
+    AdsMode mode;
+    bool reachable;
+    bool networkOffline;
+    const char* popUp; // the coin screen's message, "" for none
+};
+
+class Quiet : public AdsFixture, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(Quiet, NoBannerNoInterstitialNoVideoAndNoCoins) {
+    const QuietCase& c = GetParam();
+    device.reachable = c.reachable;
+    AdSettings settings = testAdSettings();
+    settings.behaviour.offline = c.networkOffline;
+    startRun(c.mode, settings);
+    coinScreenReady();
+    seconds(3.0);
+    for (const char* pack : {"coinPack_1", "coinPack_2", "coinPack_3"}) {
+        press(pack);
+        EXPECT_FALSE(showing(adOverlay::kRewarded)) << pack;
+        if (*c.popUp) {
+            EXPECT_TRUE(showing("Alert")) << pack;
+        }
+        seconds(6.0);
+        facade().ShowInterstitial();
+        step(1);
+        EXPECT_FALSE(showing(adOverlay::kInterstitial));
+    }
+    EXPECT_FALSE(showing(adOverlay::kBanner));
+    EXPECT_EQ(money(), 0);
+    EXPECT_EQ(engine->log().warningCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Quiet,
+                         ::testing::Values(QuietCase{"AdsOff", AdsMode::Off, true, false, ""},
+                                           QuietCase{"OfflineNetOne", AdsMode::NetOne, false, true, "Network Error!"},
+                                           QuietCase{"OfflineNetTwo", AdsMode::NetTwo, false, true, "Network Error!"},
+                                           QuietCase{"NetworkUnreachableNetOne", AdsMode::NetOne, true, true, ""},
+                                           QuietCase{"NetworkUnreachableNetTwo", AdsMode::NetTwo, true, true, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// --- events reach the game on the main thread, between frames -----------------------------------------------
+
+TEST_F(AdsFixture, EventsRunOnlyWhenTheMainThreadDeliversThem) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    // A result that the network has come to waits in the queue until the frame is over.
+    facade().ShowRewardVideoAd();
+    ads->netOne().advance(6.0f);
+    EXPECT_GT(ads->events().pendingCount(), 0u);
+    EXPECT_FALSE(engine->log().contains("HandleRewardedAdRewarded"));
+    ads->events().deliver();
+    EXPECT_TRUE(engine->log().contains("HandleRewardedAdRewarded event received for 1 coins"));
+
+    // An event posted from another thread runs on this one, at delivery.
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread sdkThread([&] { ads->events().post([&] { ranOn = std::this_thread::get_id(); }); });
+    sdkThread.join();
+    engine->frame(false);
+    EXPECT_EQ(ranOn, std::thread::id()) << "a frame does not deliver events";
+    ads->events().deliver();
+    EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST_F(AdsFixture, TestModeUsesTheTestUnitsAndOtherwiseTheGamesOwn) {
+    for (bool testMode : {true, false}) {
+        AdSettings settings = testAdSettings();
+        settings.testMode = testMode;
+        startRun(AdsMode::NetOne, settings);
+        ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
+        step(1);
+        const auto* front = engine->findObjectOfType<PrimaryAdsController>();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->BannerId, testMode ? "test-banner" : "unit-banner");
+        EXPECT_EQ(front->InterstitialAdId, testMode ? "test-inter" : "unit-inter");
+        EXPECT_EQ(front->RewardVideoId, testMode ? "test-reward" : "unit-reward");
+    }
+}
+
+TEST_F(AdsFixture, AServingNameInAnotherCaseTurnsEveryAdOff) {
+    startRun(AdsMode::NetOne);
+    ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
+    step(1);
+    facade().AdsServingBy = "netone";
+    facade().CheckFirstAndInitialize();
+    seconds(3.0);
+    EXPECT_EQ(ads->netOne().loadsAsked(), 0);
+    EXPECT_EQ(ads->netTwo().initializeCalls(), 0);
+}
+
+} // namespace
+} // namespace kd::test
