@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ void addRect(std::vector<ScreenVertex>& v, std::vector<int>& idx, Vec2 lo, Vec2 
     v.push_back({{hi.x, hi.y}, c, {1, 0}});
     v.push_back({{lo.x, hi.y}, c, {0, 0}});
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+// A square texture of four flat quadrants: top left, top right, bottom left, bottom right.
+TexturePtr quadrants(int size, std::array<Color, 4> colours) {
+    TexturePtr tex = Texture::make("quadrants", size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) tex->setPixel(x, y, colours[(y >= size / 2 ? 2 : 0) + (x >= size / 2 ? 1 : 0)]);
+    return tex;
 }
 
 class HeadlessRendering : public ::testing::Test {
@@ -169,13 +178,7 @@ TEST_F(HeadlessRendering, TexturesKeepTheirByteOrderAndReuploadWhenChanged) {
 // cuts it up; the cut pieces must still map every quadrant of the texture where it belongs.
 TEST_F(HeadlessRendering, ALargeTextureFillingTheScreenMapsEachQuadrant) {
     Renderer& r = open(1280, 720);
-    constexpr int kSize = 1024;
-    TexturePtr tex = Texture::make("pitch", kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const bool right = x >= kSize / 2, bottom = y >= kSize / 2;
-            tex->setPixel(x, y, bottom ? (right ? colors::kBlack : colors::kWhite) : (right ? kGreen : kRed));
-        }
+    TexturePtr tex = quadrants(1024, {kRed, kGreen, colors::kWhite, colors::kBlack});
     std::vector<ScreenVertex> v;
     std::vector<int> idx;
     addRect(v, idx, {0, 0}, {1280, 720}, colors::kWhite);
@@ -199,13 +202,7 @@ TEST_F(HeadlessRendering, ALargeTextureFillingTheScreenMapsEachQuadrant) {
 // the triangle rasteriser, which overflows on it unless the renderer cuts it up.
 TEST_F(HeadlessRendering, ALargeTurnedTextureFillingTheScreenMapsEachQuadrant) {
     Renderer& r = open(1280, 720);
-    constexpr int kSize = 1024;
-    TexturePtr tex = Texture::make("pitch", kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const bool right = x >= kSize / 2, bottom = y >= kSize / 2;
-            tex->setPixel(x, y, bottom ? (right ? colors::kBlack : colors::kWhite) : (right ? kGreen : kRed));
-        }
+    TexturePtr tex = quadrants(1024, {kRed, kGreen, colors::kWhite, colors::kBlack});
     // Screen x follows texture v and screen y (up) follows texture u.
     const std::vector<ScreenVertex> v{{{0, 0}, colors::kWhite, {0, 0}},
                                       {{1280, 0}, colors::kWhite, {0, 1}},
@@ -248,13 +245,10 @@ protected:
         log_.setEcho(false);
         backend_ = makeHeadlessBackend(HeadlessBackendDef{.rectangles = rectangles}, log_);
         Renderer& r = *backend_->renderer();
-        TexturePtr tex = Texture::make("quadrants", 64, 64);
+        const Color veil{0.2f, 0.6f, 1.0f, 0.8f};
+        TexturePtr tex = c.oneColour ? quadrants(64, {veil, veil, veil, veil})
+                                     : quadrants(64, {kRed, kGreen, kBlue, colors::kWhite});
         tex->smooth = c.smooth;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                tex->setPixel(x, y,
-                              c.oneColour ? Color{0.2f, 0.6f, 1.0f, 0.8f}
-                                          : (y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : colors::kWhite)));
         const std::vector<ScreenVertex> v{{{c.lo.x, c.lo.y}, c.tint, {c.uv.x, c.uv.w}},
                                           {{c.hi.x, c.lo.y}, c.tint, {c.uv.z, c.uv.w}},
                                           {{c.hi.x, c.hi.y}, c.tint, {c.uv.z, c.uv.y}},
