@@ -182,11 +182,12 @@ void addModeCards(Engine& engine, GameAssets& assets, const MenuPictures& pictur
     addCardArt(engine, pictures, faces[0], faces[1], faces[2], faces[3]);
 }
 
+// The row sits clear of the ad banner strip along the bottom edge.
 void addBottomRow(Engine& engine, GameAssets& assets, const MenuPictures& pictures, GameObject* canvas,
                   MenuManager& menu) {
     ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnShopBtn",
-                      .box = at({0.5f, 0.5f}, {-180.0f, -282.0f}, {320, 80}),
+                      .box = at({0.5f, 0.5f}, {-180.0f, -254.0f}, {320, 80}),
                       .color = palette::kPurple,
                       .label = "SHOP",
                       .fontSize = 32,
@@ -195,7 +196,7 @@ void addBottomRow(Engine& engine, GameAssets& assets, const MenuPictures& pictur
                       .onClick = [&menu] { menu.OnShopBtn(); }});
     ui::raisedButton(engine, assets, canvas,
                      {.name = "BtnOnFreeCoin",
-                      .box = at({0.5f, 0.5f}, {180.0f, -282.0f}, {320, 80}),
+                      .box = at({0.5f, 0.5f}, {180.0f, -254.0f}, {320, 80}),
                       .color = Color{0.14f, 0.58f, 0.62f, 1.0f},
                       .label = "FREE COINS",
                       .fontSize = 32,

@@ -305,7 +305,7 @@ void addPack(Engine& engine, GameAssets& assets, int pack, float x, int coins) {
 void addGift(Engine& engine, GameAssets& assets) {
     GameObject* gift = button(engine, assets,
                               {.name = "FreeCoinsButton",
-                               .position = {0, -266},
+                               .position = {0, -250}, // clear of the ad banner along the bottom edge
                                .size = kGift,
                                .texture = stage::panel(assets, "shopGift", kGift, 48, Color{0.16f, 0.66f, 0.70f, 1},
                                                        Color{0.10f, 0.46f, 0.50f, 1}),
