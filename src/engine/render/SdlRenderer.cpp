@@ -145,12 +145,8 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
     pieces_.clear();
     // Uploaded on first need: a texture that only shows through prepared copies needs no SDL copy of its own.
     SDL_Texture* sdlTexture = nullptr;
-    const auto uploaded = [&] {
-        if (!sdlTexture && texture) sdlTexture = textureFor(*texture);
-        return sdlTexture;
-    };
     const auto drawPieces = [&] {
-        if (!pieces_.empty() && result == 0 && (!texture || uploaded()))
+        if (!pieces_.empty() && result == 0 && (!texture || uploadOnce(*texture, sdlTexture)))
             result =
                 SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
         pieces_.clear();
@@ -159,7 +155,7 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
             drawPieces();
-            if (result == 0) result = drawRectangle(rect, texture, uploaded);
+            if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
             i += 3;
             continue;
         }
@@ -251,8 +247,7 @@ bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, 
 // it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, tinted or
 // mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
 // is under it without blending.
-int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture,
-                               const std::function<SDL_Texture*()>& uploaded) {
+int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded) {
     if (rect.to.w <= 0 || rect.to.h <= 0) return 0; // covers no pixel centre
     const SDL_Color c = rect.color;
     const CachedTexture* facts = texture ? entryFor(*texture) : nullptr;
@@ -264,7 +259,7 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture,
         return SDL_RenderFillRect(renderer_, &rect.to);
     }
     if (!facts) {
-        SDL_Texture* once = uploaded();
+        SDL_Texture* once = uploadOnce(*texture, uploaded);
         if (!once) return 0;
         SDL_SetTextureColorMod(once, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(once, c.a);
@@ -277,7 +272,7 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture,
     const bool opaque = facts->opaque && c.a == 255;
     const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
                        rect.from.h == rect.to.h;
-    SDL_Texture* source = plain ? uploaded() : preparedCopy(*texture, rect);
+    SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, rect);
     if (!source) return plain ? 0 : -1;
     const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
     SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -406,6 +401,12 @@ SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
         entry.texel = SDL_Color{first[0], first[1], first[2], first[3]};
     }
     return &entry;
+}
+
+// `held` is the texture's SDL copy once one draw call has asked for it.
+SDL_Texture* SdlRenderer::uploadOnce(const Texture& texture, SDL_Texture*& held) {
+    if (!held) held = textureFor(texture);
+    return held;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {

@@ -8,7 +8,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -90,13 +89,14 @@ private:
     struct Rectangle;
     int drawSoftware(const Texture* texture, std::span<const int> indices);
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
-    int drawRectangle(const Rectangle& rect, const Texture* texture, const std::function<SDL_Texture*()>& uploaded);
+    int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
     static bool drawable(const Texture& texture);
     CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
+    SDL_Texture* uploadOnce(const Texture& texture, SDL_Texture*& held);
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
