@@ -28,8 +28,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base steps do nothing, and say so: the engine stops calling a step the component does not have.
+    virtual void update() { noUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -75,6 +76,8 @@ private:
     bool enabledCalled_ = false; // onEnable has run without a matching onDisable
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 } // namespace kd

@@ -169,11 +169,17 @@ GameObject* Engine::byId(std::uint64_t id) const {
 
 void Engine::componentAdded(Component& c) {
     components_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
+    unstarted_.push_back(&c);
+    startsDue_ = true;
     GameObject& o = c.gameObject();
     if (deferAwake_ == 0 && o.activeInHierarchy()) awakeObject(o);
 }
 
 void Engine::awakeObject(GameObject& o) {
+    startsDue_ = true;
+    physics_->activationChanged(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.destroyed_ || !o.activeInHierarchy()) continue;
@@ -205,6 +211,7 @@ void Engine::enableObjectTree(GameObject& o) {
 }
 
 void Engine::disableObjectTree(GameObject& o) {
+    physics_->activationChanged(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.enabledCalled_) {
@@ -219,6 +226,7 @@ void Engine::disableObjectTree(GameObject& o) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    startsDue_ = true;
     if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
@@ -242,11 +250,18 @@ void Engine::destroyNow(GameObject& o) {
     }
     physics_->objectDestroyed(o);
     o.destroyed_ = true;
+    garbage_ = true;
     if (o.parent_ && !o.parent_->destroyed_) o.parent_->removeChild(&o);
 }
 
 void Engine::collectGarbage() {
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    if (!garbage_) return;
+    garbage_ = false;
+    const auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    std::erase_if(unstarted_, gone);
     for (auto& o : objects_)
         if (o->destroyed_) byId_.erase(o->id());
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
@@ -383,15 +398,20 @@ std::vector<InputEvent> Engine::gatherEvents() {
     return events;
 }
 
+// Only components not started yet, and only after something that can let one start: one was added,
+// awoke (its object was shown) or was enabled. Those added by a start() wait for the next frame.
 void Engine::runStarts() {
-    const std::size_t count = components_.size();
+    if (!startsDue_) return;
+    startsDue_ = false;
+    const std::size_t count = unstarted_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = unstarted_[i];
         if (c->destroyed_ || c->started_ || !c->awoken_ || !c->enabled_) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         c->started_ = true;
         c->start();
     }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Engine::runPhysics() {
@@ -451,16 +471,23 @@ void Engine::runPointer() {
 }
 
 void Engine::runUpdates(bool late) {
-    const std::size_t count = components_.size();
+    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    const std::size_t count = list.size();
+    bool emptyStepRan = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
-        if (late)
+        if (late) {
             c->lateUpdate();
-        else
+            emptyStepRan |= c->noLateUpdate_;
+        } else {
             c->update();
+            emptyStepRan |= c->noUpdate_;
+        }
     }
+    if (emptyStepRan)
+        std::erase_if(list, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
 }
 
 void Engine::endOfFrame() {

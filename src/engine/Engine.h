@@ -125,7 +125,10 @@ private:
     // What objects and components tell the engine about themselves.
     friend class GameObject;
     friend class Component;
+    friend class Transform;
     void componentAdded(Component& c);
+    // A new value each call, for Transform::version: later changes always read larger.
+    std::uint64_t nextTransformVersion() { return ++transformVersions_; }
     void activationChanged(GameObject& object, bool nowActive);
     void componentEnabledChanged(Component& c);
     Scheduler& scheduler() { return *scheduler_; }
@@ -166,9 +169,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_; // creation order
+    // The components whose update() or lateUpdate() does something, and those not started yet, each in
+    // creation order. A component leaves the first two when the base class's empty step runs for it, the
+    // third once started; destroyed ones leave all three with the garbage.
+    std::vector<Component*> updaters_, lateUpdaters_, unstarted_;
+    bool updatersLeft_ = false; // an empty step ran: drop it from its list after the pass
+    bool startsDue_ = false;    // something that lets a component start changed since the last pass
     std::map<std::uint64_t, GameObject*> byId_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t transformVersions_ = 1;
     bool pendingDestroys_ = false;
+    bool garbage_ = false; // an object was destroyed since the last collection
 
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;

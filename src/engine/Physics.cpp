@@ -47,6 +47,7 @@ struct BodyEntry {
     std::uint64_t rigidbodyVersion = 0;
     bool massDirty = true;
     bool awakeBeforeStep = false;
+    bool dirty = true; // a component spoke up: look at the object's components again before the next step
 };
 
 // A contact that began during a step, kept until the step is over.
@@ -77,10 +78,11 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::set<std::uint64_t> pendingObjects;     // told about by a component, not looked at yet
     std::vector<ContactEvent> events;
 
-    BodyEntry* entryFor(const GameObject& o) {
-        auto it = entries.find(o.id());
+    BodyEntry* entryFor(std::uint64_t id) {
+        auto it = entries.find(id);
         return it == entries.end() ? nullptr : &it->second;
     }
+    BodyEntry* entryFor(const GameObject& o) { return entryFor(o.id()); }
     const BodyEntry* entryFor(const GameObject& o) const {
         auto it = entries.find(o.id());
         return it == entries.end() ? nullptr : &it->second;
@@ -106,14 +108,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     void BeginContact(b2Contact* contact) override;
 };
 
-// Every step starts here. Objects whose components spoke up since the last step get a body; then each
-// body is brought in line with its object: type, fixtures (shape, scale, enabled, active), settings,
-// and the transform when code moved it. Looking at every body each step costs little for the few
-// dozen bodies of a match and spares the components from having to report every change exactly.
+// Every step starts here. Objects whose components spoke up since the last step get a body or have it
+// brought in line with them: type, fixtures (shape, scale, enabled, active) and settings. The components
+// tell of every such change (setters, enable and disable, activation, destruction), so the other bodies
+// only need their transform compared, by version, and a push when code moved it.
 void PhysicsWorld::Impl::sync() {
     for (std::uint64_t id : pendingObjects) {
+        if (BodyEntry* e = entryFor(id)) {
+            e->dirty = true;
+            continue;
+        }
         GameObject* o = engine.byId(id);
-        if (!o || entries.count(id)) continue;
+        if (!o) continue;
         b2BodyDef def;
         def.type = b2_staticBody;
         BodyEntry entry;
@@ -123,12 +129,21 @@ void PhysicsWorld::Impl::sync() {
     }
     pendingObjects.clear();
     for (auto it = entries.begin(); it != entries.end();) {
-        if (reconcile(it->first, it->second)) {
-            ++it;
+        BodyEntry& e = it->second;
+        const Transform& t = e.object->transform();
+        // A new scale rebuilds the fixtures, which the full look does.
+        if (!e.dirty && t.version() != e.transformVersion && t.lossyScale() != e.scale) e.dirty = true;
+        if (!e.dirty) {
+            if (t.version() != e.transformVersion) push(e);
+        } else if (reconcile(it->first, e)) {
+            e.dirty = false;
         } else {
-            world.DestroyBody(it->second.body);
+            world.DestroyBody(e.body);
             it = entries.erase(it);
+            continue;
         }
+        e.awakeBeforeStep = e.body->IsAwake();
+        ++it;
     }
 }
 
@@ -417,7 +432,6 @@ void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;
     Impl& w = *impl_;
     w.sync();
-    for (auto& [id, e] : w.entries) e.awakeBeforeStep = e.body->IsAwake();
     w.events.clear();
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     w.pull();
@@ -429,6 +443,7 @@ void PhysicsWorld::colliderChanged(Collider& c) { impl_->pendingObjects.insert(c
 void PhysicsWorld::colliderRemoved(Collider& c) {
     Impl& w = *impl_;
     w.dropEvents(&c, nullptr);
+    w.pendingObjects.insert(c.gameObject().id());
     BodyEntry* e = w.entryFor(c.gameObject());
     if (!e || w.world.IsLocked()) return;
     std::erase_if(e->fixtures, [&](const FixtureRecord& rec) {
@@ -450,10 +465,15 @@ void PhysicsWorld::bodyChanged(Rigidbody& rb) {
 }
 
 void PhysicsWorld::bodyRemoved(Rigidbody& rb) {
+    impl_->pendingObjects.insert(rb.gameObject().id());
     BodyEntry* e = impl_->entryFor(rb.gameObject());
     if (!e || e->rigidbody != &rb) return;
     e->rigidbody = nullptr;
     if (!impl_->world.IsLocked()) e->body->SetType(b2_staticBody);
+}
+
+void PhysicsWorld::activationChanged(GameObject& object) {
+    if (impl_->entryFor(object)) impl_->pendingObjects.insert(object.id());
 }
 
 void PhysicsWorld::objectDestroyed(GameObject& object) {

@@ -168,6 +168,8 @@ private:
     void bodyRemoved(Rigidbody& rb);
     // The object is going away; forget its body.
     void objectDestroyed(GameObject& object);
+    // The object was shown or hidden: its body follows before the next step.
+    void activationChanged(GameObject& object);
 
     // Live state read and written by Rigidbody; false when the object has no body yet.
     bool readVelocity(const Rigidbody& rb, Vec3& v, float& w) const;

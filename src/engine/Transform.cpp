@@ -1,7 +1,9 @@
 #include "engine/Transform.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -12,11 +14,11 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::touch() { ++version_; }
+void Transform::touch() { version_ = owner_.engine().nextTransformVersion(); }
 
 std::uint64_t Transform::version() const {
     const Transform* p = parent();
-    return p ? version_ + p->version() : version_;
+    return p ? std::max(version_, p->version()) : version_;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -41,10 +43,19 @@ Mat4 Transform::localToWorld() const {
     return p ? p->localToWorld() * local : local;
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+// Point by point through the chain (scale, turn, move; then the parent's), which needs no matrix.
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const Transform* p = parent();
+    return p ? p->transformPoint(inParent) : inParent;
+}
 
+// The steps of transformPoint undone in reverse order. A scale of 0 along an axis has no inverse; that
+// coordinate comes out infinite or NaN, as a singular matrix's inverse would give.
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+    const Transform* p = parent();
+    const Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+    return (glm::conjugate(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
 Vec3 Transform::position() const {

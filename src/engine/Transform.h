@@ -46,7 +46,8 @@ public:
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
-    // Bumped on every change to this transform or a parent's; the physics sync compares it.
+    // The engine-wide number of the latest change to this transform or a parent's (re-parenting included):
+    // a reader that keeps it knows whether anything moved since. Physics and followers compare it.
     std::uint64_t version() const;
 
 private:

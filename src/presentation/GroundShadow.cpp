@@ -10,6 +10,7 @@ void GroundShadow::follow() {
     const Vec3 at = piece->transform().position();
     transform().setPosition(Vec3{at.x + offset.x, at.y + offset.y, height});
     transform().setRotation(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    followed_ = transform().version();
 }
 
 } // namespace kd

@@ -2,6 +2,9 @@
 
 #include "core/Types.h"
 #include "engine/Component.h"
+#include "engine/Transform.h"
+
+#include <cstdint>
 
 namespace kd {
 
@@ -14,10 +17,14 @@ public:
     float height = -0.01f; // world z, just in front of the pitch
 
     void onEnable() override { follow(); }
-    void lateUpdate() override { follow(); }
+    // Only when the piece (or the shadow itself) moved since the last follow.
+    void lateUpdate() override {
+        if (transform().version() != followed_) follow();
+    }
 
 private:
     void follow();
+    std::uint64_t followed_ = 0; // the transform's version after the last follow
 };
 
 } // namespace kd

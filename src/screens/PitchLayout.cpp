@@ -175,7 +175,7 @@ void addPitch(Engine& engine, const PitchArt& art) {
                   Vec3{art.surroundFrame.center(), 0.05f},
                   Vec3{art.surroundFrame.width(), art.surroundFrame.height(), 1.0f}});
     addMesh(engine, "Pitch",
-            Piece{art.pitchMesh, flat(colors::kWhite, art.grass), kLayerGround, Vec3{f.center(), 0.0f},
+            Piece{art.quad, flat(colors::kWhite, art.grass), kLayerGround, Vec3{f.center(), 0.0f},
                   Vec3{f.width(), f.height(), 1.0f}});
     addBoards(engine, art);
     addGoal(engine, art, -1.0f);
@@ -212,7 +212,6 @@ PitchArt makePitchArt(GameAssets& assets) {
     a.disc = assets.mesh(artKey("disc", 48), [] { return Mesh::disc(48); });
     a.sphere = assets.mesh(artKey("sphere", 14, 24), [] { return Mesh::sphere(14, 24); });
     a.quad = assets.mesh(artKey("quad"), [] { return Mesh::quad(); });
-    a.pitchMesh = assets.mesh(artKey("grid", 16, 9), [] { return art::makeGridMesh(16, 9); });
     // The surround only shows round the pitch, so the cells under it are left out.
     const Vec2 surroundSize{a.surroundFrame.width(), a.surroundFrame.height()};
     const Vec2 holeMin = (Vec2{f.minX, f.minY} - a.surroundFrame.center()) / surroundSize;

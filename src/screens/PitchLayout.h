@@ -76,7 +76,7 @@ struct PitchArt {
     TexturePtr grass, surround;
     TexturePtr net, shadow, ring, ball;
     MeshPtr disc, sphere, quad, box;
-    MeshPtr pitchMesh, surroundMesh; // tessellated: see art::makeGridMesh
+    MeshPtr surroundMesh; // a frame of cells round the pitch: see art::makeGridMesh
 };
 // The pitch's frames, meshes, nets and the ball, shadow and ring textures, without a ground.
 PitchArt makePitchArt(GameAssets& assets);

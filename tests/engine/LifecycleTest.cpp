@@ -207,6 +207,55 @@ TEST_F(Lifecycle, FrameRunsUpdatesThenRoutinesThenLateUpdates) {
               (Events{"first step", "update", "late", "update", "routine", "late", "update", "routine", "late"}));
 }
 
+// The engine stops calling a frame step that a component's class leaves to the base; every step that some
+// class in the chain does declare runs every frame, also for components added while the frame runs.
+TEST_F(Lifecycle, EachDeclaredFrameStepRunsEveryFrameWhereverTheClassChainDeclaresIt) {
+    struct Counts {
+        int updates = 0, lates = 0;
+    };
+    class UpdateOnly : public Component {
+    public:
+        explicit UpdateOnly(Counts& c) : counts(c) {}
+        Counts& counts;
+        void update() override { ++counts.updates; }
+    };
+    class Inherits : public UpdateOnly {
+    public:
+        using UpdateOnly::UpdateOnly;
+        void start() override {}
+    };
+    class LateOnly : public Component {
+    public:
+        explicit LateOnly(Counts& c) : counts(c) {}
+        Counts& counts;
+        void lateUpdate() override { ++counts.lates; }
+    };
+    // Adds an UpdateOnly to its object in its third update: that one starts and updates from the next frame.
+    class Spawner : public Component {
+    public:
+        explicit Spawner(Counts& c) : counts(c) {}
+        Counts& counts;
+        int seen = 0;
+        void update() override {
+            if (++seen == 3) gameObject().addComponent<UpdateOnly>(counts);
+        }
+    };
+    Counts direct, inherited, late, spawned;
+    screen([&](Engine& e) {
+        GameObject* o = e.createObject("o");
+        o->addComponent<UpdateOnly>(direct);
+        o->addComponent<Inherits>(inherited);
+        o->addComponent<LateOnly>(late);
+        o->addComponent<Spawner>(spawned);
+    });
+    frames(6);
+    EXPECT_EQ(direct.updates, 6);
+    EXPECT_EQ(inherited.updates, 6);
+    EXPECT_EQ(late.lates, 6);
+    EXPECT_EQ(late.updates, 0);
+    EXPECT_EQ(spawned.updates, 3) << "added in frame 3, updating in frames 4 to 6";
+}
+
 TEST_F(Lifecycle, KeptAliveObjectsSurviveAScreenChange) {
     engine->registerScreen("First", [&](Engine& e) {
         GameObject* keeper = e.createObject("keeper");

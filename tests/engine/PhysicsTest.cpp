@@ -487,6 +487,22 @@ TEST_F(Physics, AStaticWallMovedByCodeStopsTheBallAtItsNewPlace) {
     EXPECT_NEAR(pos(b).x, 1.9f - 0.3f, 0.02f);
 }
 
+// Scaling a parent after the wall's body settled reaches the wall's shape, not only its place.
+TEST_F(Physics, AWallGrownThroughItsParentStopsTheBallAtItsNewEdge) {
+    GameObject *b = nullptr, *holder = nullptr;
+    screen([&](Engine& e) {
+        b = ball(e, "Ball", Vec2{-6.0f, 0.0f});
+        holder = e.createObject("Holder");
+        GameObject* w = wall(e, "Wall", Vec2{0.0f, 0.0f}, Vec2{1.0f, 4.0f});
+        w->setParent(holder);
+    });
+    frames(5);
+    holder->transform().setLocalScale(Vec3{3.0f, 1.0f, 1.0f});
+    body(b).setVelocity(Vec3{5.0f, 0.0f, 0.0f});
+    frames(120);
+    EXPECT_NEAR(pos(b).x, -1.5f - 0.3f, 0.02f) << "the wall is 3 wide now";
+}
+
 TEST_F(Physics, ASpinningTiltedDiscTurnsAboutZAndKeepsItsTilt) {
     GameObject* disc = nullptr;
     const Quat tilt = glm::angleAxis(glm::half_pi<float>(), Vec3{1.0f, 0.0f, 0.0f});

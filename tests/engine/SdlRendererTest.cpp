@@ -4,11 +4,13 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "support/Picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,46 +18,11 @@
 namespace kd {
 namespace {
 
+using namespace test;
+
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-constexpr Rgb kRedPx{255, 0, 0}, kGreenPx{0, 255, 0}, kBluePx{0, 0, 255}, kBlackPx{0, 0, 0};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-
-// A saved screenshot loaded back from disk.
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        const bool png = path.ends_with(".png");
-        SDL_Surface* loaded = png ? IMG_Load(path.c_str()) : SDL_LoadBMP(path.c_str());
-        if (!loaded) return;
-        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    // Output pixel, origin top-left.
-    Rgb at(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
 
 std::string tempFile(const std::string& name) { return ::testing::TempDir() + "kd_renderer_" + name; }
 
@@ -67,6 +34,14 @@ void addRect(std::vector<ScreenVertex>& v, std::vector<int>& idx, Vec2 lo, Vec2 
     v.push_back({{hi.x, hi.y}, c, {1, 0}});
     v.push_back({{lo.x, hi.y}, c, {0, 0}});
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+// A square texture of four flat quadrants: top left, top right, bottom left, bottom right.
+TexturePtr quadrants(int size, std::array<Color, 4> colours) {
+    TexturePtr tex = Texture::make("quadrants", size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) tex->setPixel(x, y, colours[(y >= size / 2 ? 2 : 0) + (x >= size / 2 ? 1 : 0)]);
+    return tex;
 }
 
 class HeadlessRendering : public ::testing::Test {
@@ -203,13 +178,7 @@ TEST_F(HeadlessRendering, TexturesKeepTheirByteOrderAndReuploadWhenChanged) {
 // cuts it up; the cut pieces must still map every quadrant of the texture where it belongs.
 TEST_F(HeadlessRendering, ALargeTextureFillingTheScreenMapsEachQuadrant) {
     Renderer& r = open(1280, 720);
-    constexpr int kSize = 1024;
-    TexturePtr tex = Texture::make("pitch", kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const bool right = x >= kSize / 2, bottom = y >= kSize / 2;
-            tex->setPixel(x, y, bottom ? (right ? colors::kBlack : colors::kWhite) : (right ? kGreen : kRed));
-        }
+    TexturePtr tex = quadrants(1024, {kRed, kGreen, colors::kWhite, colors::kBlack});
     std::vector<ScreenVertex> v;
     std::vector<int> idx;
     addRect(v, idx, {0, 0}, {1280, 720}, colors::kWhite);
@@ -228,6 +197,109 @@ TEST_F(HeadlessRendering, ALargeTextureFillingTheScreenMapsEachQuadrant) {
     EXPECT_EQ(pic.at(643, 100), kGreenPx);
     EXPECT_EQ(log_.warningCount(), 0);
 }
+
+// The same full-screen quad with its texture turned a quarter: no rectangle copy can draw it, so it goes to
+// the triangle rasteriser, which overflows on it unless the renderer cuts it up.
+TEST_F(HeadlessRendering, ALargeTurnedTextureFillingTheScreenMapsEachQuadrant) {
+    Renderer& r = open(1280, 720);
+    TexturePtr tex = quadrants(1024, {kRed, kGreen, colors::kWhite, colors::kBlack});
+    // Screen x follows texture v and screen y (up) follows texture u.
+    const std::vector<ScreenVertex> v{{{0, 0}, colors::kWhite, {0, 0}},
+                                      {{1280, 0}, colors::kWhite, {0, 1}},
+                                      {{1280, 720}, colors::kWhite, {1, 1}},
+                                      {{0, 720}, colors::kWhite, {1, 0}}};
+    const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+    r.beginFrame(kBlue);
+    r.drawTriangles(tex.get(), v, idx);
+    r.endFrame();
+
+    const Picture pic = save(r, "large_turned_texture.bmp");
+    ASSERT_TRUE(pic.loaded());
+    // Rows of the file run top-down: the top left is reference (320, 540), texture u 0.75, v 0.25.
+    EXPECT_EQ(pic.at(320, 180), kGreenPx);
+    EXPECT_EQ(pic.at(960, 180), kBlackPx);
+    EXPECT_EQ(pic.at(320, 540), kRedPx);
+    EXPECT_EQ(pic.at(960, 540), (Rgb{255, 255, 255}));
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
+// Quads square to the screen are drawn as rectangle copies; each way of laying a texture on one must come
+// out as the triangles draw it. The texture is four flat quadrants, so filtering only shows at their seams
+// and the middle of each quadrant must match to within SDL's rounding of a tint.
+struct RectangleCase {
+    const char* name;
+    Vec2 lo, hi; // reference pixels
+    Vec4 uv;     // u0, v0 at lo.x / hi.y (the top left), u1, v1 at hi.x / lo.y
+    Color tint;
+    bool smooth;
+    bool oneColour = false; // every texel the same (drawn as a fill)
+};
+
+void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
+
+class RectangleCopies : public HeadlessRendering, public ::testing::WithParamInterface<RectangleCase> {
+protected:
+    // Draws the case at 1280 × 720 with or without rectangle copies and returns the picture's path.
+    std::string draw(bool rectangles) {
+        const RectangleCase c = GetParam();
+        log_.setEcho(false);
+        backend_ = makeHeadlessBackend(HeadlessBackendDef{.rectangles = rectangles}, log_);
+        Renderer& r = *backend_->renderer();
+        const Color veil{0.2f, 0.6f, 1.0f, 0.8f};
+        TexturePtr tex = c.oneColour ? quadrants(64, {veil, veil, veil, veil})
+                                     : quadrants(64, {kRed, kGreen, kBlue, colors::kWhite});
+        tex->smooth = c.smooth;
+        const std::vector<ScreenVertex> v{{{c.lo.x, c.lo.y}, c.tint, {c.uv.x, c.uv.w}},
+                                          {{c.hi.x, c.lo.y}, c.tint, {c.uv.z, c.uv.w}},
+                                          {{c.hi.x, c.hi.y}, c.tint, {c.uv.z, c.uv.y}},
+                                          {{c.lo.x, c.hi.y}, c.tint, {c.uv.x, c.uv.y}}};
+        const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+        r.beginFrame(Color{0.2f, 0.2f, 0.2f, 1.0f});
+        r.drawTriangles(tex.get(), v, idx);
+        r.endFrame();
+        const std::string path = tempFile(std::string(c.name) + (rectangles ? "_copy.bmp" : "_triangles.bmp"));
+        EXPECT_TRUE(r.saveScreenshot(path));
+        EXPECT_EQ(log_.warningCount(), 0);
+        return path;
+    }
+};
+
+TEST_P(RectangleCopies, MatchTheTrianglesInsideEachQuadrant) {
+    const RectangleCase c = GetParam();
+    const Picture triangles(draw(false));
+    const Picture copies(draw(true));
+    ASSERT_TRUE(triangles.loaded() && copies.loaded());
+    int checked = 0;
+    for (float fx : {0.15f, 0.35f, 0.65f, 0.85f})
+        for (float fy : {0.15f, 0.35f, 0.65f, 0.85f}) {
+            const int x = static_cast<int>(c.lo.x + (c.hi.x - c.lo.x) * fx);
+            const int y = 720 - static_cast<int>(c.lo.y + (c.hi.y - c.lo.y) * fy);
+            const Rgb a = triangles.at(x, y), b = copies.at(x, y);
+            EXPECT_NEAR(a.r, b.r, 2) << x << ", " << y;
+            EXPECT_NEAR(a.g, b.g, 2) << x << ", " << y;
+            EXPECT_NEAR(a.b, b.b, 2) << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 16);
+    // Outside the quad both leave the clear colour.
+    if (c.lo.x >= 3.0f && c.lo.y >= 3.0f) {
+        EXPECT_EQ(copies.at(static_cast<int>(c.lo.x) - 3, 720 - static_cast<int>(c.lo.y) + 3), (Rgb{51, 51, 51}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RectangleCopies,
+    ::testing::Values(RectangleCase{"texel_for_pixel", {100, 100}, {164, 164}, {0, 0, 1, 1}, colors::kWhite, true},
+                      RectangleCase{"scaled_smooth", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, true},
+                      RectangleCase{"scaled_crisp", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, false},
+                      RectangleCase{"tinted", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 0.5f, 0.25f, 1}, true},
+                      RectangleCase{"see_through", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f}, true},
+                      RectangleCase{"mirrored_x", {100, 100}, {228, 228}, {1, 0, 0, 1}, colors::kWhite, true},
+                      RectangleCase{"mirrored_y", {100, 100}, {228, 228}, {0, 1, 1, 0}, colors::kWhite, true},
+                      RectangleCase{"part", {100, 100}, {292, 292}, {0.25f, 0.25f, 0.75f, 0.75f}, colors::kWhite, true},
+                      RectangleCase{
+                          "one_colour_veil", {0, 0}, {1280, 720}, {0, 0, 1, 1}, Color{1, 0.5f, 1, 0.5f}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {
     auto opaqueWhitePixels = [](const Texture& t) {

@@ -13,7 +13,8 @@ struct HeadlessBackendDef {
     bool render = true;             // draw into an off-screen surface (for screenshots)
     int width = 1280;               // off-screen surface size in pixels
     int height = 720;
-    bool mixAudio = false; // mix what plays into memory for AudioDevice::takeMixed (`--audio-out`)
+    bool mixAudio = false;  // mix what plays into memory for AudioDevice::takeMixed (`--audio-out`)
+    bool rectangles = true; // see SdlRendererDef::rectangles
 };
 
 // No window and no sound device: a fixed frame step, input only from what the engine is given, the same

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cctype>
 #include <cmath>
@@ -30,7 +31,8 @@ bool endsWithPng(const std::string& path) {
 } // namespace
 
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
-    : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow), fontFiles_{def.font, def.boldFont} {
+    : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
+      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont} {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -40,6 +42,8 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 
 SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
+    for (auto& [key, entry] : prepared_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, entry] : textures_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_)
@@ -101,27 +105,19 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
                                 std::span<const int> indices) {
     const std::size_t count = indices.size() / 3 * 3;
     if (vertices.empty() || count == 0) return;
+    // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
-        sdlTexture = textureFor(*texture);
-        if (!sdlTexture) return;
-    }
+    if (texture && !(software_ ? drawable(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;
     scratch_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const ScreenVertex& v = vertices[i];
         const Vec2 p = box_.toOutput(v.position);
         scratch_[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     }
-    int result = 0;
-    if (software_ && sdlTexture) {
-        result = splitForSoftware(*texture, indices.first(count));
-        if (result == 0 && !pieces_.empty())
-            result =
-                SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
-    } else {
-        result = SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
-                                    indices.data(), static_cast<int>(count));
-    }
+    const int result =
+        software_ ? drawSoftware(texture, indices.first(count))
+                  : SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
+                                       indices.data(), static_cast<int>(count));
     if (result != 0 && !drawWarned_) {
         // A bad batch (an index out of range) is a bug upstream; say so once rather than every frame.
         drawWarned_ = true;
@@ -129,25 +125,225 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
     }
 }
 
-// SDL 2.26's software rasteriser steps texture coordinates in 32-bit fixed point, which overflows once a
-// textured triangle's output area times its texel span passes about 2^29 (a full-screen pitch with a
-// 1024-texel texture) and then reads outside the texture. Headless screenshots draw with it, so such
-// triangles are cut at their edge midpoints until each piece is well inside the limit. Position, colour
-// and texture coordinates are all interpolated linearly, so the picture is the same; pieces wholly outside
-// the box are dropped, which keeps a huge triangle (a plane seen at a grazing angle) cheap.
-int SdlRenderer::splitForSoftware(const Texture& texture, std::span<const int> indices) {
-    pieces_.clear();
+// A quad that lies square to the screen, one colour, with the texture laid on it unturned: what SDL can
+// draw as a rectangle copy (or fill) instead of two triangles.
+struct SdlRenderer::Rectangle {
+    SDL_Rect to{};
+    SDL_Rect from{};
+    int flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+};
+
+// The software rasteriser draws triangles a pixel at a time with per-pixel interpolation, but copies and
+// fills rectangles row by row, several times faster: the pitch, panels, sprites and text of every screen
+// are such rectangles. Everything else goes in runs of triangles, in the order given.
+int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indices) {
     const int vertexCount = static_cast<int>(scratch_.size());
+    for (int i : indices)
+        if (i < 0 || i >= vertexCount) return SDL_SetError("Values of 'indices' out of bounds");
+    int result = 0;
+    pieces_.clear();
+    // Uploaded on first need: a texture that only shows through prepared copies needs no SDL copy of its own.
+    SDL_Texture* sdlTexture = nullptr;
+    const auto drawPieces = [&] {
+        if (!pieces_.empty() && result == 0 && (!texture || uploadOnce(*texture, sdlTexture)))
+            result =
+                SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
+        pieces_.clear();
+    };
+    Rectangle rect;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= vertexCount)
-            return SDL_SetError("Values of 'indices' out of bounds");
-        addPieces(scratch_[a], scratch_[b], scratch_[c], static_cast<float>(texture.width),
-                  static_cast<float>(texture.height), 0);
+        if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
+            drawPieces();
+            if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
+            i += 3;
+            continue;
+        }
+        const SDL_Vertex &a = scratch_[indices[i]], &b = scratch_[indices[i + 1]], &c = scratch_[indices[i + 2]];
+        if (texture)
+            addPieces(a, b, c, static_cast<float>(texture->width), static_cast<float>(texture->height), 0);
+        else
+            pieces_.insert(pieces_.end(), {a, b, c});
     }
-    return 0;
+    drawPieces();
+    return result;
 }
 
+// Whether the two triangles `six` make one screen-aligned rectangle that a copy draws as the triangles
+// would: corners on two columns and two rows, covered once by the pair, one colour, u following x and v
+// following y, and the texture's part on whole texels. Edges are rounded to whole pixels, the pixels whose
+// centres the triangles cover.
+bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const {
+    constexpr float kOnEdge = 1e-3f; // output pixels
+    constexpr float kSameUv = 1e-5f; // texture coordinates
+    constexpr float kWholeTexel = 1e-3f;
+    const SDL_Vertex& first = scratch_[six[0]];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (int i : six) {
+        const SDL_Vertex& v = scratch_[i];
+        if (std::memcmp(&v.color, &first.color, sizeof(SDL_Color)) != 0) return false;
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (!(x1 - x0 > kOnEdge) || !(y1 - y0 > kOnEdge) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0))
+        return false;
+    // Corner k is bit 0 for the right column, bit 1 for the bottom row; uv[k] is what it carries.
+    SDL_FPoint uv[4] = {};
+    bool seen[4] = {false, false, false, false};
+    int cornersOf[2] = {0, 0}; // bit set per triangle
+    for (int n = 0; n < 6; ++n) {
+        const SDL_Vertex& v = scratch_[six[n]];
+        const bool left = std::abs(v.position.x - x0) <= kOnEdge, right = std::abs(v.position.x - x1) <= kOnEdge;
+        const bool top = std::abs(v.position.y - y0) <= kOnEdge, bottom = std::abs(v.position.y - y1) <= kOnEdge;
+        if (left == right || top == bottom) return false;
+        const int k = (right ? 1 : 0) | (bottom ? 2 : 0);
+        if (seen[k] && (std::abs(uv[k].x - v.tex_coord.x) > kSameUv || std::abs(uv[k].y - v.tex_coord.y) > kSameUv))
+            return false;
+        seen[k] = true;
+        uv[k] = v.tex_coord;
+        cornersOf[n / 3] |= 1 << k;
+    }
+    // Each triangle has three corners and misses the one diagonally opposite the other's miss.
+    const int missA = cornersOf[0] ^ 0xF, missB = cornersOf[1] ^ 0xF;
+    if (std::popcount(static_cast<unsigned>(missA)) != 1 || std::popcount(static_cast<unsigned>(missB)) != 1 ||
+        ((missA | missB) != (1 | 8) && (missA | missB) != (2 | 4)))
+        return false;
+    if (std::abs(uv[0].x - uv[2].x) > kSameUv || std::abs(uv[1].x - uv[3].x) > kSameUv ||
+        std::abs(uv[0].y - uv[1].y) > kSameUv || std::abs(uv[2].y - uv[3].y) > kSameUv)
+        return false;
+
+    out.to = SDL_Rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+    out.to.w = static_cast<int>(std::lround(x1)) - out.to.x;
+    out.to.h = static_cast<int>(std::lround(y1)) - out.to.y;
+    out.color = first.color;
+    out.flip = SDL_FLIP_NONE;
+    if (!texture) return true;
+    // A texture drawn far larger than the output (a camera right over it) would need a prepared copy that
+    // large; the triangles, cut to the box, cost less.
+    if (out.to.w > 2 * box_.width || out.to.h > 2 * box_.height) return false;
+    const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+    float u0 = uv[0].x * w, u1 = uv[1].x * w, v0 = uv[0].y * h, v1 = uv[2].y * h;
+    if (u0 > u1) {
+        std::swap(u0, u1);
+        out.flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (v0 > v1) {
+        std::swap(v0, v1);
+        out.flip |= SDL_FLIP_VERTICAL;
+    }
+    const auto whole = [](float t) { return std::abs(t - std::round(t)) <= kWholeTexel; };
+    if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || std::round(u0) < 0.0f || std::round(v0) < 0.0f ||
+        std::round(u1) > w || std::round(v1) > h || std::round(u1) <= std::round(u0) ||
+        std::round(v1) <= std::round(v0))
+        return false;
+    out.from = SDL_Rect{static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
+                        static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+    return true;
+}
+
+// SDL copies a rectangle of texels row by row, fast while it needs neither scaling nor tinting; with either
+// it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, tinted or
+// mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
+// is under it without blending.
+int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded) {
+    if (rect.to.w <= 0 || rect.to.h <= 0) return 0; // covers no pixel centre
+    const SDL_Color c = rect.color;
+    const CachedTexture* facts = texture ? entryFor(*texture) : nullptr;
+    if (!texture || (facts && facts->uniform)) {
+        // One colour all over (a dimming veil, a flat panel) is a fill, tinted as SDL tints a texture.
+        const SDL_Color t = facts ? facts->texel : SDL_Color{255, 255, 255, 255};
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(t.r * c.r / 255), static_cast<Uint8>(t.g * c.g / 255),
+                               static_cast<Uint8>(t.b * c.b / 255), static_cast<Uint8>(t.a * c.a / 255));
+        return SDL_RenderFillRect(renderer_, &rect.to);
+    }
+    if (!facts) {
+        SDL_Texture* once = uploadOnce(*texture, uploaded);
+        if (!once) return 0;
+        SDL_SetTextureColorMod(once, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(once, c.a);
+        const int result = SDL_RenderCopyEx(renderer_, once, &rect.from, &rect.to, 0.0, nullptr,
+                                            static_cast<SDL_RendererFlip>(rect.flip));
+        SDL_SetTextureColorMod(once, 255, 255, 255);
+        SDL_SetTextureAlphaMod(once, 255);
+        return result;
+    }
+    const bool opaque = facts->opaque && c.a == 255;
+    const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
+                       rect.from.h == rect.to.h;
+    SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, rect);
+    if (!source) return plain ? 0 : -1;
+    const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
+    SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return SDL_RenderCopy(renderer_, source, &from, &rect.to);
+}
+
+// The rectangle's part of the texture as it will show: scaled to its size with the texture's filtering,
+// mirrored, and tinted (each channel times the colour, as SDL's modulation). Made from the texture's own
+// pixels on first use; one copy per part of a texture, remade when the texture, the size or the tint
+// changes, and dropped when unused like the textures: a pulsing or fading sprite costs a remake per frame,
+// never a copy per size or shade.
+SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& rect) {
+    const int width = rect.to.w, height = rect.to.h;
+    const SDL_Rect& from = rect.from;
+    PreparedCopy& entry = prepared_[PreparedKey{texture.id, from.x, from.y, from.w, from.h, rect.flip}];
+    entry.lastUsed = frame_;
+    const SDL_Color c = rect.color;
+    const bool sameSize = entry.width == width && entry.height == height;
+    if (entry.texture && sameSize && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
+        return entry.texture;
+    entry.version = texture.version;
+    entry.color = c;
+    if (entry.texture && !sameSize) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    entry.width = width;
+    entry.height = height;
+    if (!entry.texture)
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!entry.texture) return nullptr;
+
+    // Pixels are only read through this surface; SDL_SoftStretch takes a non-const one.
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
+                                           texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect to{0, 0, width, height};
+    const bool ok = whole && sized &&
+                    (from.w == width && from.h == height ? SDL_BlitSurface(whole, &from, sized, &to) == 0
+                     : texture.smooth                    ? SDL_SoftStretchLinear(whole, &from, sized, &to) == 0
+                                                         : SDL_SoftStretch(whole, &from, sized, &to) == 0);
+    if (ok) {
+        auto* px = static_cast<Uint8*>(sized->pixels);
+        const int pitch = sized->pitch;
+        const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+        for (int y = 0; y < height; ++y) {
+            Uint8* row = px + pitch * y;
+            for (int x = 0; x < width * 4; ++x) row[x] = static_cast<Uint8>(row[x] * mod[x & 3] / 255);
+        }
+        if (rect.flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(px + pitch * y);
+                std::reverse(row, row + width);
+            }
+        if (rect.flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(px + pitch * y, px + pitch * y + width * 4, px + pitch * (height - 1 - y));
+        SDL_UpdateTexture(entry.texture, nullptr, sized->pixels, pitch);
+    }
+    if (sized) SDL_FreeSurface(sized);
+    if (whole) SDL_FreeSurface(whole);
+    return ok ? entry.texture : nullptr;
+}
+
+// SDL 2.26's software rasteriser steps texture coordinates in 32-bit fixed point, which overflows once a
+// textured triangle's output area times its texel span passes about 2^29 (a full-screen pitch with a
+// 1024-texel texture turned on the screen) and then reads outside the texture. Such triangles are cut at
+// their edge midpoints until each piece is well inside the limit. Position, colour and texture coordinates
+// are all interpolated linearly, so the picture is the same; pieces wholly outside the box are dropped,
+// which keeps a huge triangle (a plane seen at a grazing angle) cheap. Rectangle copies have no such limit.
 void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                             int depth) {
     constexpr double kSpanLimit = 268435456.0; // 2^28: half of where the rasteriser breaks
@@ -184,10 +380,37 @@ void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     addPieces(ab, bc, ca, texelsU, texelsV, depth + 1);
 }
 
+bool SdlRenderer::drawable(const Texture& texture) {
+    return texture.width > 0 && texture.height > 0 &&
+           texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+// The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
+SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
+    if (texture.id == 0 || !drawable(texture)) return nullptr;
+    CachedTexture& entry = textures_[texture.id];
+    entry.lastUsed = frame_;
+    if (entry.factsVersion != texture.version) {
+        entry.factsVersion = texture.version;
+        const std::uint8_t* first = texture.rgba.data();
+        entry.opaque = entry.uniform = true;
+        for (std::size_t i = 0; i < texture.rgba.size() && (entry.opaque || entry.uniform); i += 4) {
+            entry.opaque = entry.opaque && texture.rgba[i + 3] == 255;
+            entry.uniform = entry.uniform && std::memcmp(first, texture.rgba.data() + i, 4) == 0;
+        }
+        entry.texel = SDL_Color{first[0], first[1], first[2], first[3]};
+    }
+    return &entry;
+}
+
+// `held` is the texture's SDL copy once one draw call has asked for it.
+SDL_Texture* SdlRenderer::uploadOnce(const Texture& texture, SDL_Texture*& held) {
+    if (!held) held = textureFor(texture);
+    return held;
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
-        return nullptr;
+    if (!drawable(texture)) return nullptr;
     if (texture.id == 0) {
         // Not from Texture::make, so nothing to key a cache on: upload it for this frame only.
         CachedTexture once;
@@ -195,8 +418,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
         if (t) oneFrameTextures_.push_back(t);
         return t;
     }
-    CachedTexture& entry = textures_[texture.id];
-    entry.lastUsed = frame_;
+    CachedTexture& entry = *entryFor(texture);
     if (!entry.uploaded || entry.version != texture.version) upload(texture, entry);
     if (entry.texture && entry.smooth != texture.smooth) {
         entry.smooth = texture.smooth;
@@ -300,12 +522,20 @@ void SdlRenderer::dropDeviceTextures() {
     for (auto& [id, entry] : textures_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     textures_.clear();
+    for (auto& [key, entry] : prepared_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    prepared_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
 }
 
 void SdlRenderer::evictUnused() {
     std::erase_if(textures_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;

@@ -27,6 +27,9 @@ struct SdlRendererDef {
     // Font files in memory, not copied: they must outlive the SdlRenderer.
     std::span<const unsigned char> font = kSansRegularFont;
     std::span<const unsigned char> boldFont = kSansBoldFont;
+    // On SDL's software rasteriser, hand screen-aligned quads to SDL as rectangle copies and fills, which
+    // it draws several times faster than triangles. Off only to compare against the all-triangle path.
+    bool rectangles = true;
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
@@ -61,6 +64,20 @@ private:
         int width = 0;
         int height = 0;
         long lastUsed = 0;
+        // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
+        std::uint64_t factsVersion = 0;
+        bool opaque = false;
+        bool uniform = false;
+        SDL_Color texel{};
+    };
+    // By texture id: the part (x, y, w, h) and the mirroring.
+    using PreparedKey = std::tuple<std::uint64_t, int, int, int, int, int>;
+    struct PreparedCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // as drawn
+        std::uint64_t version = 0;
+        SDL_Color color{};
+        long lastUsed = 0;
     };
     struct CachedText {
         TexturePtr texture;
@@ -69,10 +86,17 @@ private:
 
     void fitOutput();
     bool prepareFrameTexture(int width, int height);
-    int splitForSoftware(const Texture& texture, std::span<const int> indices);
+    struct Rectangle;
+    int drawSoftware(const Texture* texture, std::span<const int> indices);
+    bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
+    int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
+    SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
+    static bool drawable(const Texture& texture);
+    CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
+    SDL_Texture* uploadOnce(const Texture& texture, SDL_Texture*& held);
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
@@ -81,6 +105,7 @@ private:
     Log& log_;
     bool presentsToWindow_;
     bool software_ = false; // SDL's software rasteriser, which needs big textured triangles cut up
+    bool rectangles_;
     std::span<const unsigned char> fontFiles_[2]; // regular, bold
     bool fontWarned_[2] = {false, false};
 
@@ -95,7 +120,8 @@ private:
     long finishedFrames_ = 0; // frames ended
 
     std::map<std::uint64_t, CachedTexture> textures_;
-    std::vector<SDL_Texture*> oneFrameTextures_; // textures without an id: uploaded per draw
+    std::map<PreparedKey, PreparedCopy> prepared_; // software only: rectangles scaled, tinted or mirrored
+    std::vector<SDL_Texture*> oneFrameTextures_;   // textures without an id: uploaded per draw
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;

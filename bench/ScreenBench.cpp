@@ -1,0 +1,128 @@
+// What the game's own screens cost, built by the same registry as the program, on the headless backend
+// with a real in-memory store:
+//   Screen/Draw1280x720/<screen>  one frame of a screen drawn by the software renderer at 1280 × 720
+//   Screen/Change/<screen>        a screen change from the menu to that screen and back, art already made
+//   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
+//                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
+// Art is made once per benchmark run, before the timing starts, as the program makes it once per run.
+
+#include "art/GameAssets.h"
+#include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "platform/LocalDeviceServices.h"
+#include "platform/SqlitePreferences.h"
+#include "screens/Screens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace kd {
+namespace {
+
+// A fixed clock and no network, so every run sees the same device.
+constexpr std::int64_t kClock = 1798020000; // 2026-12-23T10:00:00Z
+constexpr const char* kMatchOver = "GAME IS FINISHED.";
+// A 3-minute match is 10 800 frames; this leaves room for the kick-off and the final whistle.
+constexpr long kMatchFrameCap = 12000;
+
+// The run's one asset library, as the program keeps one: art made for one benchmark serves the next.
+std::unique_ptr<GameAssets> sharedAssets;
+
+GameAssets& benchAssets() {
+    if (!sharedAssets) sharedAssets = std::make_unique<GameAssets>();
+    return *sharedAssets;
+}
+
+struct GameRun {
+    Log backendLog;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<SqlitePreferences> prefs;
+    LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
+    std::unique_ptr<Engine> engine;
+
+    GameRun(bool render, const std::string& screen) {
+        backendLog.setEcho(false);
+        backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
+        prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
+        // A single-player match of 3 minutes, as the ground screen stores it.
+        prefs->setInt(keys::kGameMode, 0);
+        prefs->setInt(keys::kGameTime, 1);
+        engine = std::make_unique<Engine>(EngineDef{
+            .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
+        resetRunState();
+        registerGame(*engine, benchAssets());
+        engine->startOn(screen);
+    }
+    ~GameRun() { engine.reset(); }
+};
+
+void drawScreen(benchmark::State& state, const std::string& screen) {
+    GameRun run(true, screen);
+    // The first frames upload the textures and rasterise the text; a player sees the frames after.
+    for (int i = 0; i < 10; ++i) run.engine->frame(true);
+    for (auto _ : state) run.engine->frame(true);
+    state.SetItemsProcessed(state.iterations());
+    if (run.engine->activeSceneName() != screen) state.SkipWithError(("left " + screen).c_str());
+}
+
+void changeScreen(benchmark::State& state, const std::string& screen) {
+    GameRun run(false, screens::kMenu);
+    auto visit = [&](const std::string& name) {
+        run.engine->loadScene(name);
+        run.engine->frame(false);
+    };
+    visit(screen);
+    visit(screens::kMenu);
+    for (auto _ : state) {
+        visit(screen);
+        visit(screens::kMenu);
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+void headlessMatch(benchmark::State& state) {
+    { GameRun warm(false, screens::kGame); } // the match's art, made once
+    long frames = 0;
+    for (auto _ : state) {
+        GameRun run(false, screens::kGame);
+        long n = 0;
+        // The log is searched once a second of game time, not every frame.
+        while (n < kMatchFrameCap && !(n % 60 == 0 && run.engine->log().contains(kMatchOver))) {
+            run.engine->frame(false);
+            ++n;
+        }
+        if (n >= kMatchFrameCap) state.SkipWithError("the match did not end");
+        frames += n;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+}
+
+// Every screen but the loading screen (which forwards to the menu) and the menu itself.
+const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screens::kGame,     screens::kPenalty,
+                                screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
+                                screens::kBuyCoin,    screens::kSettings, screens::kDemo};
+
+bool registerScreens() {
+    for (const char* screen : {screens::kMenu, screens::kGame})
+        benchmark::RegisterBenchmark((std::string("Screen/Draw1280x720/") + screen).c_str(), [screen](
+                                                                                                 benchmark::State& s) {
+            drawScreen(s, screen);
+        })->Unit(benchmark::kMillisecond);
+    for (const char* screen : kVisited)
+        benchmark::RegisterBenchmark((std::string("Screen/Change/") + screen).c_str(), [screen](benchmark::State& s) {
+            changeScreen(s, screen);
+        })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
+    return true;
+}
+
+const bool registered = registerScreens();
+
+} // namespace
+} // namespace kd
