@@ -119,11 +119,9 @@ GameObject* addButton(Engine& engine, GameAssets& assets, GameObject* parent, Ca
 void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, GlobalGameManager& gm, PauseManager& pause,
                     const SpritePtr& flag1, const SpritePtr& flag2) {
     GameObject* panel = element(engine, "GameStatusPanel", canvas, ui::fill());
-    ui::image(panel, ui::panel(assets, {.name = "dim",
-                                        .size = {64, 36},
-                                        .radius = 0,
-                                        .top = Color{0, 0, 0, 0.6f},
-                                        .bottom = Color{0, 0, 0, 0.6f}}));
+    // One colour over the whole screen: drawn as a fill, so it needs no picture (one stretched to the
+    // screen would cost a screen's worth of pixels in the software renderer).
+    ui::image(panel, nullptr, Color{0, 0, 0, 0.6f});
     gm.gameStatusPlane = panel;
     // On the panel, which set-up hides, so it starts (and fills the table) when the match is over.
     auto* summary = panel->addComponent<GameSummaryManager>();

@@ -301,23 +301,30 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     }
     entry.width = width;
     entry.height = height;
+    // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
+    // lock hands them out) rather than in a surface of the same size that is then copied over.
     if (!entry.texture)
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!entry.texture) return nullptr;
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
 
     // Pixels are only read through this surface; SDL_SoftStretch takes a non-const one.
     SDL_Surface* whole =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
                                            texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect to{0, 0, width, height};
+    // The blit of a part at its own size blends it, as the surface's alpha asks, over clear pixels; a copy
+    // being made again holds the last one's.
     const bool ok = whole && sized &&
-                    (from.w == width && from.h == height ? SDL_BlitSurface(whole, &from, sized, &to) == 0
-                     : texture.smooth                    ? SDL_SoftStretchLinear(whole, &from, sized, &to) == 0
-                                                         : SDL_SoftStretch(whole, &from, sized, &to) == 0);
+                    (from.w == width && from.h == height
+                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &from, sized, &to) == 0
+                     : texture.smooth ? SDL_SoftStretchLinear(whole, &from, sized, &to) == 0
+                                      : SDL_SoftStretch(whole, &from, sized, &to) == 0);
     if (ok) {
-        auto* px = static_cast<Uint8*>(sized->pixels);
-        const int pitch = sized->pitch;
+        auto* px = static_cast<Uint8*>(pixels);
         const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
         for (int y = 0; y < height; ++y) {
             Uint8* row = px + pitch * y;
@@ -331,10 +338,12 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
         if (rect.flip & SDL_FLIP_VERTICAL)
             for (int y = 0; y < height / 2; ++y)
                 std::swap_ranges(px + pitch * y, px + pitch * y + width * 4, px + pitch * (height - 1 - y));
-        SDL_UpdateTexture(entry.texture, nullptr, sized->pixels, pitch);
     }
+    SDL_UnlockTexture(entry.texture);
     if (sized) SDL_FreeSurface(sized);
     if (whole) SDL_FreeSurface(whole);
+    // A copy that could not be made is made again when next asked for, not shown half made.
+    if (!ok) entry.version = 0;
     return ok ? entry.texture : nullptr;
 }
 
