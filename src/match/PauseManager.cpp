@@ -45,6 +45,7 @@ void PauseManager::PauseGame() {
     savedTimeScale = engine().time().timeScale;
     engine().time().timeScale = 0.0f;
     engine().setListenerVolume(0.0f);
+    ensurePanels();
     show(pausePlane, true);
     currentPage = Page::PAUSE;
 }
@@ -135,12 +136,20 @@ void PauseManager::leaveFor(const std::string& screen) {
 
 void PauseManager::openFormations(int requestID) {
     IngameFormation::formationChangeRequestID = requestID;
+    ensurePanels();
     // Opened afresh when it is up already, so the tick moves to the newly named side's formation.
     show(formationPlane, false);
     show(formationPlane, true);
 }
 
 void PauseManager::closeFormations() { show(formationPlane, false); }
+
+void PauseManager::ensurePanels() {
+    if (!buildPanels) return;
+    const std::function<void()> build = std::move(buildPanels);
+    buildPanels = nullptr;
+    build();
+}
 
 void PauseManager::playTap() { SoundManager::of(engine()).OnButtonTap(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace kd {
@@ -35,6 +36,9 @@ public:
     float savedTimeScale = 0.0f;
     GameObject* pausePlane = nullptr;     // may be absent
     GameObject* formationPlane = nullptr; // may be absent
+    // Makes the panels and sets the two planes, at the screen's first pause: a match that is never
+    // paused never makes their art or keeps it in memory. Run once, then dropped.
+    std::function<void()> buildPanels;
     Page currentPage = Page::PLAY;
 
     // Tap sound, then time scale 0, sound muted and the pause panel up.
@@ -67,6 +71,7 @@ private:
     void openFormations(int requestID);
     void closeFormations();
     void playTap();
+    void ensurePanels();
 };
 
 } // namespace kd

@@ -251,10 +251,10 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
 
     // Formations are for the match, not the shoot-out; the second human's only in a two-player match.
     Preferences& prefs = engine.prefs();
-    addPausePanels(engine, assets, *pause,
-                   {.formations = engine.activeSceneName() == screens::kGame,
-                    .secondHuman = prefs.getInt(keys::kGameMode) == 1,
-                    .tournament = prefs.getInt(keys::kIsTournament) == 1});
+    const PauseLayoutDef panels{.formations = engine.activeSceneName() == screens::kGame,
+                                .secondHuman = prefs.getInt(keys::kGameMode) == 1,
+                                .tournament = prefs.getInt(keys::kIsTournament) == 1};
+    pause->buildPanels = [&engine, &assets, pause, panels] { addPausePanels(engine, assets, *pause, panels); };
     return *controller;
 }
 

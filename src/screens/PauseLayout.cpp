@@ -195,6 +195,7 @@ GameObject* buildPausePanel(const PanelBuilder& b, const PauseLayoutDef& def) {
     const float top = kMiddle.y + cardSize.y * 0.5f;
 
     GameObject* root = b.engine().createObject("PausePanel");
+    root->setActive(false); // built hidden, so its parts first wake when the panel shows
     addBackdrop(b, "PauseBackdrop", root, kPauseDepth, 0.5f);
     GameObject* card = addCard(b, "PauseCard", root, kMiddle, kPauseDepth - kStep, cardSize);
     b.text("PauseTitle", card, {kMiddle.x, top - 58.0f}, kPauseDepth - 2 * kStep, "PAUSED", 56.0f, palette::kInk);
@@ -244,6 +245,7 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
     const float top = kMiddle.y + cardSize.y * 0.5f;
 
     GameObject* root = b.engine().createObject("FormationPanel");
+    root->setActive(false);
     auto* panel = root->addComponent<IngameFormation>();
     addBackdrop(b, "FormationBackdrop", root, d, 0.35f);
     GameObject* card = addCard(b, "FormationCard", root, kMiddle, d - kStep, cardSize);
@@ -306,10 +308,7 @@ void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, con
     require(camera != nullptr, "the pause panels need the screen's main camera");
     const PanelBuilder builder(engine, assets, *camera);
     pause.pausePlane = buildPausePanel(builder, def);
-    pause.pausePlane->setActive(false);
-    if (!def.formations) return;
-    pause.formationPlane = buildFormationPanel(builder);
-    pause.formationPlane->setActive(false);
+    if (def.formations) pause.formationPlane = buildFormationPanel(builder);
 }
 
 } // namespace kd

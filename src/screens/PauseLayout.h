@@ -14,7 +14,8 @@ struct PauseLayoutDef {
 
 // The pause panel and the formation panel of a match screen: 3-D objects in front of the pitch, seen by
 // the main camera as the screen frames it, whose buttons the pause menu and the formation panel find by
-// ray. Both are built hidden and wired into `pause`; call once the camera is framed.
+// ray. Both are built hidden and wired into `pause`; call once the camera is framed (a match screen
+// calls it at its first pause, through PauseManager::buildPanels).
 void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, const PauseLayoutDef& def);
 
 } // namespace kd

@@ -131,7 +131,7 @@ TEST_P(PauseKeysAndButtons, DoWhatTheyShouldPausedAndUnpaused) {
         EXPECT_FLOAT_EQ(engine->time().timeScale, want.paused ? 0.0f : 1.0f);
         EXPECT_FLOAT_EQ(engine->listenerVolume(), want.paused ? 0.0f : 1.0f);
         EXPECT_FLOAT_EQ(dynamic_cast<ClockedAudio&>(engine->audio()).listenerVolume(), want.paused ? 0.0f : 1.0f);
-        EXPECT_EQ(pm.pausePlane->activeSelf(), want.paused);
+        EXPECT_EQ(pm.pausePlane && pm.pausePlane->activeSelf(), want.paused);
         EXPECT_EQ(pm.formationPlane && pm.formationPlane->activeSelf(), want.formations);
         EXPECT_EQ(IngameFormation::formationChangeRequestID, want.request);
         // Hidden with their panel, the 3-D buttons cannot be tapped while the match runs.
@@ -172,6 +172,26 @@ TEST_F(Pause, TimeStandsStillAndComesBackAtTheScaleItHad) {
     EXPECT_FLOAT_EQ(pause().savedTimeScale, 0.0f);
     pause().UnPauseGame();
     EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f);
+}
+
+// The panels are made at the screen's first pause, once: a match played through without a pause never
+// holds their art, and pausing again shows the same panel.
+TEST_F(Pause, ThePanelsAreMadeAtTheFirstPauseAndOnlyThen) {
+    open(screens::kGame);
+    frames(60);
+    EXPECT_EQ(engine->find("PausePanel"), nullptr);
+    EXPECT_EQ(engine->find("FormationPanel"), nullptr);
+    press("p");
+    GameObject* panel = pause().pausePlane;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(engine->find("PausePanel"), panel);
+    EXPECT_NE(pause().formationPlane, nullptr);
+    EXPECT_TRUE(shown(PM::kResumeBtn));
+    press("p");
+    EXPECT_FALSE(panel->activeSelf());
+    press("p");
+    EXPECT_EQ(pause().pausePlane, panel);
+    EXPECT_TRUE(shown(PM::kResumeBtn));
 }
 
 struct SoundSettings {
@@ -234,7 +254,7 @@ TEST_F(Pause, RestartStartsTheMatchAfreshWithTimeAndSoundOn) {
         EXPECT_FALSE(GGM::gameIsFinished);
         EXPECT_EQ(fresh.remainingTime, "03 : 00");
         EXPECT_FALSE(pause().isPaused);
-        EXPECT_FALSE(pause().pausePlane->activeSelf());
+        EXPECT_FALSE(pause().pausePlane && pause().pausePlane->activeSelf());
         EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f);
         EXPECT_FLOAT_EQ(engine->listenerVolume(), 1.0f);
         if (screen == std::string(screens::kPenalty)) {
