@@ -59,7 +59,12 @@ void Buymanager::awake() {
 void Buymanager::start() { resetStatics(); }
 
 void Buymanager::update() {
-    playerMoney->getComponent<TextMesh>()->text = counterText(engine().prefs().getInt(keys::kPlayerMoney));
+    const std::int32_t money = engine().prefs().getInt(keys::kPlayerMoney);
+    if (!moneyText_ || money != shownMoney_) {
+        moneyText_ = playerMoney->getComponent<TextMesh>();
+        moneyText_->text = counterText(money);
+        shownMoney_ = money;
+    }
     ShopScreen::update();
 }
 

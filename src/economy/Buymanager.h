@@ -2,11 +2,15 @@
 
 #include "economy/ShopScreen.h"
 
+#include <cstdint>
+
 namespace kd {
+
+class TextMesh;
 
 // The coin screen "BuyCoin": three coin packs ("coinPack_1" … "coinPack_3", 200, 500 and 2500 coins), each
 // paid by a rewarded video that runs to the end, and "Btn-Back" to the menu. Escape, once released, leaves
-// for the menu too. The balance on the screen follows the store every frame, so a payout shows at once.
+// for the menu too. The balance on the screen follows the store, so a payout shows at once.
 class Buymanager : public ShopScreen {
 public:
     // The pack the pending rewarded video is for; at most one is set. Cleared when a coin screen starts,
@@ -34,6 +38,9 @@ protected:
 
 private:
     void choosePack(bool& pack);
+
+    TextMesh* moneyText_ = nullptr;
+    std::int32_t shownMoney_ = 0; // what moneyText_ says; written again only when the store differs
 };
 
 } // namespace kd
