@@ -2,110 +2,17 @@
 // shows, Start and Back, the keys, the prize, and the way through the menu, the configuration screens
 // and the matches (won or lost through the match controller) and back, also across a restart.
 
-#include "art/TeamFlags.h"
-#include "core/PrefKeys.h"
-#include "frontend/FrontendFixture.h"
-#include "modes/TournamentManager.h"
+#include "modes/TournamentFixture.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace kd::test {
 namespace {
-
-using TM = TournamentManager;
-
-// Every key a tournament stores, in the order the reset deletes them.
-std::vector<std::string> tournamentKeys() {
-    std::vector<std::string> all{keys::kTorunamentLevel, keys::kTorunamentMatchResult};
-    for (int i = 0; i < 8; ++i) all.push_back(keys::tournamentTeams(i));
-    for (int k = 0; k < 4; ++k) all.push_back(keys::matchResultsLevelA(k));
-    for (int k = 0; k < 4; ++k) all.push_back(keys::winnersLevelA(k));
-    for (int k = 0; k < 2; ++k) all.push_back(keys::matchResultsLevelB(k));
-    for (int k = 0; k < 2; ++k) all.push_back(keys::winnersLevelB(k));
-    return all;
-}
-
-class Tournament : public FrontendFixture {
-protected:
-    // A new installation: an empty store and a fresh run.
-    void freshStart(std::uint32_t seed = 1) {
-        makeEngine(seed);
-        startEngine(seed);
-    }
-    TM& manager() {
-        GameObject* o = engine->find("TournamentManager");
-        EXPECT_NE(o, nullptr) << "on " << engine->activeSceneName();
-        return *o->getComponent<TM>();
-    }
-    int stored(const std::string& key) const { return prefs->getInt(key); }
-    std::vector<int> storedList(std::string (*key)(int), int count) const {
-        std::vector<int> values;
-        for (int i = 0; i < count; ++i) values.push_back(prefs->getInt(key(i)));
-        return values;
-    }
-    std::vector<std::string> keysLeft() const {
-        std::vector<std::string> left;
-        for (const std::string& key : tournamentKeys())
-            if (prefs->hasKey(key)) left.push_back(key);
-        return left;
-    }
-
-    // What the bracket shows: every position's team name, "" while it is not known, column by column.
-    std::vector<std::vector<std::string>> bracket() {
-        TM& m = manager();
-        std::vector<std::vector<std::string>> shown;
-        for (const auto* column : {&m.LevelATeams, &m.LevelBTeams, &m.LevelCTeams, &m.LevelDTeams}) {
-            shown.emplace_back();
-            for (GameObject* position : *column) {
-                const Image* image = position->getComponent<Image>();
-                shown.back().push_back(image->enabled() && image->sprite ? image->sprite->name : "");
-            }
-        }
-        return shown;
-    }
-    static std::vector<std::string> names(const std::vector<int>& ids) {
-        std::vector<std::string> out;
-        for (int id : ids) out.push_back(art::teamInfo(id).name);
-        return out;
-    }
-
-    // A tap as a player makes it, then time for the button's bump and the screen change it leads to.
-    void tap(const std::string& button) {
-        click(button);
-        runFor(0.4);
-    }
-    // Ends the match on screen through the match controller with the given score.
-    void finishMatch(int goalsFor, int goalsAgainst) {
-        ASSERT_EQ(engine->activeSceneName(), screens::kGame);
-        GameObject* o = engine->findWithTag("GameController");
-        ASSERT_NE(o, nullptr);
-        GlobalGameManager::playerGoals = goalsFor;
-        GlobalGameManager::opponentGoals = goalsAgainst;
-        GlobalGameManager::gameIsFinished = true;
-        o->getComponent<GlobalGameManager>()->manageGameFinishState();
-        frames(1);
-    }
-    // The bracket as a tournament leaves it at `level` with the human's last result `result`: the
-    // entrants, and the winners of the rounds already decided with the results that make them so.
-    void storeBracket(int level, int result, const std::vector<int>& teams, const std::vector<int>& winnersA = {},
-                      const std::vector<int>& winnersB = {}) {
-        store({{keys::kTorunamentLevel, level}, {keys::kTorunamentMatchResult, result}});
-        for (std::size_t i = 0; i < teams.size(); ++i) store({{keys::tournamentTeams(int(i)), teams[i]}});
-        const auto round = [this](const std::vector<int>& from, const std::vector<int>& winners,
-                                  std::string (*results)(int), std::string (*winnerKey)(int)) {
-            for (std::size_t k = 0; k < winners.size(); ++k)
-                store({{winnerKey(int(k)), winners[k]}, {results(int(k)), winners[k] == from[2 * k] ? 1 : 0}});
-        };
-        round(teams, winnersA, keys::matchResultsLevelA, keys::winnersLevelA);
-        round(winnersA, winnersB, keys::matchResultsLevelB, keys::winnersLevelB);
-    }
-};
 
 // --- the draw ------------------------------------------------------------------------------------------
 
@@ -546,74 +453,6 @@ TEST_F(Tournament, EachEventOfTheTournamentCommitsItsKeysTogether) {
         std::size_t committed = 0;
         for (const Keys& batch : recorder->batches) committed += batch.size();
         EXPECT_EQ(committed, recorder->writes.size()) << "a write outside a commit";
-    }
-}
-
-// --- a damaged store ------------------------------------------------------------------------------------
-
-TEST_F(Tournament, AStoredLevelNoTournamentReachesStartsAFreshDraw) {
-    for (const int level : {-1, 4, 9}) {
-        SCOPED_TRACE(level);
-        freshStart();
-        store({{keys::kPlayerFlag, 2}, {keys::kGameTime, 1}});
-        storeBracket(level, 1, {9, 9, 9, 9, 9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9});
-        open(screens::kTournament);
-        EXPECT_EQ(TM::torunamentLevel, 0);
-        EXPECT_FALSE(prefs->hasKey(keys::kTorunamentLevel));
-        EXPECT_FALSE(prefs->hasKey(keys::winnersLevelA(0)));
-        EXPECT_EQ(stored(keys::tournamentTeams(0)), 2);
-        tap("BtnStartGame");
-        EXPECT_EQ(engine->activeSceneName(), screens::kGame) << "the quarter-final";
-    }
-}
-
-// A bracket missing a key it needs, or naming no team there, would show the first team in every gap (eight
-// copies of it for a bracket with no entrants) and send the human into a match against its own team.
-TEST_F(Tournament, ABracketThatCannotBeReadBackStartsAFreshDraw) {
-    struct Case {
-        const char* what;
-        int level;
-        const char* key;          // the damaged key
-        std::optional<int> value; // stored under it; none to delete it
-        const char* says;
-    };
-    const Case cases[] = {
-        {"no entrants at all", 1, nullptr, std::nullopt, "no TournamentTeams0"},
-        {"one entrant missing", 1, "TournamentTeams3", std::nullopt, "no TournamentTeams3"},
-        {"an entrant past the team list", 1, "TournamentTeams3", 999, "TournamentTeams3 = 999, no team"},
-        {"a negative entrant", 2, "TournamentTeams6", -4, "TournamentTeams6 = -4, no team"},
-        {"a semi-finalist missing", 2, "WinnersLevelA2", std::nullopt, "no WinnersLevelA2"},
-        {"a finalist past the team list", 3, "WinnersLevelB1", 50, "WinnersLevelB1 = 50, no team"},
-        {"the human's entry missing in the final", 3, "TournamentTeams0", std::nullopt, "no TournamentTeams0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshStart();
-        store({{keys::kPlayerFlag, 2}, {keys::kGameTime, 1}});
-        const std::vector<int> winnersA{2, 3, 4, 7}, winnersB{2, 4};
-        storeBracket(c.level, 1, {2, 0, 1, 3, 4, 5, 6, 7}, c.level >= 2 ? winnersA : std::vector<int>{},
-                     c.level >= 3 ? winnersB : std::vector<int>{});
-        if (!c.key) {
-            for (int i = 0; i < 8; ++i) prefs->deleteKey(keys::tournamentTeams(i));
-        } else if (c.value) {
-            store({{c.key, *c.value}});
-        } else {
-            prefs->deleteKey(c.key);
-        }
-        open(screens::kTournament);
-        EXPECT_EQ(TM::torunamentLevel, 0);
-        EXPECT_TRUE(engine->log().contains("tournament: stored bracket at level " + std::to_string(c.level) + " has " +
-                                           c.says + "; new draw"));
-        EXPECT_FALSE(prefs->hasKey(keys::kTorunamentLevel));
-        EXPECT_FALSE(prefs->hasKey(keys::winnersLevelA(0)));
-        const std::vector<int> entrants = storedList(keys::tournamentTeams, 8);
-        EXPECT_EQ(entrants[0], 2);
-        EXPECT_EQ(std::set<int>(entrants.begin(), entrants.end()).size(), 8u) << "eight different teams";
-        EXPECT_EQ(bracket()[0], names(entrants));
-        tap("BtnStartGame");
-        ASSERT_EQ(engine->activeSceneName(), screens::kGame) << "the quarter-final";
-        EXPECT_EQ(stored(keys::kPlayerFlag), 2);
-        EXPECT_EQ(stored(keys::kOpponentFlag), entrants[1]);
     }
 }
 
