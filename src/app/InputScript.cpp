@@ -1,17 +1,13 @@
 #include "app/InputScript.h"
 
 #include "core/Printable.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <span>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kd {
 
@@ -21,7 +17,6 @@ constexpr const char* kKinds = "down, move, up, touch, key, click or quit";
 // Far beyond any real script (a ten-minute recording is a few megabytes), but a bound: a path such as
 // /dev/zero must end in an error, not in the program eating memory.
 constexpr std::size_t kMaxScriptBytes = std::size_t{32} << 20;
-constexpr std::size_t kMaxLineBytes = 4096;
 
 struct PhaseName {
     std::string_view name;
@@ -164,17 +159,13 @@ bool writableName(const std::string& name) {
 
 std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text, const std::string& fileName) {
     InputScript script;
-    long lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    TextLines lines(text);
+    while (lines.next()) {
         std::optional<ScriptEvent> event;
-        std::string error = line.size() > kMaxLineBytes
-                                ? "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"
-                                : parseLine(line, event);
-        if (!error.empty()) return ScriptError{printable(fileName) + ":" + std::to_string(lineNumber) + ": " + error};
+        std::string error = lines.tooLong();
+        if (error.empty()) error = parseLine(lines.line(), event);
+        if (!error.empty())
+            return ScriptError{printable(fileName) + ":" + std::to_string(lines.number()) + ": " + error};
         if (event) script.events_.push_back(std::move(*event));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -183,30 +174,10 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
 }
 
 std::variant<InputScript, ScriptError> InputScript::load(const std::string& path) {
-    const auto failed = [&](const std::string& why) {
-        return ScriptError{printable(path) + ": cannot read the input script (" + why + ")"};
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed(std::strerror(errno));
-    // Read by hand, so a folder or a device that fails mid-way is an error rather than an empty script.
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const int error = got < 0 ? errno : 0;
-            ::close(fd);
-            if (error != 0) return failed(std::strerror(error));
-            break;
-        }
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-            ::close(fd);
-            return failed("it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return parse(text, path);
+    const TextFileRead read = readTextFile(path, TextFileDef{.maxBytes = kMaxScriptBytes});
+    if (!read.error.empty())
+        return ScriptError{printable(path) + ": cannot read the input script (" + read.error + ")"};
+    return parse(read.text, path);
 }
 
 std::vector<InputEvent> InputScript::eventsAt(long frame) const {

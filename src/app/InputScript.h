@@ -34,7 +34,8 @@ public:
     // Parses script text, lines of at most 4096 bytes; `fileName` names the source in error messages, which
     // are one line each and quote at most 80 bytes of what they found.
     static std::variant<InputScript, ScriptError> parse(std::string_view text, const std::string& fileName);
-    // Reads (at most 32 MiB; a read error is an error) and parses the file at `path`.
+    // Reads (at most 32 MiB; a read error is an error; a UTF-8 byte-order mark is skipped) and parses the file
+    // at `path`.
     static std::variant<InputScript, ScriptError> load(const std::string& path);
 
     // The events fed to frame `frame`, in script order.

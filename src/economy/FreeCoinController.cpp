@@ -55,7 +55,16 @@ void FreeCoinController::enableFreeCoins() {
     }
     // In 64 bits: a stamp from a clock set far back must not wrap round into a long wait passed.
     const std::int64_t since = std::int64_t{timestamp} - prefs.getInt(keys::kLastPlayTime);
-    if (since < std::int64_t{prizeTimeInterval} * 3600) {
+    const std::int64_t interval = std::int64_t{prizeTimeInterval} * 3600;
+    if (since < -interval) {
+        // No visit with a right clock stores a stamp this far ahead: the clock that stored it was wrong, and
+        // waiting for it would hide the gift for as long as it was wrong. The interval starts again now, so the
+        // gift is hidden this visit as after any clock set back, and comes back one interval later.
+        engine().log(
+            fmt::format("gift: the stored time stamp is {} s ahead of the clock; the wait starts again now", -since));
+        prefs.setInt(keys::kLastPlayTime, timestamp);
+    }
+    if (since < interval) {
         engine().log("No prize available. come back later!");
         gameObject().setActive(false);
         return;

@@ -22,7 +22,8 @@ public:
     bool tapFlag = false;       // collected: no more tap tests
     TapHit lastTap;             // ray and hit of the last tap test
 
-    // Shows the gift when it is due and stores the new time stamp; hides its object otherwise.
+    // Shows the gift when it is due and stores the new time stamp; hides its object otherwise. A stored stamp
+    // more than an interval ahead of the clock is replaced by now (and the gift hidden).
     void enableFreeCoins();
     // One tap test (a routine; its first step runs now).
     void tapManager();

@@ -20,7 +20,6 @@ void MenuManager::awake() {
     require(playerMoney && playerMoney->getComponent<Text>(), "the menu has no 'playerMoney' text");
     playerWins->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerWins));
     playerMoney->getComponent<Text>()->text = counterText(prefs.getInt(keys::kPlayerMoney));
-    if (unsavedNotice) unsavedNotice->setActive(!prefs.savesProgress());
     if (prefs.getInt(keys::kDefaultPref) == 0) {
         // The guard goes in with the defaults, or a crash between them would leave the switches unwritten for good.
         prefs.commitAsOne([&] {
@@ -28,6 +27,8 @@ void MenuManager::awake() {
             prefs.setInt(keys::kDefaultPref, 1);
         });
     }
+    // After the menu's own writes, which may be the first to find the store's file failing.
+    if (unsavedNotice) unsavedNotice->setActive(!prefs.savesProgress());
 }
 
 void MenuManager::SetDefaults() {

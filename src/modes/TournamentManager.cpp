@@ -50,6 +50,11 @@ void TournamentManager::awake() {
         // A level no tournament reaches: the stored bracket cannot be trusted, so a fresh one starts.
         engine().log("tournament: stored level " + std::to_string(torunamentLevel) + " is out of range; new draw");
         torunamentLevel = 0;
+    } else if (const std::string broken = unreadableBracketKey(); !broken.empty()) {
+        // Shown as it is, the bracket would be filled with the first team (and the human would meet it).
+        engine().log("tournament: stored bracket at level " + std::to_string(torunamentLevel) + " has " + broken +
+                     "; new draw");
+        torunamentLevel = 0;
     }
     switch (torunamentLevel) {
     case 0:
@@ -64,6 +69,29 @@ void TournamentManager::awake() {
     default: setLevelDSettings(); break;
     }
     canTap = true;
+}
+
+std::string TournamentManager::unreadableBracketKey() const {
+    const Preferences& prefs = engine().prefs();
+    const int teams = static_cast<int>(availableFlags.size());
+    // The teams each level shows: a round's winners are stored by the first visit after it, so from the next
+    // level on they must be there.
+    struct Column {
+        std::string (*key)(int);
+        int count;
+        int fromLevel;
+    };
+    for (const Column& column : {Column{keys::tournamentTeams, kEntrants, 1}, Column{keys::winnersLevelA, 4, 2},
+                                 Column{keys::winnersLevelB, 2, kLastLevel}}) {
+        if (torunamentLevel < column.fromLevel) break;
+        for (int i = 0; i < column.count; ++i) {
+            const std::string key = column.key(i);
+            if (!prefs.hasKey(key)) return "no " + key;
+            const int team = prefs.getInt(key);
+            if (team < 0 || team >= teams) return key + " = " + std::to_string(team) + ", no team";
+        }
+    }
+    return {};
 }
 
 void TournamentManager::resetTournamentSettings() {

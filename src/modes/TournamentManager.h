@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kd {
@@ -72,6 +73,9 @@ public:
     void update() override;
 
 private:
+    // The first key of the bracket that the stored level shows and that is absent or names no team, as
+    // "no KEY" or "KEY = VALUE, no team"; "" when the whole bracket can be shown.
+    std::string unreadableBracketKey() const;
     Routine bumpThen(GameObject* btn, std::function<void()> action);
     void playTap();
     // Fills one bracket position with `teamId`'s flag and shows it.

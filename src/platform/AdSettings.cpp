@@ -1,14 +1,12 @@
 #include "platform/AdSettings.h"
 
 #include "core/Printable.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <map>
 
 namespace kd {
@@ -16,6 +14,9 @@ namespace kd {
 namespace {
 
 using Apply = std::function<bool(AdSettings&, const std::string& value)>;
+
+// A settings file holds a few dozen short lines; the bound only keeps a wrong path from filling memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 template <class Ids> Apply id(Ids AdSettings::*ids, std::string Ids::*field) {
     return [ids, field](AdSettings& s, const std::string& value) {
@@ -119,35 +120,38 @@ std::string apply(LoadedAdSettings& out, const Setting& setting, const std::stri
     return where + ": " + setting.key + " " + inQuotes(value) + " is not " + setting.expected;
 }
 
+// What is wrong with one line of the file, or "" when it is blank, a comment or a setting that was used.
+std::string readLine(LoadedAdSettings& out, const std::vector<Setting>& table, std::string_view line,
+                     const std::string& where, int& used) {
+    const std::string content = trimmed(std::string(line.substr(0, line.find('#'))));
+    if (content.empty()) return {};
+    const std::size_t equals = content.find('=');
+    if (equals == std::string::npos) return where + ": expected KEY = VALUE";
+    const std::string key = trimmed(content.substr(0, equals));
+    const Setting* setting = settingNamed(table, key);
+    if (!setting) return where + ": no setting named " + inQuotes(key);
+    ++used;
+    return apply(out, *setting, trimmed(content.substr(equals + 1)), where);
+}
+
+// Stops at the first line that cannot be used: the file is wrong, and one message says where.
 void readFile(LoadedAdSettings& out, const std::vector<Setting>& table, const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        out.fileErrors.push_back("--ads-config " + inQuotes(path, kWholeText) + ": cannot read (" +
-                                 std::strerror(errno) + ")");
+    const TextFileRead read = readTextFile(path, TextFileDef{.maxBytes = kMaxFileBytes, .regularOnly = true});
+    if (!read.error.empty()) {
+        out.fileErrors.push_back("--ads-config " + inQuotes(path, kWholeText) + ": cannot read (" + read.error + ")");
         return;
     }
-    std::string line;
-    int number = 0;
+    TextLines lines(read.text);
     int used = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string where = printable(path) + ":" + std::to_string(number);
-        const std::string content = trimmed(line.substr(0, line.find('#')));
-        if (content.empty()) continue;
-        const std::size_t equals = content.find('=');
-        if (equals == std::string::npos) {
-            out.fileErrors.push_back(where + ": expected KEY = VALUE");
-            continue;
-        }
-        const std::string key = trimmed(content.substr(0, equals));
-        const Setting* setting = settingNamed(table, key);
-        if (!setting) {
-            out.fileErrors.push_back(where + ": no setting named " + inQuotes(key));
-            continue;
-        }
-        if (std::string error = apply(out, *setting, trimmed(content.substr(equals + 1)), where); !error.empty())
+    while (lines.next()) {
+        const std::string where = printable(path) + ":" + std::to_string(lines.number());
+        std::string error = lines.tooLong();
+        if (!error.empty()) error = where + ": " + error;
+        if (error.empty()) error = readLine(out, table, lines.line(), where, used);
+        if (!error.empty()) {
             out.fileErrors.push_back(error);
-        ++used;
+            return;
+        }
     }
     out.notes.push_back("ads: " + std::to_string(used) + " settings read from " + inQuotes(path, kWholeText));
 }
@@ -161,7 +165,7 @@ LoadedAdSettings loadAdSettings(const AdSettingsSource& source) {
         for (const Setting& setting : table) {
             const std::string name = environmentName(setting.key);
             if (auto value = source.environment(name))
-                if (std::string problem = apply(out, setting, *value, name); !problem.empty())
+                if (std::string problem = apply(out, setting, trimmed(*value), name); !problem.empty())
                     out.problems.push_back(problem + "; keeping the default");
         }
     if (source.file) readFile(out, table, *source.file);

@@ -30,9 +30,11 @@ struct AdSettings {
 
 struct AdSettingsSource {
     // Reads an environment variable; empty when unset. Each setting KEY is read from KICKDISC_ADS_KEY,
-    // upper case with '.' and '-' as '_' (net-one.banner-id: KICKDISC_ADS_NET_ONE_BANNER_ID).
+    // upper case with '.' and '-' as '_' (net-one.banner-id: KICKDISC_ADS_NET_ONE_BANNER_ID). Spaces round a
+    // value are dropped, as in the file.
     std::function<std::optional<std::string>(const std::string& name)> environment;
-    // A file of `key = value` lines (`#` starts a comment); its values win over the environment's.
+    // A file of `key = value` lines (`#` starts a comment); its values win over the environment's. A regular
+    // file of at most 1 MiB, lines of at most 4096 bytes; a UTF-8 byte-order mark at its start is skipped.
     std::optional<std::string> file;
 };
 
@@ -40,7 +42,7 @@ struct LoadedAdSettings {
     AdSettings settings;
     std::vector<std::string> notes;      // what the log should say about where the settings came from
     std::vector<std::string> problems;   // environment settings that could not be used, each kept at its default
-    std::vector<std::string> fileErrors; // what is wrong with the file (unreadable, a line that does not parse)
+    std::vector<std::string> fileErrors; // what is wrong with the file (unreadable, the first line that does not parse)
 };
 
 LoadedAdSettings loadAdSettings(const AdSettingsSource& source);

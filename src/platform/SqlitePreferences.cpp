@@ -110,6 +110,11 @@ int readRows(sqlite3* db, ValueMap& values, int& skipped) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A write the file refuses by its own rules (a trigger or constraint that only another program could have put
+// there) fails alone. Any other failure (a full disk, an I/O error, a lock held for good, a file gone read-only
+// or damaged) says the file has stopped taking writes.
+bool fileStoppedTakingWrites(int rc) { return (rc & 0xff) != SQLITE_CONSTRAINT; }
+
 std::string leftOut(int skipped) {
     return skipped == 0 ? std::string()
                         : ", leaving out " + std::to_string(skipped) + " entries that are not 32-bit integers";
@@ -453,6 +458,9 @@ void SqlitePreferences::setInt(std::string_view key, std::int32_t value) {
     // Inside a batch it is the value until the batch is undone.
     if (rc == SQLITE_DONE) {
         cache_.insert_or_assign(std::string(key), value);
+    } else if (persistent_ && fileStoppedTakingWrites(rc)) {
+        carryOnInMemory(error);
+        setInt(key, value);
     } else {
         batchFailed_ = batchDepth_ > 0;
         log("prefs: could not store " + std::string(key) + " (" + error + "); it keeps its earlier value");
@@ -476,6 +484,9 @@ void SqlitePreferences::deleteKey(std::string_view key) {
     sqlite3_clear_bindings(erase_);
     if (rc == SQLITE_DONE) {
         cache_.erase(found);
+    } else if (persistent_ && fileStoppedTakingWrites(rc)) {
+        carryOnInMemory(error);
+        deleteKey(key);
     } else {
         batchFailed_ = batchDepth_ > 0;
         log("prefs: could not delete " + std::string(key) + " (" + error + "); it keeps its value");
@@ -493,12 +504,18 @@ void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
         return;
     }
     // IMMEDIATE takes the write lock now, so a busy file fails here rather than halfway through the writes.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if (persistent_ && fileStoppedTakingWrites(rc)) {
+            carryOnInMemory(sqlite3_errmsg(db_));
+            commitAsOne(writes);
+            return;
+        }
         log(std::string("prefs: could not start a commit (") + sqlite3_errmsg(db_) +
             "); none of its changes are stored");
         return;
     }
     const auto before = cache_;
+    const bool toFile = persistent_;
     batchDepth_ = 1;
     batchFailed_ = false;
     try {
@@ -513,12 +530,29 @@ void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
         undoBatch(before, "one of them failed");
         return;
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) undoBatch(before, sqlite3_errmsg(db_));
+    // A write that found the file failing has let it go, with the batch's transaction: the batch's writes,
+    // held in the cache, are this run's values.
+    if (toFile && !persistent_) return;
+    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if (persistent_ && fileStoppedTakingWrites(rc))
+            carryOnInMemory(sqlite3_errmsg(db_));
+        else
+            undoBatch(before, sqlite3_errmsg(db_));
+    }
+}
+
+void SqlitePreferences::carryOnInMemory(const std::string& why) {
+    // What the file has committed stays as it is; the open transaction, if any, must not reach it later.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    openProblem_ = why;
+    log("prefs: store at " + path_ + " stopped taking writes (" + why + "); carrying on with its " +
+        std::to_string(cache_.size()) + " values in memory, " + kNotKept);
+    openInMemory();
 }
 
 void SqlitePreferences::undoBatch(const Values& before, const std::string& why) {
     // A failed COMMIT may already have ended the transaction; ROLLBACK then has nothing to do.
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     cache_ = before;
     batchFailed_ = false;
     if (!why.empty())

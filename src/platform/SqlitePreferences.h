@@ -47,14 +47,20 @@ public:
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
+    // Writes that fail because the file has stopped taking them (a full disk, an I/O error, a lock that is not
+    // let go, a file gone read-only) do not lose the player's gain: the store lets the file go, keeps what it
+    // had committed there, logs one line and carries on in memory for the rest of the run, as a file that
+    // could not be written at open does; savesProgress() then turns false. A write that the file's own rules
+    // refuse (a trigger or constraint of another program's) fails alone, as below.
     using Preferences::getInt;
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
-    // On a failed commit the key keeps its earlier value (and a line is logged).
+    // On a refused write the key keeps its earlier value (and a line is logged).
     void setInt(std::string_view key, std::int32_t value) override;
     bool hasKey(std::string_view key) const override;
-    // On a failed commit the key stays (and a line is logged).
+    // On a refused deletion the key stays (and a line is logged).
     void deleteKey(std::string_view key) override;
-    // One transaction around `writes`; if any of them or the commit fails, the cache is put back as it was.
+    // One transaction around `writes`; if any of them is refused, the cache is put back as it was. If the file
+    // stops taking writes on the way, none of them reach it and all of them are kept in memory.
     void commitAsOne(const std::function<void()>& writes) override;
     bool savesProgress() const override { return persistent_ || !meantToKeep_; }
 
@@ -62,7 +68,7 @@ public:
     bool persistent() const { return persistent_; }
     // True when the values came from the file, whether or not changes can be written back to it.
     bool readFromFile() const { return readFromFile_; }
-    // Why the file at the asked-for path is not in use as the store; empty when it is.
+    // Why the file at the asked-for path is not (or no longer) in use as the store; empty when it is.
     const std::string& openProblem() const { return openProblem_; }
     // The file behind the store; ":memory:" when it has none.
     const std::string& path() const { return path_; }
@@ -85,6 +91,8 @@ private:
     bool prepareStatements(std::string& reason);
     bool loadCache(std::string& reason);
     void openInMemory();
+    // The file has stopped taking writes: lets it go and carries on in memory with the cache as it stands.
+    void carryOnInMemory(const std::string& why);
     void closeDb();
     void log(const std::string& line) const;
     void undoBatch(const Values& before, const std::string& why);

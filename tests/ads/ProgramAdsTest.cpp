@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,18 +109,22 @@ TEST_F(ProgramAds, ASettingsFileThatCannotBeUsedStopsTheRunBeforeAnythingIsMade)
     write("fine.conf", "net-one.banner-id = b\n");
     const std::string bad = scratch.file("bad.conf");
     const std::string missing = scratch.file("missing.conf");
-    const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {missing, {"--ads-config '" + missing + "': cannot read (No such file or directory)"}},
-        {bad,
-         {bad + ":2: sim.fill-rate '2' is not a share from 0 to 1", bad + ":3: expected KEY = VALUE",
-          bad + ":4: no setting named 'net-three.id'"}},
+    const std::string folder = scratch.path().string();
+    // The first bad line is the message; the lines after it are not read.
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "--ads-config '" + missing + "': cannot read (No such file or directory)"},
+        {bad, bad + ":2: sim.fill-rate '2' is not a share from 0 to 1"},
+        {folder, "--ads-config '" + folder + "': cannot read (it is a folder)"},
+        {"/dev/zero", "--ads-config '/dev/zero': cannot read (it is not a regular file)"},
     };
     for (const auto& [file, expected] : cases) {
         ::testing::internal::CaptureStderr();
         const Seen seen = run({"--ads-config", file});
         const std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(seen.exitCode, 2) << file;
-        for (const std::string& part : expected) EXPECT_NE(printed.find(part), std::string::npos) << printed;
+        EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+        EXPECT_EQ(printed.find(bad + ":3"), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
         EXPECT_FALSE(std::filesystem::exists(scratch.file("data"))) << file;
     }
     const Seen fine = run({"--ads-config", scratch.file("fine.conf")});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kd::test {
@@ -244,6 +245,7 @@ struct GiftCase {
     std::optional<std::int64_t> shownAgo; // seconds since the last stamp; none for a first visit
     bool shown;
     const char* line;
+    bool restamped = false; // the hidden gift stores now, its stamp taken for one of a wrong clock
 };
 
 class Gift : public Shop, public ::testing::WithParamInterface<GiftCase> {};
@@ -258,7 +260,7 @@ TEST_P(Gift, IsShownAtMostOnceEverySixHours) {
     EXPECT_TRUE(engine->log().contains(c.line)) << c.line;
     EXPECT_EQ(engine->find("FreeCoinsButton") != nullptr, c.shown);
     // A shown gift starts the interval again, tapped or not.
-    const std::int64_t stamp = c.shown ? now : now - *c.shownAgo;
+    const std::int64_t stamp = c.shown || c.restamped ? now : now - *c.shownAgo;
     EXPECT_EQ(prefs->getInt(keys::kLastPlayTime), stamp);
 }
 
@@ -268,8 +270,44 @@ INSTANTIATE_TEST_SUITE_P(
                       GiftCase{"OneSecondShort", 6 * 3600 - 1, false, "No prize available. come back later!"},
                       GiftCase{"SixHours", 6 * 3600, true, "Wow, welcome back. You won something!"},
                       GiftCase{"ClockSetBackAnHour", -3600, false, "No prize available. come back later!"},
-                      GiftCase{"ClockSetBackOneSecond", -1, false, "No prize available. come back later!"}),
+                      GiftCase{"ClockSetBackOneSecond", -1, false, "No prize available. come back later!"},
+                      GiftCase{"ClockSetBackSixHours", -6 * 3600, false, "No prize available. come back later!"},
+                      GiftCase{"StampMoreThanSixHoursAhead", -6 * 3600 - 1, false,
+                               "No prize available. come back later!", true},
+                      GiftCase{"StampAtTheTopOfItsRange", -std::int64_t{INT32_MAX} + (1'800'000'000 - kBaseTime), false,
+                               "No prize available. come back later!", true}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// One visit with the clock far ahead must not hide the gift until the clock catches up with it; a clock set
+// back, however far, pays nothing on its visits.
+TEST_F(Gift, AClockThatWasFarAheadHidesTheGiftForOneIntervalOnly) {
+    const std::int64_t rightNow = device.nowSeconds;
+    const auto visit = [&](std::int64_t clock) {
+        device.nowSeconds = clock;
+        engine->loadScene(screens::kBuyCoin);
+        frames(2);
+        return engine->find("FreeCoinsButton") != nullptr;
+    };
+    open(screens::kBuyCoin);
+    frames(1);
+    const std::int64_t in2100 = 4'102'444'800;
+    const struct {
+        const char* when;
+        std::int64_t clock;
+        bool shown;
+    } visits[] = {
+        {"in 2100", in2100, true},
+        {"the clock put right", rightNow, false},
+        {"an hour short of the interval", rightNow + 5 * 3600, false},
+        {"one interval later", rightNow + 6 * 3600, true},
+        {"the clock set back seven hours", rightNow - 3600, false},
+        {"the same clock a minute later", rightNow - 3600 + 60, false},
+        {"the clock set back a day", rightNow - 24 * 3600, false},
+        {"the same clock an hour later", rightNow - 23 * 3600, false},
+    };
+    for (const auto& v : visits) EXPECT_EQ(visit(v.clock), v.shown) << v.when;
+    EXPECT_TRUE(engine->log().contains("gift: the stored time stamp is"));
+}
 
 TEST_F(Gift, PaysTenOnceArmedAfterASecondThenHidesAfterTheReload) {
     store({{keys::kPlayerMoney, 5}});

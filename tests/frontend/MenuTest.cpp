@@ -5,14 +5,18 @@
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
+#include "economy/ShopCatalogue.h"
 #include "engine/Render.h"
 #include "frontend/CounterText.h"
 #include "frontend/MenuController.h"
 #include "frontend/MenuManager.h"
 #include "screens/AlertResource.h"
+#include "support/FaultVfs.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace kd::test {
 namespace {
@@ -109,6 +113,71 @@ TEST_F(Menu, ANoticeShowsOnlyWhileProgressIsNotSaved) {
     ASSERT_NE(engine->find("UnsavedNotice"), nullptr) << "the notice is not shown";
     EXPECT_NE(textOf("UnsavedNotice").find("not being saved"), std::string::npos);
 }
+
+// The disk fills up after the game has started: what the player gains from then on is still theirs for the
+// run, and the menu says that it is not being saved.
+struct GainCase {
+    const char* what;
+    std::map<std::string, int> stored;
+    const char* screen;
+    double waitBeforeTap; // seconds
+    const char* tap;
+    int money; // the balance after the gain
+};
+
+class StoreFailsMidRun : public Menu, public ::testing::WithParamInterface<GainCase> {
+protected:
+    void TearDown() override {
+        Menu::TearDown();
+        prefs.reset();
+    }
+    TempDir dir;
+    LaterFault disk;
+};
+
+TEST_P(StoreFailsMidRun, TheGainIsKeptForTheRunAndTheMenuSaysItIsNotSaved) {
+    const GainCase& c = GetParam();
+    prefs = SqlitePreferences::open(
+        {.path = dir.file("prefs.sqlite3"), .log = [](const std::string&) {}, .vfs = disk.vfs()});
+    startEngine();
+    store(c.stored);
+    open(screens::kMenu);
+    ASSERT_FALSE(engine->findAny("UnsavedNotice")->activeSelf());
+
+    disk.fail(Fault::DiskFull);
+    engine->loadScene(c.screen);
+    frames(2);
+    runFor(c.waitBeforeTap);
+    click(c.tap);
+    runFor(0.5);
+    EXPECT_EQ(prefs->getInt(keys::kPlayerMoney), c.money);
+
+    engine->loadScene(screens::kMenu);
+    frames(2);
+    ASSERT_EQ(engine->activeSceneName(), screens::kMenu);
+    EXPECT_NE(engine->find("UnsavedNotice"), nullptr) << "the notice is not shown";
+    EXPECT_EQ(textOf("playerMoney"), std::to_string(c.money));
+}
+
+std::map<std::string, int> finalWon() {
+    std::map<std::string, int> bracket{{keys::kTorunamentLevel, 3}, {keys::kTorunamentMatchResult, 1}};
+    for (int i = 0; i < 8; ++i) bracket[keys::tournamentTeams(i)] = i;
+    for (int k = 0; k < 4; ++k) bracket[keys::winnersLevelA(k)] = 2 * k;
+    for (int k = 0; k < 2; ++k) bracket[keys::winnersLevelB(k)] = 4 * k;
+    return bracket;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, StoreFailsMidRun,
+                         ::testing::Values(GainCase{"TheGift", {}, screens::kBuyCoin, 1.1, "FreeCoinsButton", 10},
+                                           GainCase{"APurchase",
+                                                    {{keys::kPlayerMoney, 1000}},
+                                                    screens::kShopTeam,
+                                                    0.0,
+                                                    "shopItem_1",
+                                                    1000 - teamOffers().front().price},
+                                           GainCase{"TheChampionsPrize", finalWon(), screens::kTournament, 0.0,
+                                                    "BtnStartGame", 5000}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Every stored value fits a counter's chip: five characters at most, never more coins than stored.
 TEST(CounterText, ShortensLargeNumbersAndShowsNegativesAsZero) {

@@ -6,34 +6,39 @@
 //   ReadOnly  - every file is opened with SQLite's read-only flags and no new file can be made, as with a
 //               file and folder the program may not write;
 //   DiskFull  - every write fails with SQLITE_FULL;
-//   ReadError - every read fails with SQLITE_IOERR_READ.
+//   ReadError - every read fails with SQLITE_IOERR_READ;
+//   WriteError - every write fails with SQLITE_IOERR_WRITE.
+// One more, "kd-fault-later", works as the platform's own until a test sets a fault on it, as a disk that
+// fills up or starts failing while the game runs.
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace kd::test {
 
-enum class Fault { ReadOnly, DiskFull, ReadError };
+enum class Fault { ReadOnly, DiskFull, ReadError, WriteError };
 
 namespace faultvfs {
 
-struct File {
-    sqlite3_file base; // first, so SQLite's pointer is ours
-    sqlite3_file* real;
-    Fault fault;
-};
-
 struct Vfs {
-    sqlite3_vfs vfs; // first, for the same reason
+    sqlite3_vfs vfs; // first, so SQLite's pointer is ours
     sqlite3_vfs* real;
-    Fault fault;
+    std::optional<Fault> fault;
     std::string name;
 };
 
+struct File {
+    sqlite3_file base; // first, for the same reason
+    sqlite3_file* real;
+    const Vfs* vfs;
+};
+
 inline sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-inline Fault faultOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->fault; }
+// Read at each call, so a fault set later reaches files already open.
+inline std::optional<Fault> faultOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->vfs->fault; }
 
 inline int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 inline int read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
@@ -43,6 +48,7 @@ inline int read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
 inline int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     if (faultOf(f) == Fault::DiskFull) return SQLITE_FULL;
     if (faultOf(f) == Fault::ReadOnly) return SQLITE_READONLY;
+    if (faultOf(f) == Fault::WriteError) return SQLITE_IOERR_WRITE;
     return real(f)->pMethods->xWrite(real(f), data, amount, offset);
 }
 inline int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
@@ -91,7 +97,7 @@ inline int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flag
     File& f = *reinterpret_cast<File*>(file);
     f.base.pMethods = nullptr;
     f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
-    f.fault = self.fault;
+    f.vfs = &self;
     if (self.fault == Fault::ReadOnly && (flags & SQLITE_OPEN_READWRITE)) {
         int there = 0;
         if (name && self.real->xAccess(self.real, name, SQLITE_ACCESS_EXISTS, &there) == SQLITE_OK && !there)
@@ -114,17 +120,27 @@ inline int access(sqlite3_vfs* vfs, const char* name, int what, int* out) {
     return rc;
 }
 
-inline Vfs& registered(Fault fault) {
-    static Vfs vfses[3];
-    Vfs& v = vfses[static_cast<int>(fault)];
+inline const char* nameOf(std::optional<Fault> fault) {
+    if (!fault) return "later";
+    switch (*fault) {
+    case Fault::ReadOnly: return "read-only";
+    case Fault::DiskFull: return "full";
+    case Fault::ReadError: return "read-error";
+    case Fault::WriteError: return "write-error";
+    }
+    return "?";
+}
+
+// `fault` none: the one whose fault a test sets while it runs.
+inline Vfs& registered(std::optional<Fault> fault) {
+    static Vfs vfses[5];
+    Vfs& v = vfses[fault ? static_cast<int>(*fault) + 1 : 0];
     if (!v.name.empty()) return v;
     sqlite3_vfs* platform = sqlite3_vfs_find(nullptr);
     if (!platform) throw std::runtime_error("no SQLite VFS to wrap");
     v.real = platform;
     v.fault = fault;
-    v.name = std::string("kd-fault-") + (fault == Fault::ReadOnly   ? "read-only"
-                                         : fault == Fault::DiskFull ? "full"
-                                                                    : "read-error");
+    v.name = std::string("kd-fault-") + nameOf(fault);
     // The platform's own calls for everything but opening and asking about files.
     v.vfs = *platform;
     v.vfs.pNext = nullptr;
@@ -140,5 +156,18 @@ inline Vfs& registered(Fault fault) {
 
 // The name of the VFS that fails with `fault`, registered on first use.
 inline std::string faultVfs(Fault fault) { return faultvfs::registered(fault).name; }
+
+// A file system that works until fail() is called, and works again once the object goes (each test starts
+// on a sound disk).
+class LaterFault {
+public:
+    LaterFault() { faultvfs::registered(std::nullopt).fault.reset(); }
+    ~LaterFault() { faultvfs::registered(std::nullopt).fault.reset(); }
+    LaterFault(const LaterFault&) = delete;
+    LaterFault& operator=(const LaterFault&) = delete;
+
+    std::string vfs() const { return faultvfs::registered(std::nullopt).name; }
+    void fail(Fault fault) { faultvfs::registered(std::nullopt).fault = fault; }
+};
 
 } // namespace kd::test
