@@ -22,6 +22,7 @@ std::string IngameFormation::buttonName(int formationID) { return fmt::format("B
 
 void IngameFormation::onEnable() {
     pressSeen_ = false;
+    openedOnFrame_ = engine().time().frameCount;
     fetchFormations();
 }
 
@@ -56,9 +57,10 @@ void IngameFormation::fetchFormations() {
 
 void IngameFormation::touchManager() {
     const Input& input = engine().input();
-    // A tap is a press and a release on the open panel: the release of the tap that opened it (the
-    // press went to the pause panel behind) picks nothing, whatever lies under it now.
-    if (input.getMouseButtonDown(0)) pressSeen_ = true;
+    // A tap is a press and a release on the open panel: the tap that opened it (its press went to the
+    // pause panel behind, in this very frame when the panel had been open before) picks nothing, whatever
+    // lies under it now.
+    if (input.getMouseButtonDown(0) && engine().time().frameCount != openedOnFrame_) pressSeen_ = true;
     // A finger lifted from a touch screen is also a mouse release; the touch's own point counts then.
     const bool touchEnded = input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Ended;
     if (!touchEnded && !input.getMouseButtonUp(0)) return;

@@ -57,7 +57,8 @@ public:
 
 private:
     bool isLocked(int formationID) const;
-    bool pressSeen_ = false; // the pointer went down while the panel was open
+    bool pressSeen_ = false;  // the pointer went down while the panel was open
+    long openedOnFrame_ = -1; // the frame the panel last opened on; a press then is the opening tap
 };
 
 } // namespace kd
