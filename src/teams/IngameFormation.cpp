@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
+#include "presentation/AlertPopup.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 
@@ -13,6 +14,12 @@
 #include <utility>
 
 namespace kd {
+
+namespace {
+
+constexpr float kAlertSeconds = 2.0f;
+
+} // namespace
 
 int IngameFormation::formationChangeRequestID = 0;
 
@@ -26,7 +33,11 @@ void IngameFormation::onEnable() {
     fetchFormations();
 }
 
+void IngameFormation::onDisable() { closeAlert(); }
+
 void IngameFormation::update() {
+    // The match is paused under the panel, so the pop-up counts the frames' own time, not game time.
+    if (alert_ && (alertLeft_ -= engine().time().unscaledDeltaTime) <= 0.0f) closeAlert();
     touchManager();
     if (auto* caption = requestByLabel->getComponent<TextMesh>())
         caption->text = "(Player " + std::to_string(formationChangeRequestID) + ")";
@@ -79,6 +90,7 @@ void IngameFormation::touchManager() {
     if (id < 0) return;
     if (isLocked(id)) {
         SoundManager::of(engine()).OnError();
+        sayLocked(id);
         return;
     }
     moveTickToPosition(button->transform().position());
@@ -99,6 +111,19 @@ void IngameFormation::saveNewFormationSetting(int newFormationID) {
     engine().prefs().setInt(key, newFormationID);
     engine().log("New formation setting has been saved for Player " + std::to_string(formationChangeRequestID) +
                  " | Formation ID: " + std::to_string(newFormationID));
+}
+
+void IngameFormation::sayLocked(int formationID) {
+    if (!alertCanvas) return;
+    closeAlert();
+    alert_ = ObjectHandle(
+        showAlert(engine(), alertCanvas, lockedMessage(FormationManager::getFormationString(formationID))));
+    alertLeft_ = kAlertSeconds;
+}
+
+void IngameFormation::closeAlert() {
+    if (GameObject* shown = alert_.get()) engine().destroy(shown);
+    alert_ = ObjectHandle();
 }
 
 bool IngameFormation::isLocked(int formationID) const {

@@ -237,6 +237,26 @@ TEST_F(Formations, ALockedFormationCannotBeChosen) {
     EXPECT_FALSE(saidSaved());
     ASSERT_FALSE(engine->audio().history().empty());
     EXPECT_EQ(engine->audio().history().back().clip, "errorBuzz");
+
+    // The refusal is said on screen too, for two seconds of frames although the match stands still.
+    const auto alertText = [this]() -> std::string {
+        GameObject* text = engine->find("AlertText");
+        return text ? text->getComponent<Text>()->text : "<no alert>";
+    };
+    ASSERT_NE(engine->find("Alert"), nullptr);
+    EXPECT_EQ(engine->find("Alert")->parent(), engine->find("HUD"));
+    EXPECT_EQ(alertText(), "1-4-0 is locked: buy it in the shop");
+    frames(100);
+    EXPECT_NE(engine->find("Alert"), nullptr);
+    frames(25);
+    EXPECT_EQ(engine->find("Alert"), nullptr);
+
+    // Nor does it outlive the panel.
+    click(IngameFormation::buttonName(3));
+    EXPECT_NE(engine->find("Alert"), nullptr);
+    click(PM::kDoneBtn);
+    frames(1);
+    EXPECT_EQ(engine->find("Alert"), nullptr);
 }
 
 } // namespace
