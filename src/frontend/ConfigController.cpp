@@ -275,8 +275,18 @@ void ConfigController::BtnStart() {
 
 void ConfigController::refuse(const std::string& message) {
     if (SoundManager* sound = soundManager(engine())) sound->OnError();
-    if (GameObject* alert = showAlert(engine(), engine().find(kCanvasName), message))
-        engine().destroy(alert, kAlertSeconds);
+    GameObject* canvas = engine().find(kCanvasName);
+    GameObject* alert = showAlert(engine(), canvas, message);
+    if (!alert) return;
+    // Over the button it refuses, so the flags, lock badges and arrows that say why stay in view.
+    auto* box = alert->getComponent<RectTransform>();
+    const auto* under = startButton ? startButton->getComponent<RectTransform>() : nullptr;
+    if (box && under && startButton->parent() == canvas) {
+        box->anchorMin = under->anchorMin;
+        box->anchorMax = under->anchorMax;
+        box->anchoredPosition = under->anchoredPosition;
+    }
+    engine().destroy(alert, kAlertSeconds);
 }
 
 std::string ConfigController::lockedChoice() const {
