@@ -136,7 +136,7 @@ void ConfigController::update() {
     if (!p1TeamLock) return;
 
     // Two sides may not play with the same team, except in a tournament, where side 2 is drawn.
-    // The lock badges play no part: they only show.
+    // The lock badges do not dim it: Start itself refuses a locked team or formation, and says which.
     const bool sameTeam = spriteName(p1Team) == spriteName(p2Team);
     if (auto* image = startButton ? startButton->getComponent<Image>() : nullptr)
         image->color = Color{1.0f, 1.0f, 1.0f, sameTeam && isTournamentMode != 1 ? kStartOff : kStartOn};
