@@ -175,9 +175,12 @@ void Autoplay::onTeams(Engine& engine) {
     if (!config || config->availableTeams.empty()) return;
     const int count = static_cast<int>(config->availableTeams.size());
     const bool tournament = config->isTournamentMode == 1;
-    const int want1 = options_.team1 ? *options_.team1 % count : ConfigController::p1TeamCounter;
-    int want2 = options_.team2 ? *options_.team2 % count : ConfigController::p2TeamCounter;
-    if (want2 == want1) want2 = (want1 + 1) % count;
+    const bool secondHuman = !tournament && engine.prefs().getInt(keys::kGameMode) == 1;
+    const int asked1 = options_.team1 ? *options_.team1 % count : ConfigController::p1TeamCounter;
+    const int asked2 = options_.team2 ? *options_.team2 % count : ConfigController::p2TeamCounter;
+    const int want1 = playableTeam(engine, asked1, count, true);
+    int want2 = asked2 == want1 ? (want1 + 1) % count : asked2;
+    want2 = playableTeam(engine, want2, count, secondHuman);
     constexpr double kArrowGap = 0.25;
     if (ConfigController::p1TeamCounter != want1)
         press(engine, "P1TeamRight", kArrowGap);
@@ -185,6 +188,24 @@ void Autoplay::onTeams(Engine& engine) {
         press(engine, "P2TeamRight", kArrowGap);
     else
         press(engine, "BtnStart");
+}
+
+// A human side plays a team the shop sells only once it is bought, as a player must: the bot takes the
+// first team from `team` on that it may play, and says so once when that is not the one asked for.
+int Autoplay::playableTeam(Engine& engine, int team, int count, bool human) {
+    if (!human) return team;
+    for (int step = 0; step < count; ++step) {
+        const int candidate = (team + step) % count;
+        if (!TeamsManager::isUnlocked(engine.prefs(), candidate)) continue;
+        if (candidate != team && !lockNoted_) {
+            lockNoted_ = true;
+            engine.log().warning(
+                "autoplay",
+                fmt::format("team {} is locked until bought in the shop; the bot plays team {}", team, candidate));
+        }
+        return candidate;
+    }
+    return team;
 }
 
 // Taking every mode in turn, the bot also takes the grounds in turn, one on at each visit, so a long run

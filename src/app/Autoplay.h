@@ -68,6 +68,7 @@ private:
 
     void onMenu(Engine& engine);
     void onTeams(Engine& engine);
+    int playableTeam(Engine& engine, int team, int count, bool human);
     void onGround(Engine& engine);
     void onMatch(Engine& engine);
     void onOtherScreen(Engine& engine);
@@ -102,6 +103,7 @@ private:
     std::optional<Gesture> gesture_;
     bool keeperTouched_ = false;
     bool groundStepped_ = false; // on this visit of the ground screen
+    bool lockNoted_ = false;     // the warning that a team asked for is locked has been written
 };
 
 // Resident memory of this process in kB (VmRSS), 0 where it cannot be read.

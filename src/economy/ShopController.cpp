@@ -48,12 +48,15 @@ void ShopController::showOwnedItems() {
 bool ShopController::purchase(GameObject& item) {
     const auto* props = item.getComponent<ShopItemProperties>();
     require(props != nullptr, "shop item '" + item.name() + "' has no ShopItemProperties");
+    Preferences& prefs = engine().prefs();
+    // The page shows a purchase only after its reload, and the gate opens again well before that: a
+    // second tap on the item in between must find it owned, not pay for it again.
+    if (prefs.getInt(keys::shopItem(props->itemIndex)) == 1) return false;
     if (availableMoney < props->itemPrice) return false;
     animateButton(item);
     availableMoney -= props->itemPrice;
     saveName = keys::shopItem(props->itemIndex);
     // The price and what it bought go in together: a crash keeps both or neither.
-    Preferences& prefs = engine().prefs();
     prefs.commitAsOne([&] {
         prefs.setInt(keys::kPlayerMoney, availableMoney);
         prefs.setInt(saveName, 1);

@@ -23,7 +23,7 @@ protected:
     void afterTapTest() override;
 
 private:
-    // False when the balance is short of the price: then nothing happens at all.
+    // False when the item is owned already or the balance is short of the price: then nothing happens.
     bool purchase(GameObject& item);
     void showOwnedItems();
 };

@@ -6,17 +6,18 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "frontend/CounterText.h"
+#include "presentation/AlertPopup.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
 
 #include <string>
+#include <tuple>
 
 namespace kd {
 
 namespace {
 
-constexpr const char* kAlertResource = "Alert";
 constexpr const char* kCanvasName = "Canvas";
 constexpr const char* kTimeGroupName = "TimeChooseObj";
 constexpr float kAlertSeconds = 2.0f;
@@ -60,18 +61,31 @@ SoundManager* soundManager(Engine& engine) {
 
 } // namespace
 
-int ConfigController::p1TeamCounter = 0;
-int ConfigController::p1FormationCounter = 0;
-int ConfigController::p2TeamCounter = 0;
-int ConfigController::p2FormationCounter = 0;
+int ConfigController::p1TeamCounter = kStoredChoice;
+int ConfigController::p1FormationCounter = kStoredChoice;
+int ConfigController::p2TeamCounter = kStoredChoice;
+int ConfigController::p2FormationCounter = kStoredChoice;
 int ConfigController::selectedFieldIndex = 0;
 
 void ConfigController::resetStatics() {
-    p1TeamCounter = 0;
-    p1FormationCounter = 0;
-    p2TeamCounter = 0;
-    p2FormationCounter = 0;
+    p1TeamCounter = kStoredChoice;
+    p1FormationCounter = kStoredChoice;
+    p2TeamCounter = kStoredChoice;
+    p2FormationCounter = kStoredChoice;
     selectedFieldIndex = 0;
+}
+
+void ConfigController::readStoredChoices(const Preferences& prefs, int teamCount, int formationCount) {
+    const auto read = [&prefs](int& counter, const char* key, int count, int fallback) {
+        if (counter != kStoredChoice) return;
+        const int stored = prefs.hasKey(key) ? prefs.getInt(key) : fallback;
+        counter = stored >= 0 && stored < count ? stored : fallback;
+    };
+    // A fresh store shows two different teams, so the first NEXT goes through.
+    read(p1TeamCounter, keys::kPlayerFlag, teamCount, 0);
+    read(p2TeamCounter, keys::kPlayer2Flag, teamCount, teamCount > 1 ? 1 : 0);
+    read(p1FormationCounter, keys::kPlayerFormation, formationCount, 0);
+    read(p2FormationCounter, keys::kPlayer2Formation, formationCount, 0);
 }
 
 bool ConfigController::forwardToTournament(Engine& engine) {
@@ -85,6 +99,7 @@ void ConfigController::awake() {
     Preferences& prefs = engine().prefs();
     timeCounter = 1;
     isTournamentMode = prefs.getInt(keys::kIsTournament);
+    readStoredChoices(prefs, static_cast<int>(availableTeams.size()), static_cast<int>(availableFormations.size()));
 
     if (isTournamentMode == 1) {
         if (forwardToTournament(engine())) return;
@@ -121,7 +136,7 @@ void ConfigController::update() {
     if (!p1TeamLock) return;
 
     // Two sides may not play with the same team, except in a tournament, where side 2 is drawn.
-    // The lock badges play no part: they only show.
+    // The lock badges do not dim it: Start itself refuses a locked team or formation, and says which.
     const bool sameTeam = spriteName(p1Team) == spriteName(p2Team);
     if (auto* image = startButton ? startButton->getComponent<Image>() : nullptr)
         image->color = Color{1.0f, 1.0f, 1.0f, sameTeam && isTournamentMode != 1 ? kStartOff : kStartOn};
@@ -200,10 +215,7 @@ void ConfigController::showGround() {
 
 void ConfigController::checkTeamLockState(GameObject* teamLock, int teamCounter) {
     if (!teamLock) return;
-    // The store is asked only about teams that are not free.
-    const bool free = TeamsManager::getTeamSettings(teamCounter).w == 1.0f;
-    const bool open = free || engine().prefs().getInt(keys::shopTeam(teamCounter)) == 1;
-    teamLock->setActive(!open);
+    teamLock->setActive(!TeamsManager::isUnlocked(engine().prefs(), teamCounter));
 }
 
 void ConfigController::checkFormationLockState(GameObject* formationLock, int formationCounter) {
@@ -234,14 +246,8 @@ void ConfigController::BtnBack() {
 
 void ConfigController::BtnStart() {
     const auto* image = startButton ? startButton->getComponent<Image>() : nullptr;
-    if (!image || image->color.a != kStartOn) {
-        if (SoundManager* sound = soundManager(engine())) sound->OnError();
-        if (GameObject* alert = engine().instantiate(kAlertResource)) {
-            if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
-            engine().destroy(alert, kAlertSeconds);
-        }
-        return;
-    }
+    if (!image || image->color.a != kStartOn) return refuse({});
+    if (const std::string locked = lockedChoice(); !locked.empty()) return refuse(locked);
     playTap();
 
     if (engine().activeSceneName() != screens::kStadium) {
@@ -261,7 +267,48 @@ void ConfigController::BtnStart() {
         prefs.setInt(keys::kGameTime, timeCounter);
         prefs.setInt(keys::kGameField, selectedFieldIndex);
     });
+    // From here the store holds the choices, and a paused match may change a formation there: the team
+    // screen shows what is stored next.
+    p1TeamCounter = p1FormationCounter = p2TeamCounter = p2FormationCounter = kStoredChoice;
     engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
+}
+
+void ConfigController::refuse(const std::string& message) {
+    if (SoundManager* sound = soundManager(engine())) sound->OnError();
+    GameObject* canvas = engine().find(kCanvasName);
+    GameObject* alert = showAlert(engine(), canvas, message);
+    if (!alert) return;
+    // Over the button it refuses, so the flags, lock badges and arrows that say why stay in view.
+    auto* box = alert->getComponent<RectTransform>();
+    const auto* under = startButton ? startButton->getComponent<RectTransform>() : nullptr;
+    if (box && under && startButton->parent() == canvas) {
+        box->anchorMin = under->anchorMin;
+        box->anchorMax = under->anchorMax;
+        box->anchoredPosition = under->anchoredPosition;
+    }
+    engine().destroy(alert, kAlertSeconds);
+}
+
+std::string ConfigController::lockedChoice() const {
+    const Preferences& prefs = engine().prefs();
+    // The CPU may play any team; side 2 is a human only with two players, and in a tournament it is drawn.
+    const bool secondHuman = prefs.getInt(keys::kGameMode) == 1 && isTournamentMode != 1;
+    const auto teamName = [this](int id) {
+        return id >= 0 && id < static_cast<int>(teamNames.size()) ? teamNames[static_cast<std::size_t>(id)]
+                                                                  : "This team";
+    };
+    const auto formationName = [this](int id) {
+        return id >= 0 && id < static_cast<int>(availableFormations.size())
+                   ? availableFormations[static_cast<std::size_t>(id)]
+                   : std::string("This formation");
+    };
+    for (const auto& [team, formation, human] : {std::tuple{p1TeamCounter, p1FormationCounter, true},
+                                                 std::tuple{p2TeamCounter, p2FormationCounter, secondHuman}}) {
+        if (!human) continue;
+        if (!TeamsManager::isUnlocked(prefs, team)) return lockedMessage(teamName(team));
+        if (!FormationManager::isUnlocked(prefs, formation)) return lockedMessage(formationName(formation));
+    }
+    return {};
 }
 
 void ConfigController::playTap() {

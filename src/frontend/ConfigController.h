@@ -11,10 +11,12 @@ namespace kd {
 
 class Engine;
 class GameObject;
+class Preferences;
 
 // Drives the team screen "Config-vx" and the ground screen "StadiumSelect". Each screen holds only the
 // objects it shows; every group of objects is skipped when its anchor is absent (null). The choices live
-// in class-wide counters, so they survive the move from one screen to the other and a later return.
+// in class-wide counters, so they survive the move from one screen to the other and a later return; once
+// a match is set up they follow the store again, where a paused match may change a formation.
 class ConfigController : public Component {
 public:
     int isTournamentMode = 0;          // "IsTournament" as the screen was built; 1 = tournament
@@ -25,6 +27,7 @@ public:
 
     LazyList<SpritePtr> availableTeams;           // flags, by team id
     std::vector<std::string> availableFormations; // labels, by formation id
+    std::vector<std::string> teamNames;           // by team id, for the alert that refuses a locked team
     std::vector<std::string> availableTimes;      // match lengths; the time buttons offer 1 … size()
     LazyList<SpritePtr> availableFields;          // ground pictures, by ground id
     LazyList<SpritePtr> fieldNames;               // ground name pictures, by ground id
@@ -49,7 +52,10 @@ public:
     // The match-length choice stored as "GameTime"; 1 each time a screen is built.
     int timeCounter = 1;
 
-    // Chosen for the rest of the run, never read back from the store.
+    // A team or formation counter that holds this follows the store: the side's stored choice is read
+    // into it when a configuration screen is next built.
+    static constexpr int kStoredChoice = -1;
+    // Chosen on the team screen, or read back from the store (see kStoredChoice).
     static int p1TeamCounter;
     static int p1FormationCounter;
     static int p2TeamCounter;
@@ -57,8 +63,12 @@ public:
     // Ground id picked last; the sound manager follows it with the music.
     static int selectedFieldIndex;
 
-    // Restores the class-wide fields to their values at application start (all 0).
+    // Restores the class-wide fields to their values at application start: the four side counters
+    // follow the store, the ground is 0.
     static void resetStatics();
+    // Reads each side's stored team and formation into the counters that follow the store; a stored id
+    // outside 0 … count − 1 (or none) gives side 1 the first team and side 2 the second, and formation 0.
+    static void readStoredChoices(const Preferences& prefs, int teamCount, int formationCount);
     // While a tournament is under way the configuration screens lead straight back to its bracket:
     // true when it is, with "Tournament-vx" asked for, so the caller builds nothing more.
     static bool forwardToTournament(Engine& engine);
@@ -78,8 +88,9 @@ public:
     void SelectTime(int tCnt);
     void OnShopBtn();
     void BtnBack();
-    // Refuses with the error sound and the "Alert" while the Start button is off; on the team screen
-    // moves on to the ground screen; on the ground screen stores the choices and opens the match.
+    // Refuses with the error sound and the "Alert" while the Start button is off or a human side has
+    // chosen a team or formation that is neither free nor bought; on the team screen moves on to the
+    // ground screen; on the ground screen stores the choices and opens the match.
     void BtnStart();
 
     // Brings the team, formation and ground counters back into their lists, the lists read as rings.
@@ -100,6 +111,9 @@ private:
     void showFormation(int counter, GameObject* label, GameObject* formationLock);
     void showGround();
     void playTap();
+    void refuse(const std::string& message);
+    // "Italy is locked: …" for the first locked choice of a human side; empty when there is none.
+    std::string lockedChoice() const;
 };
 
 } // namespace kd

@@ -70,6 +70,6 @@ void MenuManager::SettingButton() {
     engine().loadScene(screens::kSettings);
 }
 
-void MenuManager::OnFreeCoin() {}
+void MenuManager::OnFreeCoin() { AddCoins(); }
 
 } // namespace kd

@@ -7,8 +7,7 @@ namespace kd {
 class GameObject;
 
 // The main menu: shows the stored wins and coins, writes the first-run switch defaults once, and
-// records the chosen way to play before opening the next screen. Every handler but OnFreeCoin starts
-// with the tap sound.
+// records the chosen way to play before opening the next screen. Every handler starts with the tap sound.
 class MenuManager : public Component {
 public:
     GameObject* playerWins = nullptr;  // required, with a Text
@@ -23,7 +22,7 @@ public:
     void OnShopBtn();
     void AddCoins();
     void SettingButton();
-    // Does nothing: the free-coin gift belongs to the coins module, which wires its own button.
+    // The free-coin gift is on the coin screen, so this opens it, as AddCoins does.
     void OnFreeCoin();
     // Sound, music and vibration on.
     void SetDefaults();

@@ -1,5 +1,6 @@
 #include "screens/ConfigLayout.h"
 
+#include "art/TeamFlags.h"
 #include "frontend/ConfigController.h"
 #include "screens/ConfigIcons.h"
 #include "teams/FormationManager.h"
@@ -42,6 +43,7 @@ ConfigController& addController(Engine& engine, Lists lists) {
     GameObject* o = engine.createObject("ConfigController");
     auto* c = o->addComponent<ConfigController>();
     c->availableTeams = std::move(lists.teams);
+    for (int id = 0; id < art::teamCount(); ++id) c->teamNames.push_back(art::teamInfo(id).name);
     for (int id = 0; id < FormationManager::formations; ++id)
         c->availableFormations.push_back(FormationManager::getFormationString(id));
     c->availableTimes = kTimeLabels;

@@ -1,5 +1,6 @@
 #include "screens/LoadingScreen.h"
 
+#include "art/TeamFlags.h"
 #include "frontend/ConfigController.h"
 #include "frontend/Loader.h"
 #include "screens/AdsResource.h"
@@ -9,6 +10,7 @@
 #include "screens/MenuWidgets.h"
 #include "screens/SettingsScreen.h"
 #include "screens/SoundManagerResource.h"
+#include "teams/FormationManager.h"
 
 #include <string>
 
@@ -105,6 +107,8 @@ void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     // What the loading screen is for: while the bar fills, the library's worker makes the slowest art of
     // the screens a player meets next, the menu first.
     prepareMenuArt(assets);
+    // The flags the team screen will open on are the stored choices.
+    ConfigController::readStoredChoices(engine.prefs(), art::teamCount(), FormationManager::formations);
     prepareConfigArt(assets);
     prepareSettingsArt(assets);
     config::prepareGround(assets, ConfigController::selectedFieldIndex);

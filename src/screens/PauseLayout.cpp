@@ -247,6 +247,7 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
     GameObject* root = b.engine().createObject("FormationPanel");
     root->setActive(false);
     auto* panel = root->addComponent<IngameFormation>();
+    panel->alertCanvas = b.engine().find("HUD");
     addBackdrop(b, "FormationBackdrop", root, d, 0.35f);
     GameObject* card = addCard(b, "FormationCard", root, kMiddle, d - kStep, cardSize);
     b.text("FormationTitle", card, {kMiddle.x, top - 50.0f}, d - 2 * kStep, "FORMATION", 48.0f, palette::kInk);

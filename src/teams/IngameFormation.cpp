@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
+#include "presentation/AlertPopup.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 
@@ -14,6 +15,12 @@
 
 namespace kd {
 
+namespace {
+
+constexpr float kAlertSeconds = 2.0f;
+
+} // namespace
+
 int IngameFormation::formationChangeRequestID = 0;
 
 void IngameFormation::resetStatics() { formationChangeRequestID = 0; }
@@ -22,10 +29,15 @@ std::string IngameFormation::buttonName(int formationID) { return fmt::format("B
 
 void IngameFormation::onEnable() {
     pressSeen_ = false;
+    openedOnFrame_ = engine().time().frameCount;
     fetchFormations();
 }
 
+void IngameFormation::onDisable() { closeAlert(); }
+
 void IngameFormation::update() {
+    // The match is paused under the panel, so the pop-up counts the frames' own time, not game time.
+    if (alert_ && (alertLeft_ -= engine().time().unscaledDeltaTime) <= 0.0f) closeAlert();
     touchManager();
     if (auto* caption = requestByLabel->getComponent<TextMesh>())
         caption->text = "(Player " + std::to_string(formationChangeRequestID) + ")";
@@ -56,9 +68,10 @@ void IngameFormation::fetchFormations() {
 
 void IngameFormation::touchManager() {
     const Input& input = engine().input();
-    // A tap is a press and a release on the open panel: the release of the tap that opened it (the
-    // press went to the pause panel behind) picks nothing, whatever lies under it now.
-    if (input.getMouseButtonDown(0)) pressSeen_ = true;
+    // A tap is a press and a release on the open panel: the tap that opened it (its press went to the
+    // pause panel behind, in this very frame when the panel had been open before) picks nothing, whatever
+    // lies under it now.
+    if (input.getMouseButtonDown(0) && engine().time().frameCount != openedOnFrame_) pressSeen_ = true;
     // A finger lifted from a touch screen is also a mouse release; the touch's own point counts then.
     const bool touchEnded = input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Ended;
     if (!touchEnded && !input.getMouseButtonUp(0)) return;
@@ -77,6 +90,7 @@ void IngameFormation::touchManager() {
     if (id < 0) return;
     if (isLocked(id)) {
         SoundManager::of(engine()).OnError();
+        sayLocked(id);
         return;
     }
     moveTickToPosition(button->transform().position());
@@ -97,6 +111,19 @@ void IngameFormation::saveNewFormationSetting(int newFormationID) {
     engine().prefs().setInt(key, newFormationID);
     engine().log("New formation setting has been saved for Player " + std::to_string(formationChangeRequestID) +
                  " | Formation ID: " + std::to_string(newFormationID));
+}
+
+void IngameFormation::sayLocked(int formationID) {
+    if (!alertCanvas) return;
+    closeAlert();
+    alert_ = ObjectHandle(
+        showAlert(engine(), alertCanvas, lockedMessage(FormationManager::getFormationString(formationID))));
+    alertLeft_ = kAlertSeconds;
+}
+
+void IngameFormation::closeAlert() {
+    if (GameObject* shown = alert_.get()) engine().destroy(shown);
+    alert_ = ObjectHandle();
 }
 
 bool IngameFormation::isLocked(int formationID) const {

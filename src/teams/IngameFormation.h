@@ -3,6 +3,7 @@
 #include "core/Types.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Physics.h"
 
 #include <optional>
@@ -35,6 +36,8 @@ public:
     GameObject* requestByLabel = nullptr;
     // One badge per button, shown while its formation is locked; entries may be null.
     std::vector<GameObject*> lockBadges;
+    // The screen's canvas, where a tap on a locked formation says so; none: only the error sound.
+    GameObject* alertCanvas = nullptr;
 
     int player1Formation = 0;
     int player2Formation = 0;
@@ -53,11 +56,17 @@ public:
     void saveNewFormationSetting(int newFormationID);
 
     void onEnable() override;
+    void onDisable() override;
     void update() override;
 
 private:
     bool isLocked(int formationID) const;
-    bool pressSeen_ = false; // the pointer went down while the panel was open
+    void sayLocked(int formationID);
+    void closeAlert();
+    bool pressSeen_ = false;  // the pointer went down while the panel was open
+    long openedOnFrame_ = -1; // the frame the panel last opened on; a press then is the opening tap
+    ObjectHandle alert_;      // the pop-up of the last tap on a locked formation, while it shows
+    float alertLeft_ = 0.0f;  // seconds of frames it still shows
 };
 
 } // namespace kd

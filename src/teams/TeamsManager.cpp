@@ -1,5 +1,8 @@
 #include "teams/TeamsManager.h"
 
+#include "core/PrefKeys.h"
+#include "core/Preferences.h"
+
 #include <cstdint>
 
 namespace kd {
@@ -38,6 +41,10 @@ Vec4 TeamsManager::getTeamSettings(int _teamID) {
     case 31: return {4, 3, 5, 1};
     default: return {5, 6, 2, 1}; // 9, 11, 19, 21, 29
     }
+}
+
+bool TeamsManager::isUnlocked(const Preferences& prefs, int _teamID) {
+    return getTeamSettings(_teamID).w == 1.0f || prefs.getInt(keys::shopTeam(_teamID)) == 1;
 }
 
 } // namespace kd

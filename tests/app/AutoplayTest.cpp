@@ -135,10 +135,10 @@ std::vector<std::string> linesStarting(const std::vector<std::string>& log, cons
 
 TEST(AutoplayTest, PlaysMatchesBackToBackThroughThePointerAndEndsTheLogWithTheirSummary) {
     TempDir scratch;
-    const BotRun run = runBot(scratch, {"--autoplay", "strong", "--matches", "2", "--teams", "4:9"});
+    const BotRun run = runBot(scratch, {"--autoplay", "strong", "--matches", "2", "--teams", "14:9"});
     ASSERT_EQ(run.exitCode, 0);
     // The team screen's arrows were pressed until the teams asked for showed; Start stored them.
-    EXPECT_EQ(run.storedTeam1, 4);
+    EXPECT_EQ(run.storedTeam1, 14);
     EXPECT_EQ(run.storedTeam2, 9);
 
     ASSERT_GE(run.log.size(), 3u);
@@ -148,7 +148,7 @@ TEST(AutoplayTest, PlaysMatchesBackToBackThroughThePointerAndEndsTheLogWithTheir
         const std::string& l = tail[i];
         const std::string start = "autoplay: match " + std::to_string(i + 1) + " (single, strong): ";
         EXPECT_EQ(l.rfind(start, 0), 0u) << l;
-        const std::size_t teams = l.find(", teams 4-9, power 9-5, time 3-6, shots ");
+        const std::size_t teams = l.find(", teams 14-9, power 9-5, time 3-6, shots ");
         ASSERT_NE(teams, std::string::npos) << l;
         int shots1 = 0, shots2 = 0, passes1 = 0, passes2 = 0;
         ASSERT_EQ(std::sscanf(l.c_str() + l.find("shots ", teams), "shots %d-%d, passes %d-%d", &shots1, &shots2,

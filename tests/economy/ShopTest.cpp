@@ -121,6 +121,37 @@ TEST_F(Shop, TapsDuringThePressAnimationAreIgnoredAndTheGateOpensBeforeTheReload
     EXPECT_EQ(money(), 5000 - teamOffer(1).price - teamOffer(2).price);
 }
 
+// The gate opens again about 14 frames after a purchase and the page reloads 90 frames after it: a
+// second tap on the same item in between must not pay for it again.
+TEST_F(Shop, ASecondTapOnTheSameItemBeforeTheReloadChargesNothing) {
+    struct Case {
+        const char* page;
+        ShopOffer offer;
+        int framesBetween;
+    };
+    const Case cases[] = {{screens::kShopFormation, formationOffers().front(), 16},
+                          {screens::kShopFormation, formationOffers().front(), 30},
+                          {screens::kShopTeam, teamOffers().front(), 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + ", " + std::to_string(c.framesBetween) + " frames apart");
+        store({{keys::kPlayerMoney, 1000}, {keys::shopItem(c.offer.itemIndex), 0}});
+        engine->loadScene(c.page);
+        frames(1);
+        engine->audio().clearHistory();
+        recorder->batches.clear();
+
+        click(item(1));
+        frames(c.framesBetween - 2);
+        ASSERT_TRUE(on<ShopController>("ShopController")->canTap) << "the gate is still shut";
+        click(item(1));
+        EXPECT_EQ(money(), 1000 - c.offer.price);
+        EXPECT_EQ(recorder->batches.size(), 1u);
+        EXPECT_EQ(coinSounds(), 1);
+        runFor(1.6);
+        EXPECT_EQ(textMesh("playerMoney"), std::to_string(1000 - c.offer.price));
+    }
+}
+
 TEST_F(Shop, HeldFingerIsNoTapTheReleaseIs) {
     store({{keys::kPlayerMoney, 5000}});
     open(screens::kShopTeam);

@@ -176,9 +176,9 @@ TEST_F(ConfigScreens, AGroundArrowLeavesTheChosenMatchLengthAsItIs) {
 
 TEST_F(ConfigScreens, StartRefusesTheSameTeamOnBothSidesAndStoresNothing) {
     prefs->setInt(keys::kSoundPref, 1);
+    CC::p1TeamCounter = CC::p2TeamCounter = 2;
     open(kTeamScreen);
     frames(1);
-    // A fresh run shows team 0 on both sides.
     EXPECT_EQ(startAlpha(), 0.5f);
 
     click("BtnStart");
@@ -226,7 +226,7 @@ TEST_F(ConfigScreens, StartOnTheGroundScreenStoresTheChoicesAndOpensTheMatch) {
         SCOPED_TRACE(std::string("time button ") + (c.timeButton ? c.timeButton : "none"));
         restart();
         prefs->setInt(keys::kIsTournament, c.tournament);
-        CC::p1TeamCounter = 5;
+        CC::p1TeamCounter = 6;
         CC::p1FormationCounter = 2;
         CC::p2TeamCounter = 9;
         CC::p2FormationCounter = 4;
@@ -236,7 +236,7 @@ TEST_F(ConfigScreens, StartOnTheGroundScreenStoresTheChoicesAndOpensTheMatch) {
         click("BtnStart");
 
         const std::map<std::string, int> expected = {
-            {keys::kPlayerFormation, 2},   {keys::kPlayerFlag, 5},        {keys::kPlayer2Formation, 4},
+            {keys::kPlayerFormation, 2},   {keys::kPlayerFlag, 6},        {keys::kPlayer2Formation, 4},
             {keys::kPlayer2Flag, 9},       {keys::kOpponentFormation, 4}, {keys::kOpponentFlag, 9},
             {keys::kGameTime, c.gameTime}, {keys::kGameField, 3},
         };
@@ -246,6 +246,130 @@ TEST_F(ConfigScreens, StartOnTheGroundScreenStoresTheChoicesAndOpensTheMatch) {
         }
         EXPECT_EQ(engine->activeSceneName(), c.next);
     }
+}
+
+// --- what the shop sells is played only once bought -------------------------------------------------------
+
+struct LockCase {
+    const char* what;
+    int gameMode;
+    int tournament;
+    int team1, formation1, team2, formation2;
+    const char* bought;  // a shop key stored as 1, or null
+    const char* refusal; // what the alert says; null: Start goes on
+};
+
+// Teams 4, 5 and 8 (Italy, Spain, Portugal) and formations 3 and 4 (1-4-0, 1-1-1-1-1) are sold in the shop.
+const LockCase kLockCases[] = {
+    {"side 1 on an unbought team", 0, 0, 4, 0, 1, 0, nullptr, "Italy is locked: buy it in the shop"},
+    {"side 1 on a bought team", 0, 0, 4, 0, 1, 0, "shopTeam-4", nullptr},
+    {"side 1 in an unbought formation", 0, 0, 0, 3, 1, 0, nullptr, "1-4-0 is locked: buy it in the shop"},
+    {"the CPU on an unbought team and formation", 0, 0, 0, 0, 8, 4, nullptr, nullptr},
+    {"the second human on an unbought team", 1, 0, 0, 0, 5, 0, nullptr, "Spain is locked: buy it in the shop"},
+    {"the second human in an unbought formation", 1, 0, 0, 0, 1, 4, nullptr, "1-1-1-1-1 is locked: buy it in the shop"},
+    {"the second human in a bought formation", 1, 0, 0, 0, 1, 4, "shopFormation-4", nullptr},
+    {"a tournament, whose side 2 is drawn", 0, 1, 0, 0, 8, 4, nullptr, nullptr},
+};
+
+TEST_F(ConfigScreens, NextAndStartRefuseAHumanSidesTeamOrFormationUntilItIsBought) {
+    for (const char* screen : {kTeamScreen, kGroundScreen})
+        for (const LockCase& c : kLockCases) {
+            SCOPED_TRACE(std::string(screen) + ": " + c.what);
+            restart();
+            prefs->setInt(keys::kSoundPref, 1);
+            prefs->setInt(keys::kGameMode, c.gameMode);
+            prefs->setInt(keys::kIsTournament, c.tournament);
+            if (c.bought) prefs->setInt(c.bought, 1);
+            CC::p1TeamCounter = c.team1;
+            CC::p1FormationCounter = c.formation1;
+            CC::p2TeamCounter = c.team2;
+            CC::p2FormationCounter = c.formation2;
+            open(screen);
+            frames(1);
+            click("BtnStart");
+
+            const bool refused = c.refusal != nullptr;
+            EXPECT_EQ(played("errorBuzz"), refused ? 1 : 0);
+            const GameObject* alert = engine->find("Alert");
+            ASSERT_EQ(alert != nullptr, refused);
+            if (refused) {
+                EXPECT_EQ(alert->parent()->name(), "Canvas");
+                EXPECT_EQ(textOf("AlertText"), c.refusal);
+                EXPECT_EQ(engine->activeSceneName(), screen);
+                EXPECT_FALSE(stored(keys::kPlayerFlag));
+            } else {
+                const char* next = screen == std::string(kTeamScreen) ? kGroundScreen
+                                   : c.tournament                     ? "Tournament-vx"
+                                                                      : "Game-vx";
+                EXPECT_EQ(engine->activeSceneName(), next);
+            }
+        }
+}
+
+// --- what the team screen opens on -----------------------------------------------------------------------
+
+TEST_F(ConfigScreens, TheTeamScreenOpensOnEachSidesStoredTeamAndFormation) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> stored;
+        int team1, formation1, team2, formation2;
+    };
+    const Case cases[] = {
+        {"a fresh store puts side 2 on the second team", {}, 0, 0, 1, 0},
+        {"the last set-up",
+         {{keys::kPlayerFlag, 3}, {keys::kPlayerFormation, 2}, {keys::kPlayer2Flag, 7}, {keys::kPlayer2Formation, 1}},
+         3,
+         2,
+         7,
+         1},
+        {"ids outside the lists",
+         {{keys::kPlayerFlag, 99},
+          {keys::kPlayerFormation, -1},
+          {keys::kPlayer2Flag, -5},
+          {keys::kPlayer2Formation, 5}},
+         0,
+         0,
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (const auto& [key, value] : c.stored) prefs->setInt(key, value);
+        open(kTeamScreen);
+        frames(1);
+        EXPECT_EQ(spriteOf("p1Team"), art::teamInfo(c.team1).name);
+        EXPECT_EQ(spriteOf("p2Team"), art::teamInfo(c.team2).name);
+        EXPECT_EQ(textOf("p1FormationLabel"), FormationManager::getFormationString(c.formation1));
+        EXPECT_EQ(textOf("p2FormationLabel"), FormationManager::getFormationString(c.formation2));
+        EXPECT_EQ(startAlpha(), 1.0f) << "the first NEXT is refused";
+        click("BtnStart");
+        EXPECT_EQ(engine->activeSceneName(), kGroundScreen);
+    }
+}
+
+// A formation picked in a paused match is what the team screen shows next and what its Start stores.
+TEST_F(ConfigScreens, AFormationPickedInAPausedMatchIsTheTeamScreensNextChoice) {
+    open(kTeamScreen);
+    click("P2TeamRight");
+    click("BtnStart");
+    click("BtnStart");
+    ASSERT_EQ(engine->activeSceneName(), "Game-vx");
+    runFor(1.2);
+    key("p");
+    click("P1-newFormationButton");
+    click("BtnFormation-03");
+    ASSERT_EQ(prefs->getInt(keys::kPlayerFormation), 2);
+    click("BtnDone");
+    click("MenuBtn");
+    ASSERT_EQ(engine->activeSceneName(), "_Menu");
+
+    engine->loadScene(kTeamScreen);
+    frames(1);
+    EXPECT_EQ(textOf("p1FormationLabel"), FormationManager::getFormationString(2));
+    click("BtnStart");
+    click("BtnStart");
+    EXPECT_EQ(prefs->getInt(keys::kPlayerFormation), 2);
 }
 
 // --- tournament --------------------------------------------------------------------------------------------
@@ -260,6 +384,7 @@ TEST_F(ConfigScreens, ATournamentUnderWayGoesStraightBackToItsBracket) {
 
 TEST_F(ConfigScreens, ANewTournamentChoosesSideOneOnlyAndAllowsTheSameTeam) {
     prefs->setInt(keys::kIsTournament, 1);
+    CC::p1TeamCounter = CC::p2TeamCounter = 3;
     open(kTeamScreen);
     frames(1);
     EXPECT_FALSE(engine->findAny("p2TeamSel")->activeSelf());

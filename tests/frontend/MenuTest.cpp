@@ -251,22 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuButton,
                                            ButtonCase{"BtnPaneltyKick", 0, 0, 1, "Penalty-vx"},
                                            ButtonCase{"BtnOnShopBtn", {}, {}, {}, "Shop-vx"},
                                            ButtonCase{"BtnAddCoins", {}, {}, {}, "BuyCoin"},
+                                           // The gift lives on the coin screen.
+                                           ButtonCase{"BtnOnFreeCoin", {}, {}, {}, "BuyCoin"},
                                            ButtonCase{"BtnSettingButton", {}, {}, {}, "Settings"}),
                          [](const auto& info) { return std::string(info.param.button); });
-
-TEST_F(Menu, FreeCoinButtonDoesNothing) {
-    open(screens::kMenu);
-    frames(1);
-    recorder->writes.clear();
-    const int tapsBefore = taps();
-    const std::size_t linesBefore = engine->log().lines().size();
-    click("BtnOnFreeCoin");
-    frames(1);
-    EXPECT_EQ(taps(), tapsBefore);
-    EXPECT_TRUE(recorder->writes.empty());
-    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
-    EXPECT_EQ(engine->log().lines().size(), linesBefore);
-}
 
 TEST_F(Menu, ThreeDimensionalHeaderShowsCountersWithoutWritingDefaults) {
     store({{keys::kPlayerWins, 3}, {keys::kPlayerMoney, 250}});

@@ -31,12 +31,13 @@ protected:
         EXPECT_TRUE(panel.tickGo->getComponentInChildren<MeshRenderer>()->enabled());
     }
     std::string caption() { return formations().requestByLabel->getComponent<TextMesh>()->text; }
-    bool saidSaved() const {
+    int saves() const {
         const auto& lines = engine->log().lines();
-        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.rfind("New formation setting has been saved", 0) == 0;
-        });
+        }));
     }
+    bool saidSaved() const { return saves() > 0; }
 
     // The ball rolls into the net behind `trigger`; returns once the goal is counted.
     void score(const char* trigger) {
@@ -122,6 +123,14 @@ TEST_F(Formations, EachSidesPanelStoresThatSidesFormationAtOnce) {
         click(PM::kDoneBtn);
         EXPECT_FALSE(pause().formationPlane->activeSelf());
         EXPECT_EQ(prefs->getInt(side.key), side.tapped);
+
+        // Reopened, the panel takes the tap that reopened it for no choice, whichever button lies under it.
+        const int savesBefore = saves();
+        click(side.opener);
+        EXPECT_TRUE(pause().formationPlane->activeSelf());
+        EXPECT_EQ(saves(), savesBefore) << "the press that reopened the panel picked a formation";
+        EXPECT_EQ(prefs->getInt(side.key), side.tapped);
+        expectTickOn(side.tapped);
     }
 }
 
@@ -228,6 +237,26 @@ TEST_F(Formations, ALockedFormationCannotBeChosen) {
     EXPECT_FALSE(saidSaved());
     ASSERT_FALSE(engine->audio().history().empty());
     EXPECT_EQ(engine->audio().history().back().clip, "errorBuzz");
+
+    // The refusal is said on screen too, for two seconds of frames although the match stands still.
+    const auto alertText = [this]() -> std::string {
+        GameObject* text = engine->find("AlertText");
+        return text ? text->getComponent<Text>()->text : "<no alert>";
+    };
+    ASSERT_NE(engine->find("Alert"), nullptr);
+    EXPECT_EQ(engine->find("Alert")->parent(), engine->find("HUD"));
+    EXPECT_EQ(alertText(), "1-4-0 is locked: buy it in the shop");
+    frames(100);
+    EXPECT_NE(engine->find("Alert"), nullptr);
+    frames(25);
+    EXPECT_EQ(engine->find("Alert"), nullptr);
+
+    // Nor does it outlive the panel.
+    click(IngameFormation::buttonName(3));
+    EXPECT_NE(engine->find("Alert"), nullptr);
+    click(PM::kDoneBtn);
+    frames(1);
+    EXPECT_EQ(engine->find("Alert"), nullptr);
 }
 
 } // namespace
