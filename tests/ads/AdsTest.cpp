@@ -113,6 +113,13 @@ TEST_P(EachNetwork, ASkippedVideoPaysNothingAndItsPackPaysWithTheNextCompletedVi
     seconds(1.0);
     press(adOverlay::kRewardedSkip);
     EXPECT_FALSE(showing(adOverlay::kRewarded));
+    step(2);
+    const GameObject* alert = engine->find("Alert");
+    ASSERT_NE(alert, nullptr) << "the player is told that the skip paid nothing";
+    bool said = false;
+    for (const GameObject* child : alert->children())
+        if (const auto* text = child->getComponent<Text>()) said |= text->text == "Video skipped: no coins";
+    EXPECT_TRUE(said);
     seconds(6.0);
     EXPECT_EQ(money(), 40);
     EXPECT_TRUE(Buymanager::thirdBool) << "the pack stays pending";
@@ -174,24 +181,82 @@ TEST_P(EachNetwork, ASecondRequestWhileAVideoRunsStartsNoSecondVideoAndPaysOnce)
     EXPECT_EQ(money(), 40 + 500);
 }
 
-TEST_P(EachNetwork, LeavingTheCoinScreenDuringTheVideoPaysNothingThereOrLater) {
+TEST_P(EachNetwork, EscapeIsIgnoredWhileTheVideoRunsAndClosesItOnceItHasRun) {
     start();
     coinScreenWithForty();
     press("coinPack_3");
+    for (int i = 0; i < 3; ++i) {
+        keyTap("escape");
+        seconds(1.0);
+    }
+    EXPECT_EQ(engine->activeSceneName(), screens::kBuyCoin) << "the coin screen heard no back key";
+    ASSERT_TRUE(showing(adOverlay::kRewardedSkip)) << "the video runs on";
+    seconds(2.2);
+    ASSERT_TRUE(showing(adOverlay::kRewardedClose));
     keyTap("escape");
-    step(1);
-    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
-    ASSERT_TRUE(showing(adOverlay::kRewarded)) << "the video outlives the screen it was asked on";
-    watchToTheEnd();
-    EXPECT_EQ(money(), 40);
-    // A new coin screen starts with nothing pending.
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    step(2);
+    EXPECT_EQ(money(), 40 + 2500);
+    EXPECT_EQ(engine->activeSceneName(), screens::kBuyCoin) << "the key that closed the video went no further";
+    // The pack is paid once: nothing is pending any more, here or on a coin screen built afresh.
     ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
     step(2);
     facade().AfterRewardVideoAd();
-    EXPECT_EQ(money(), 40);
+    EXPECT_EQ(money(), 40 + 2500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, EachNetwork, ::testing::ValuesIn(kNetworks), networkName);
+
+// --- the pack whose video runs to the end is paid, whatever becomes of the coin screen meanwhile ---------------
+
+enum class Meanwhile {
+    GiftTapped,     // the gift reloads the coin screen a second after its tap
+    BackTapped,     // Back opens the menu a second after its tap; a pack is tapped 0.4 s after it
+    MenuOpens,      // a screen change asked for while the video shows
+    CoinScreenAgain // a coin screen built afresh
+};
+
+struct MeanwhileCase {
+    const char* what;
+    Meanwhile meanwhile;
+    const char* screenAfter; // once the video has closed and a second has passed
+    std::int32_t gift;       // coins the gift adds
+};
+
+const MeanwhileCase kMeanwhile[] = {
+    {"GiftTappedJustBefore", Meanwhile::GiftTapped, screens::kBuyCoin, 10},
+    {"BackTappedJustBefore", Meanwhile::BackTapped, screens::kMenu, 0},
+    {"MenuOpensUnderTheVideo", Meanwhile::MenuOpens, screens::kMenu, 0},
+    {"CoinScreenBuiltAfreshUnderTheVideo", Meanwhile::CoinScreenAgain, screens::kBuyCoin, 0},
+};
+
+class PackAndMeanwhile : public AdsFixture, public ::testing::WithParamInterface<std::tuple<Network, MeanwhileCase>> {};
+
+TEST_P(PackAndMeanwhile, TheCompletedVideoPaysItsPack) {
+    const auto& [network, c] = GetParam();
+    startRun(network.mode);
+    coinScreenWithForty();
+    if (c.meanwhile == Meanwhile::GiftTapped) press("FreeCoinsButton");
+    if (c.meanwhile == Meanwhile::BackTapped) {
+        press("Btn-Back");
+        seconds(0.4); // the press animation blocks taps meanwhile
+    }
+    press("coinPack_2");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    if (c.meanwhile == Meanwhile::MenuOpens) engine->loadScene(screens::kMenu);
+    if (c.meanwhile == Meanwhile::CoinScreenAgain) engine->loadScene(screens::kBuyCoin);
+    watchToTheEnd();
+    seconds(1.5);
+    EXPECT_EQ(money(), 40 + c.gift + 500);
+    EXPECT_EQ(engine->activeSceneName(), c.screenAfter);
+    EXPECT_FALSE(Buymanager::secondBool) << "paid, so no longer pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackAndMeanwhile,
+                         ::testing::Combine(::testing::ValuesIn(kNetworks), ::testing::ValuesIn(kMeanwhile)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).what;
+                         });
 
 // --- nothing shows, nothing pays ---------------------------------------------------------------------------
 
