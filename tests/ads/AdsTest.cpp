@@ -3,6 +3,8 @@
 #include "ads/AdsFixture.h"
 #include "ads/PrimaryAdsController.h"
 #include "ads/SecondaryAds.h"
+#include "engine/FakeRenderer.h"
+#include "engine/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +116,8 @@ TEST_P(EachNetwork, ASkippedVideoPaysNothingAndItsPackPaysWithTheNextCompletedVi
     press(adOverlay::kRewardedSkip);
     EXPECT_FALSE(showing(adOverlay::kRewarded));
     step(2);
-    const GameObject* alert = engine->find("Alert");
-    ASSERT_NE(alert, nullptr) << "the player is told that the skip paid nothing";
-    bool said = false;
-    for (const GameObject* child : alert->children())
-        if (const auto* text = child->getComponent<Text>()) said |= text->text == "Video skipped: no coins";
-    EXPECT_TRUE(said);
+    ASSERT_TRUE(showing("AlertText")) << "the player is told that the skip paid nothing";
+    EXPECT_EQ(engine->find("AlertText")->getComponent<Text>()->text, "Video skipped: no coins");
     seconds(6.0);
     EXPECT_EQ(money(), 40);
     EXPECT_TRUE(Buymanager::thirdBool) << "the pack stays pending";
@@ -301,6 +299,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, Quiet,
                                            QuietCase{"NetworkUnreachableNetOne", AdsMode::NetOne, true, true, ""},
                                            QuietCase{"NetworkUnreachableNetTwo", AdsMode::NetTwo, true, true, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// --- what the player is told ----------------------------------------------------------------------------------
+
+TEST_F(AdsFixture, EachPackSaysThatAVideoPaysIt) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    for (const char* pack : {"coinPack_1", "coinPack_2", "coinPack_3"}) {
+        bool says = false;
+        for (const GameObject* part : engine->find(pack)->children())
+            if (const auto* t = part->getComponent<TextMesh>()) says |= t->text.find("VIDEO") != std::string::npos;
+        EXPECT_TRUE(says) << pack;
+    }
+}
+
+// The video's countdown is readable: nothing of the cards under it shows through.
+TEST_F(AdsFixture, TheRewardedVideoHidesTheScreenUnderIt) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    press("coinPack_1");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    FakeRenderer fake;
+    SceneRenderer(*engine).render(fake);
+    const auto whole = [](const FakeRenderer::Triangle& t) {
+        const auto box = FakeRenderer::bounds({t});
+        return box.size().x >= 1280.0f && box.size().y >= 720.0f;
+    };
+    // The topmost triangle that spans the screen is the video's background.
+    const auto tris = fake.triangles();
+    const auto top = std::find_if(tris.rbegin(), tris.rend(), whole);
+    ASSERT_NE(top, tris.rend());
+    for (const ScreenVertex& v : top->corners) EXPECT_EQ(v.color.a, 1.0f);
+}
 
 // --- events reach the game on the main thread, between frames -----------------------------------------------
 
