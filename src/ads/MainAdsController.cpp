@@ -60,8 +60,10 @@ void MainAdsController::ShowRewardVideoAd() {
         if (auto* net = engine().findObjectOfType<SecondaryAds>()) net->ShowSecondaryRewardAd();
 }
 
-void MainAdsController::AfterRewardVideoAd() {
-    if (auto* coins = engine().findObjectOfType<Buymanager>()) coins->AfterRewardVideo();
+void MainAdsController::AfterRewardVideoAd() { Buymanager::payPendingPack(engine().prefs()); }
+
+void MainAdsController::RewardVideoSkipped() {
+    if (auto* coins = engine().findObjectOfType<Buymanager>()) coins->VideoSkipped();
 }
 
 } // namespace kd

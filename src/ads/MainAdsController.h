@@ -24,8 +24,10 @@ public:
     void CheckFirstAndInitialize();
     void ShowInterstitial();
     void ShowRewardVideoAd();
-    // A rewarded video ran to the end: the coin screen, if one is open, pays its pending pack.
+    // A rewarded video ran to the end: its pending pack is paid, whichever screen is open by then.
     void AfterRewardVideoAd();
+    // The player skipped a rewarded video: the coin screen, if open, says that it paid nothing.
+    void RewardVideoSkipped();
     // A rewarded video failed or was skipped. Nothing to undo: the pending pack stays pending.
     void ResetIfFailed() {}
 

@@ -1,5 +1,6 @@
 #include "ads/PrimaryRewardAd.h"
 
+#include "ads/MainAdsController.h"
 #include "ads/PrimaryAdsController.h"
 #include "engine/Engine.h"
 
@@ -36,7 +37,20 @@ void PrimaryRewardAd::HandleRewardedAdFailedToShow(const std::string& message) {
     LoadAd();
 }
 
+void PrimaryRewardAd::HandleRewardedAdOpening() {
+    watching_ = true;
+    rewarded_ = false;
+}
+
+void PrimaryRewardAd::HandleRewardedAdClosed() {
+    if (watching_ && !rewarded_)
+        if (auto* facade = MainAdsController::find(engine())) facade->RewardVideoSkipped();
+    watching_ = false;
+    LoadAd();
+}
+
 void PrimaryRewardAd::HandleUserEarnedReward(double amount, const std::string& type) {
+    rewarded_ = true;
     engine().log(fmt::format("HandleRewardedAdRewarded event received for {} {}", amount, type));
     if (auto* front = gameObject().getComponent<PrimaryAdsController>()) front->AfterRewardVideo();
     LoadAd();

@@ -20,10 +20,15 @@ public:
 
     void HandleRewardedAdLoaded() {}
     void HandleRewardedAdFailedToLoad(const std::string& message);
-    void HandleRewardedAdOpening() {}
+    void HandleRewardedAdOpening();
     void HandleRewardedAdFailedToShow(const std::string& message);
-    void HandleRewardedAdClosed() { LoadAd(); }
+    void HandleRewardedAdClosed();
     void HandleUserEarnedReward(double amount, const std::string& type);
+
+private:
+    // The network says nothing of a skip: a video that opened and closed with no reward in between was one.
+    bool watching_ = false;
+    bool rewarded_ = false;
 };
 
 } // namespace kd

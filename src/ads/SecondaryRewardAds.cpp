@@ -1,5 +1,6 @@
 #include "ads/SecondaryRewardAds.h"
 
+#include "ads/MainAdsController.h"
 #include "ads/SecondaryAds.h"
 #include "engine/Engine.h"
 
@@ -37,10 +38,13 @@ void SecondaryRewardAds::ShowRewardedVideo() {
 void SecondaryRewardAds::OnAdsDidFinish(const std::string&, ShowResult result) {
     auto* front = gameObject().getComponent<SecondaryAds>();
     if (!SecondaryAds::IsReawardedAdCalled || !front) return;
-    if (result == ShowResult::Finished)
+    if (result == ShowResult::Finished) {
         front->AfterSecondaryRewardAd();
-    else
-        front->ResetIfFailed();
+        return;
+    }
+    front->ResetIfFailed();
+    if (result == ShowResult::Skipped)
+        if (auto* facade = MainAdsController::find(engine())) facade->RewardVideoSkipped();
 }
 
 } // namespace kd

@@ -17,6 +17,7 @@ constexpr const char* kAlertResource = "Alert";
 constexpr const char* kCanvasName = "Canvas";
 constexpr float kAlertSeconds = 2.0f;
 constexpr const char* kNetworkError = "Network Error!";
+constexpr const char* kVideoSkipped = "Video skipped: no coins";
 constexpr float kBackDelaySeconds = 1.0f;
 
 SoundManager* soundManager(Engine& engine) {
@@ -56,8 +57,6 @@ void Buymanager::awake() {
     };
 }
 
-void Buymanager::start() { resetStatics(); }
-
 void Buymanager::update() {
     const std::int32_t money = engine().prefs().getInt(keys::kPlayerMoney);
     if (!moneyText_ || money != shownMoney_) {
@@ -94,22 +93,29 @@ void Buymanager::StartVideoAd() {
         return;
     }
     if (SoundManager* sound = soundManager(engine())) sound->OnError();
+    showAlert(kNetworkError);
+}
+
+void Buymanager::VideoSkipped() { showAlert(kVideoSkipped); }
+
+void Buymanager::showAlert(const char* message) {
     GameObject* alert = engine().instantiate(kAlertResource);
     if (!alert) return;
     // The pop-up's message is its first child with a UI text; the others are its card and badge.
     for (GameObject* child : alert->children())
         if (auto* text = child->getComponent<Text>()) {
-            text->text = kNetworkError;
+            text->text = message;
             break;
         }
     if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
     engine().destroy(alert, kAlertSeconds);
 }
 
-void Buymanager::AfterRewardVideo() {
+void Buymanager::AfterRewardVideo() { payPendingPack(engine().prefs()); }
+
+void Buymanager::payPendingPack(Preferences& prefs) {
     // The payout and the cleared flags go together: the balance is written in one commit, and a flag is
     // cleared the moment its pack is counted, so a second report of the same video finds nothing pending.
-    Preferences& prefs = engine().prefs();
     prefs.commitAsOne([&] {
         const std::pair<bool*, std::int32_t> packs[] = {{&firstBool, 200}, {&secondBool, 500}, {&thirdBool, 2500}};
         for (const auto& [pending, coins] : packs) {

@@ -6,6 +6,7 @@
 
 namespace kd {
 
+class Preferences;
 class TextMesh;
 
 // The coin screen "BuyCoin": three coin packs ("coinPack_1" … "coinPack_3", 200, 500 and 2500 coins), each
@@ -13,10 +14,12 @@ class TextMesh;
 // for the menu too. The balance on the screen follows the store, so a payout shows at once.
 class Buymanager : public ShopScreen {
 public:
-    // The pack the pending rewarded video is for; at most one is set. Cleared when a coin screen starts,
-    // kept across other screens.
+    // The pack the pending rewarded video is for; at most one is set. Only a payout or another pack
+    // clears it: the video may end over another screen, or over this one built afresh.
     static bool firstBool, secondBool, thirdBool;
     static void resetStatics();
+    // A rewarded video ran to the end: pays the pending pack, once, whichever screen is shown.
+    static void payPendingPack(Preferences& prefs);
 
     AudioClipPtr tapSfx;
 
@@ -28,9 +31,10 @@ public:
     void StartVideoAd();
     // A rewarded video ran to the end: pays the pending pack, once.
     void AfterRewardVideo();
+    // A rewarded video was skipped: says that it paid nothing.
+    void VideoSkipped();
 
     void awake() override;
-    void start() override;
     void update() override;
 
 protected:
@@ -38,6 +42,8 @@ protected:
 
 private:
     void choosePack(bool& pack);
+    // The "Alert" pop-up with `message`, on the screen for a moment.
+    void showAlert(const char* message);
 
     TextMesh* moneyText_ = nullptr;
     std::int32_t shownMoney_ = 0; // what moneyText_ says; written again only when the store differs

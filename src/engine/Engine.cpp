@@ -307,7 +307,7 @@ std::optional<Vec2> Engine::screenPointOf(const GameObject& object) const {
 
 namespace {
 
-void collectButtons(GameObject& o, std::vector<Button*>& out) {
+void collectButtons(const GameObject& o, std::vector<Button*>& out) {
     if (o.destroyed() || !o.activeSelf()) return;
     for (Button* b : o.getComponents<Button>()) out.push_back(b);
     for (GameObject* child : o.children()) collectButtons(*child, out);
@@ -315,7 +315,20 @@ void collectButtons(GameObject& o, std::vector<Button*>& out) {
 
 } // namespace
 
-Button* Engine::buttonAt(const Vec2& point) const {
+Button* Engine::buttonAt(const Vec2& point, const GameObject* within) const {
+    const auto topmost = [&point](const std::vector<Button*>& buttons, Button* top) {
+        for (Button* b : buttons) {
+            const auto* rect = b->gameObject().getComponent<RectTransform>();
+            if (b->enabled() && b->interactable && rect && rect->worldRect().contains(point)) top = b;
+        }
+        return top;
+    };
+    std::vector<Button*> buttons;
+    if (within) {
+        if (!within->activeInHierarchy()) return nullptr;
+        collectButtons(*within, buttons);
+        return topmost(buttons, nullptr);
+    }
     // Canvases in drawing order; the last button drawn under the point is the one on top.
     std::vector<Canvas*> canvases;
     for (const auto& o : objects_)
@@ -325,14 +338,26 @@ Button* Engine::buttonAt(const Vec2& point) const {
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     Button* top = nullptr;
     for (Canvas* canvas : canvases) {
-        std::vector<Button*> buttons;
+        buttons.clear();
         collectButtons(canvas->gameObject(), buttons);
-        for (Button* b : buttons) {
-            const auto* rect = b->gameObject().getComponent<RectTransform>();
-            if (b->enabled() && b->interactable && rect && rect->worldRect().contains(point)) top = b;
-        }
+        top = topmost(buttons, top);
     }
     return top;
+}
+
+void Engine::cover(GameObject* layer, std::function<void()> onBack) {
+    cover_ = ObjectHandle(layer);
+    coverBack_ = std::move(onBack);
+}
+
+void Engine::uncover() {
+    cover_ = {};
+    coverBack_ = {};
+}
+
+bool Engine::covered() const {
+    const GameObject* layer = cover_.get();
+    return layer && layer->activeInHierarchy();
 }
 
 // --- the frame -------------------------------------------------------------------------------------
@@ -342,13 +367,15 @@ Button* Engine::buttonAt(const Vec2& point) const {
 //   keeps: time, the physics accumulator, the pointer capture, the pressed button, pending clicks
 //   does: input → start() → fixed physics steps → pointer events → update() → routines and delayed
 //         calls → lateUpdate() → render → destroys, then a requested screen change (and the forwards
-//         its build asks for).
+//         its build asks for). Under a cover only its buttons and its back key run, and no game time
+//         passes; frame time still does, so whatever covers the screen can count it down.
 void Engine::frame(bool render) {
     std::vector<InputEvent> events = gatherEvents();
+    const GameObject* layer = covered() ? cover_.get() : nullptr;
 
     const float raw = backend_->frameSeconds(time_.targetFrameRate);
     time_.unscaledDeltaTime = std::min(std::max(raw, 0.0f), Time::kMaxDelta);
-    time_.deltaTime = time_.unscaledDeltaTime * std::max(time_.timeScale, 0.0f);
+    time_.deltaTime = layer ? 0.0f : time_.unscaledDeltaTime * std::max(time_.timeScale, 0.0f);
     time_.time += time_.deltaTime;
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.timeSinceLevelLoad += time_.deltaTime;
@@ -357,12 +384,17 @@ void Engine::frame(bool render) {
     frameEvents_ = std::move(events);
     backend_->audio().advance(time_.unscaledDeltaTime);
 
-    runStarts();
-    runPhysics();
-    runPointer();
-    runUpdates(false);
-    scheduler_->resumeDue();
-    runUpdates(true);
+    if (layer) {
+        runPointer(layer);
+        runCoveredKeys();
+    } else {
+        runStarts();
+        runPhysics();
+        runPointer(nullptr);
+        runUpdates(false);
+        scheduler_->resumeDue();
+        runUpdates(true);
+    }
     if (render)
         if (Renderer* r = backend_->renderer()) sceneRenderer_->render(*r);
     endOfFrame();
@@ -440,34 +472,42 @@ template <class Fn> void sendToObject(GameObject& o, Fn fn) {
 
 } // namespace
 
-void Engine::runPointer() {
+void Engine::runPointer(const GameObject* cover) {
     const Vec2 p = input_.mousePosition();
     if (input_.getMouseButtonDown(0)) {
-        if (Button* b = buttonAt(p)) {
+        if (Button* b = buttonAt(p, cover)) {
             b->pressed_ = true;
             pressedButton_ = ObjectHandle(&b->gameObject());
             selection_ = pressedButton_;
         } else {
             selection_ = {};
-            if (Camera* cam = mainCamera())
+            if (Camera* cam = cover ? nullptr : mainCamera())
                 if (auto hit = physics_->raycast(cam->screenPointToRay(p))) {
                     captured_ = ObjectHandle(hit->gameObject);
                     sendToObject(*hit->gameObject, [](Component& c) { c.onMouseDown(); });
                 }
         }
-    } else if (input_.getMouseButton(0)) {
+    } else if (input_.getMouseButton(0) && !cover) {
         if (GameObject* o = captured_.get()) sendToObject(*o, [](Component& c) { c.onMouseDrag(); });
     }
     if (input_.getMouseButtonUp(0)) {
         if (GameObject* o = pressedButton_.get())
             if (Button* b = o->getComponent<Button>()) {
                 b->pressed_ = false;
-                if (buttonAt(p) == b) b->click();
+                if (buttonAt(p, cover) == b) b->click();
             }
         pressedButton_ = {};
-        if (GameObject* o = captured_.get()) sendToObject(*o, [](Component& c) { c.onMouseUp(); });
+        // A press held from before the cover ends unheard, as on a screen change: its release was
+        // made over the cover, not on the object.
+        if (GameObject* o = cover ? nullptr : captured_.get()) sendToObject(*o, [](Component& c) { c.onMouseUp(); });
         captured_ = {};
     }
+}
+
+void Engine::runCoveredKeys() {
+    if (!input_.getKeyUp("escape")) return;
+    // The handler may take the cover down, and with it this function object.
+    if (auto back = coverBack_) back();
 }
 
 void Engine::runUpdates(bool late) {

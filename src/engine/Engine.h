@@ -118,8 +118,18 @@ public:
     // Reference-pixel point of an object: a UI element's rect centre, else its world position seen
     // through the main camera.
     std::optional<Vec2> screenPointOf(const GameObject& object) const;
-    // Topmost interactable button under a point, or null.
-    Button* buttonAt(const Vec2& point) const;
+    // Topmost interactable button under a point, or null; with `within`, only buttons of that object's tree.
+    Button* buttonAt(const Vec2& point, const GameObject* within = nullptr) const;
+
+    // --- a full-screen cover (an ad over the whole screen) -------------------------------------------
+    // While `layer` is up (alive and active), the screen under it stands still: no game time, physics,
+    // starts, updates, routines or delayed calls, and none of its objects hears the pointer or a key.
+    // Presses reach only the buttons of `layer`, and the back key (Escape, on release) calls `onBack`. A
+    // frame that begins covered stays so to its end, so the tap or key that takes the cover down reaches
+    // nothing underneath.
+    void cover(GameObject* layer, std::function<void()> onBack);
+    void uncover();
+    bool covered() const;
 
 private:
     // What objects and components tell the engine about themselves.
@@ -140,7 +150,9 @@ private:
     void disableObjectTree(GameObject& object);
     void runStarts();
     void runPhysics();
-    void runPointer();
+    // Presses and releases; under a cover (`cover` set) only on its buttons.
+    void runPointer(const GameObject* cover);
+    void runCoveredKeys();
     void runUpdates(bool late);
     void endOfFrame();
     void changeScreen();
@@ -187,6 +199,8 @@ private:
     ObjectHandle captured_;                  // object holding the pointer since the press
     ObjectHandle pressedButton_;
     ObjectHandle selection_;
+    ObjectHandle cover_;
+    std::function<void()> coverBack_;
     double physicsAccumulator_ = 0.0;
     static constexpr int kMaxPhysicsSteps = 50;
     static constexpr int kMaxForwards = 4;

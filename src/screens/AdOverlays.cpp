@@ -26,12 +26,14 @@ constexpr const char* kSkipGroup = "AdRewardedSkipGroup";
 constexpr const char* kCloseGroup = "AdRewardedCloseGroup";
 
 const Color kShade{0.02f, 0.03f, 0.05f, 0.94f};
+// A video fills the screen: its big countdown must not sit over the cards that show through a shade.
+const Color kVideoBackground{0.02f, 0.03f, 0.05f, 1.0f};
 
 // A full-screen panel that is also a button with no handler, so every tap while it shows lands on it and
 // nothing underneath (UI or 3-D) gets one.
-GameObject* fullScreenPanel(Engine& engine, GameObject* parent, const char* name) {
+GameObject* fullScreenPanel(Engine& engine, GameObject* parent, const char* name, Color background = kShade) {
     GameObject* panel = element(engine, name, parent, fill());
-    image(panel, nullptr, kShade);
+    image(panel, nullptr, background);
     panel->addComponent<Button>()->pressedTint = colors::kWhite;
     return panel;
 }
@@ -90,7 +92,7 @@ GameObject* AdOverlays::buildInterstitial(GameObject* parent) {
 }
 
 GameObject* AdOverlays::buildRewarded(GameObject* parent) {
-    GameObject* panel = fullScreenPanel(engine_, parent, adOverlay::kRewarded);
+    GameObject* panel = fullScreenPanel(engine_, parent, adOverlay::kRewarded, kVideoBackground);
     label(engine_, panel, "AdRewardedTitle", at({0.5f, 0.5f}, {0, 170}, {800, 70}), "REWARDED VIDEO", 50);
     label(engine_, panel, kRewardedCaption, at({0.5f, 0.5f}, {0, 110}, {800, 44}), "", 26, palette::kDim);
     label(engine_, panel, adOverlay::kRewardedCountdown, at({0.5f, 0.5f}, {0, -10}, {400, 170}), "", 150,
@@ -150,6 +152,10 @@ void AdOverlays::showInterstitial(const std::string& caption, std::function<void
     GameObject* panel = part(interstitial_, &AdOverlays::buildInterstitial);
     setText(panel, kInterstitialCaption, caption);
     panel->setActive(true);
+    // The back key closes an interstitial, as a phone's does.
+    engine_.cover(panel, [this] {
+        if (auto close = onClose_) close();
+    });
 }
 
 void AdOverlays::showRewarded(const std::string& caption, float seconds, std::function<void()> onSkip,
@@ -162,6 +168,11 @@ void AdOverlays::showRewarded(const std::string& caption, float seconds, std::fu
     setText(panel, kRewardedCaption, caption);
     panel->setActive(true);
     setVideoSecondsLeft(seconds);
+    // The back key does what Close does, and nothing while the video runs (Close is not up yet).
+    engine_.cover(panel, [this] {
+        const GameObject* close = engine_.findAny(kCloseGroup);
+        if (auto onClose = onClose_; onClose && close && close->activeInHierarchy()) onClose();
+    });
 }
 
 void AdOverlays::setVideoSecondsLeft(float seconds) {
@@ -179,6 +190,7 @@ void AdOverlays::setVideoSecondsLeft(float seconds) {
 }
 
 void AdOverlays::hideFullScreen() {
+    engine_.uncover();
     onClose_ = {};
     onSkip_ = {};
     for (ObjectHandle* h : {&interstitial_, &rewarded_})

@@ -300,6 +300,13 @@ void addPack(Engine& engine, GameAssets& assets, int pack, float x, int coins) {
                    .text = "COINS",
                    .size = 28,
                    .color = palette::kInk});
+    // The pack is paid by a video, not by coins or money: the card says so before the tap.
+    label(engine, {.name = name + "Video",
+                   .parent = card,
+                   .position = {0, -170},
+                   .text = "WATCH A VIDEO",
+                   .size = 22,
+                   .color = palette::kDim});
 }
 
 void addGift(Engine& engine, GameAssets& assets) {

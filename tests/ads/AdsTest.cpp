@@ -3,6 +3,8 @@
 #include "ads/AdsFixture.h"
 #include "ads/PrimaryAdsController.h"
 #include "ads/SecondaryAds.h"
+#include "engine/FakeRenderer.h"
+#include "engine/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,9 @@ TEST_P(EachNetwork, ASkippedVideoPaysNothingAndItsPackPaysWithTheNextCompletedVi
     seconds(1.0);
     press(adOverlay::kRewardedSkip);
     EXPECT_FALSE(showing(adOverlay::kRewarded));
+    step(2);
+    ASSERT_TRUE(showing("AlertText")) << "the player is told that the skip paid nothing";
+    EXPECT_EQ(engine->find("AlertText")->getComponent<Text>()->text, "Video skipped: no coins");
     seconds(6.0);
     EXPECT_EQ(money(), 40);
     EXPECT_TRUE(Buymanager::thirdBool) << "the pack stays pending";
@@ -174,24 +179,82 @@ TEST_P(EachNetwork, ASecondRequestWhileAVideoRunsStartsNoSecondVideoAndPaysOnce)
     EXPECT_EQ(money(), 40 + 500);
 }
 
-TEST_P(EachNetwork, LeavingTheCoinScreenDuringTheVideoPaysNothingThereOrLater) {
+TEST_P(EachNetwork, EscapeIsIgnoredWhileTheVideoRunsAndClosesItOnceItHasRun) {
     start();
     coinScreenWithForty();
     press("coinPack_3");
+    for (int i = 0; i < 3; ++i) {
+        keyTap("escape");
+        seconds(1.0);
+    }
+    EXPECT_EQ(engine->activeSceneName(), screens::kBuyCoin) << "the coin screen heard no back key";
+    ASSERT_TRUE(showing(adOverlay::kRewardedSkip)) << "the video runs on";
+    seconds(2.2);
+    ASSERT_TRUE(showing(adOverlay::kRewardedClose));
     keyTap("escape");
-    step(1);
-    EXPECT_EQ(engine->activeSceneName(), screens::kMenu);
-    ASSERT_TRUE(showing(adOverlay::kRewarded)) << "the video outlives the screen it was asked on";
-    watchToTheEnd();
-    EXPECT_EQ(money(), 40);
-    // A new coin screen starts with nothing pending.
+    EXPECT_FALSE(showing(adOverlay::kRewarded));
+    step(2);
+    EXPECT_EQ(money(), 40 + 2500);
+    EXPECT_EQ(engine->activeSceneName(), screens::kBuyCoin) << "the key that closed the video went no further";
+    // The pack is paid once: nothing is pending any more, here or on a coin screen built afresh.
     ASSERT_TRUE(engine->startOn(screens::kBuyCoin));
     step(2);
     facade().AfterRewardVideoAd();
-    EXPECT_EQ(money(), 40);
+    EXPECT_EQ(money(), 40 + 2500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, EachNetwork, ::testing::ValuesIn(kNetworks), networkName);
+
+// --- the pack whose video runs to the end is paid, whatever becomes of the coin screen meanwhile ---------------
+
+enum class Meanwhile {
+    GiftTapped,     // the gift reloads the coin screen a second after its tap
+    BackTapped,     // Back opens the menu a second after its tap; a pack is tapped 0.4 s after it
+    MenuOpens,      // a screen change asked for while the video shows
+    CoinScreenAgain // a coin screen built afresh
+};
+
+struct MeanwhileCase {
+    const char* what;
+    Meanwhile meanwhile;
+    const char* screenAfter; // once the video has closed and a second has passed
+    std::int32_t gift;       // coins the gift adds
+};
+
+const MeanwhileCase kMeanwhile[] = {
+    {"GiftTappedJustBefore", Meanwhile::GiftTapped, screens::kBuyCoin, 10},
+    {"BackTappedJustBefore", Meanwhile::BackTapped, screens::kMenu, 0},
+    {"MenuOpensUnderTheVideo", Meanwhile::MenuOpens, screens::kMenu, 0},
+    {"CoinScreenBuiltAfreshUnderTheVideo", Meanwhile::CoinScreenAgain, screens::kBuyCoin, 0},
+};
+
+class PackAndMeanwhile : public AdsFixture, public ::testing::WithParamInterface<std::tuple<Network, MeanwhileCase>> {};
+
+TEST_P(PackAndMeanwhile, TheCompletedVideoPaysItsPack) {
+    const auto& [network, c] = GetParam();
+    startRun(network.mode);
+    coinScreenWithForty();
+    if (c.meanwhile == Meanwhile::GiftTapped) press("FreeCoinsButton");
+    if (c.meanwhile == Meanwhile::BackTapped) {
+        press("Btn-Back");
+        seconds(0.4); // the press animation blocks taps meanwhile
+    }
+    press("coinPack_2");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    if (c.meanwhile == Meanwhile::MenuOpens) engine->loadScene(screens::kMenu);
+    if (c.meanwhile == Meanwhile::CoinScreenAgain) engine->loadScene(screens::kBuyCoin);
+    watchToTheEnd();
+    seconds(1.5);
+    EXPECT_EQ(money(), 40 + c.gift + 500);
+    EXPECT_EQ(engine->activeSceneName(), c.screenAfter);
+    EXPECT_FALSE(Buymanager::secondBool) << "paid, so no longer pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackAndMeanwhile,
+                         ::testing::Combine(::testing::ValuesIn(kNetworks), ::testing::ValuesIn(kMeanwhile)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).what;
+                         });
 
 // --- nothing shows, nothing pays ---------------------------------------------------------------------------
 
@@ -236,6 +299,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, Quiet,
                                            QuietCase{"NetworkUnreachableNetOne", AdsMode::NetOne, true, true, ""},
                                            QuietCase{"NetworkUnreachableNetTwo", AdsMode::NetTwo, true, true, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// --- what the player is told ----------------------------------------------------------------------------------
+
+TEST_F(AdsFixture, EachPackSaysThatAVideoPaysIt) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    for (const char* pack : {"coinPack_1", "coinPack_2", "coinPack_3"}) {
+        bool says = false;
+        for (const GameObject* part : engine->find(pack)->children())
+            if (const auto* t = part->getComponent<TextMesh>()) says |= t->text.find("VIDEO") != std::string::npos;
+        EXPECT_TRUE(says) << pack;
+    }
+}
+
+// The video's countdown is readable: nothing of the cards under it shows through.
+TEST_F(AdsFixture, TheRewardedVideoHidesTheScreenUnderIt) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    press("coinPack_1");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    FakeRenderer fake;
+    SceneRenderer(*engine).render(fake);
+    const auto whole = [](const FakeRenderer::Triangle& t) {
+        const auto box = FakeRenderer::bounds({t});
+        return box.size().x >= 1280.0f && box.size().y >= 720.0f;
+    };
+    // The topmost triangle that spans the screen is the video's background.
+    const auto tris = fake.triangles();
+    const auto top = std::find_if(tris.rbegin(), tris.rend(), whole);
+    ASSERT_NE(top, tris.rend());
+    for (const ScreenVertex& v : top->corners) EXPECT_EQ(v.color.a, 1.0f);
+}
 
 // --- events reach the game on the main thread, between frames -----------------------------------------------
 
