@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,12 +54,17 @@ public:
 
     void record(const AudioClipPtr& clip, float volume, bool loop, long frame) {
         history_.push_back(PlayedSound{clip ? clip->name : std::string(), volume, loop, frame});
+        if (history_.size() > kKeptSounds) history_.pop_front();
     }
-    const std::vector<PlayedSound>& history() const { return history_; }
+    // Up to the last kKeptSounds plays, oldest first.
+    const std::deque<PlayedSound>& history() const { return history_; }
     void clearHistory() { history_.clear(); }
 
+    // A game that runs for hours plays sounds without end; the record keeps only what a test can look back on.
+    static constexpr std::size_t kKeptSounds = 4096;
+
 private:
-    std::vector<PlayedSound> history_;
+    std::deque<PlayedSound> history_;
 };
 
 // Plays a clip from an object. Volume 0 … 1; changing it while playing takes effect at once.

@@ -31,7 +31,9 @@ public:
     bool contains(const std::string& fragment) const;
     int warningCount() const { return warnings_; }
 
-    static constexpr std::size_t kKeptLines = 20000;
+    // A test reads back a few matches at most (a match writes about ninety lines); keeping more would only
+    // grow a long session's memory.
+    static constexpr std::size_t kKeptLines = 4096;
 
 private:
     std::deque<std::string> lines_;

@@ -94,5 +94,22 @@ TEST(ClockedAudio, TheBackendRecordsEveryPlayWithItsFrame) {
     EXPECT_FALSE(h[2].loop);
 }
 
+// A long session plays sounds without end: every device keeps only the latest plays, newest last.
+TEST(ClockedAudio, TheRecordOfPlaysKeepsOnlyTheLatest) {
+    ClockedAudio audio;
+    const auto kick = clip("kick", 0.01f);
+    const long plays = 2 * static_cast<long>(AudioDevice::kKeptSounds) + 7;
+    for (long i = 0; i < plays; ++i) {
+        audio.play(kick, 1.0f, false);
+        audio.advance(kFrame);
+    }
+
+    const auto& h = audio.history();
+    ASSERT_EQ(h.size(), AudioDevice::kKeptSounds);
+    EXPECT_EQ(h.front().frame, plays - static_cast<long>(AudioDevice::kKeptSounds));
+    EXPECT_EQ(h.back().frame, plays - 1);
+    EXPECT_EQ(audio.playingCount(), 0) << "finished voices are dropped too";
+}
+
 } // namespace
 } // namespace kd
