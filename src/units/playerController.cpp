@@ -89,6 +89,13 @@ void hideArrows(const playerController& c) {
     show(c.aimArrowBody, false);
 }
 
+void forgetPull(playerController& c) {
+    c.currentDistance = 0.0f;
+    c.safeDistance = 0.0f;
+    c.pwr = 0.0f;
+    c.shootDirectionVector = Vec3{0.0f};
+}
+
 // Record (power, time, aim, free) of the team stored under `flagKey`.
 Vec4 teamSettings(const Engine& engine, const char* flagKey) {
     return TeamsManager::getTeamSettings(engine.prefs().getInt(flagKey));
@@ -123,10 +130,7 @@ void playerController::awake() {
 // finds no pull and is cancelled, instead of firing the last shot's pull again.
 void playerController::onMouseDown() {
     pullCancelled_ = false;
-    currentDistance = 0.0f;
-    safeDistance = 0.0f;
-    pwr = 0.0f;
-    shootDirectionVector = Vec3{0.0f};
+    forgetPull(*this);
 }
 
 void playerController::update() { show(selectionCircle, mayAim(gameObject())); }
@@ -164,10 +168,7 @@ void playerController::measurePull() {
 
 void playerController::cancelPull() {
     pullCancelled_ = true;
-    currentDistance = 0.0f;
-    safeDistance = 0.0f;
-    pwr = 0.0f;
-    shootDirectionVector = Vec3{0.0f};
+    forgetPull(*this);
     hideArrows(*this);
 }
 

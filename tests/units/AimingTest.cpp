@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kd::test {
@@ -27,6 +28,14 @@ protected:
         gm = &startMatch();
         runFor(1.5);
         engine->audio().clearHistory();
+    }
+
+    // The same on a new engine, as a fresh run of the application, for one case of a table after another.
+    void beginAfresh(std::map<std::string, int> values = {}) {
+        makeEngine();
+        resetRunState();
+        registerGame(*engine, assets);
+        begin(std::move(values));
     }
 
     static Vec3 offset(float length, float degrees) {
@@ -250,10 +259,7 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
 TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
     for (const bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin();
+        beginAfresh();
         GameObject* unit = engine->find("PlayerUnit-4");
         pull(unit, 3.0f, 0.0f);
         release();
@@ -328,10 +334,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin({{keys::kGameMode, c.gameMode}});
+        beginAfresh({{keys::kGameMode, c.gameMode}});
         GameObject* unit = engine->find(c.unit);
         const auto stopPlay = [&] {
             if (c.whistle) {
@@ -391,10 +394,7 @@ TEST_F(Aiming, AReleaseShootsWithThePullUpToTheLastMove) {
     const float degrees = 60.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin();
+        beginAfresh();
         GameObject* unit = engine->find("PlayerUnit-4");
         const Vec3 centre = unit->transform().position();
         pointer(InputEvent::Kind::MouseDown, centre);
@@ -423,10 +423,7 @@ TEST_F(Aiming, AReleaseShootsWithThePullUpToTheLastMove) {
 TEST_F(Aiming, APullHeldWhenTheGamePausesIsGivenUp) {
     for (const bool liftWhilePaused : {true, false}) {
         SCOPED_TRACE(liftWhilePaused ? "lifted while paused" : "lifted after resuming");
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin();
+        beginAfresh();
         GameObject* unit = engine->find("PlayerUnit-4");
         const Vec3 centre = unit->transform().position();
         pull(unit, 2.5f, 120.0f);
