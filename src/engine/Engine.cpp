@@ -460,6 +460,12 @@ void Engine::runPhysics() {
     if (steps == kMaxPhysicsSteps) physicsAccumulator_ = 0.0;
 }
 
+float Engine::physicsBlend() const {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0.0) return 1.0f;
+    return static_cast<float>(std::clamp(physicsAccumulator_ / step, 0.0, 1.0));
+}
+
 namespace {
 
 template <class Fn> void sendToObject(GameObject& o, Fn fn) {

@@ -101,6 +101,9 @@ public:
     Log& log() { return log_; }
     void log(const std::string& line) { log_.write(line); }
     PhysicsWorld& physics() { return *physics_; }
+    // How far game time has run from the last physics step towards the next, in steps (0 … 1): drawing
+    // shows the bodies that moved this far between where they stood before and after that step.
+    float physicsBlend() const;
     // Routines and delayed calls started and neither finished nor stopped, over every component.
     std::size_t runningRoutineCount() const;
     AudioDevice& audio() { return backend_->audio(); }

@@ -47,6 +47,8 @@ struct BodyEntry {
     std::uint64_t rigidbodyVersion = 0;
     bool massDirty = true;
     bool awakeBeforeStep = false;
+    b2Vec2 positionBeforeStep{0.0f, 0.0f};
+    float angleBeforeStep = 0.0f;
     bool dirty = true; // a component spoke up: look at the object's components again before the next step
 };
 
@@ -77,6 +79,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::map<std::uint64_t, BodyEntry> entries; // by object id: creation order keeps steps repeatable
     std::set<std::uint64_t> pendingObjects;     // told about by a component, not looked at yet
     std::vector<ContactEvent> events;
+    std::vector<StepMotion> motion; // of the last step
 
     BodyEntry* entryFor(std::uint64_t id) {
         auto it = entries.find(id);
@@ -143,6 +146,8 @@ void PhysicsWorld::Impl::sync() {
             continue;
         }
         e.awakeBeforeStep = e.body->IsAwake();
+        e.positionBeforeStep = e.body->GetPosition();
+        e.angleBeforeStep = e.body->GetAngle();
         ++it;
     }
 }
@@ -335,6 +340,10 @@ void PhysicsWorld::Impl::pull() {
         t.setPosition(p);
         t.setRotation(glm::angleAxis(body.GetAngle(), kAxisZ) * e.swing);
         e.transformVersion = t.version();
+        if (body.GetPosition() != e.positionBeforeStep || body.GetAngle() != e.angleBeforeStep)
+            motion.push_back({e.object, Vec2{e.positionBeforeStep.x, e.positionBeforeStep.y},
+                              Vec2{body.GetPosition().x, body.GetPosition().y}, e.angleBeforeStep, body.GetAngle(),
+                              e.transformVersion});
     }
 }
 
@@ -425,7 +434,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 // One fixed physics step.
 //   in:    dt seconds; the components' changes since the last step
 //   keeps: one Box2D body per object with a collider or rigid body, the transform version each body
-//          last agreed with, the contacts begun in the step
+//          last agreed with, the contacts begun in the step, where the bodies that moved went from and to
 //   does:  sync bodies to code-made changes → Box2D step → pull positions → contact callbacks.
 // Nothing of the game runs inside b2World::Step (the world is locked there), so callbacks come last.
 void PhysicsWorld::step(float dt) {
@@ -433,6 +442,7 @@ void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     w.sync();
     w.events.clear();
+    w.motion.clear();
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     w.pull();
     w.dispatch();
@@ -480,6 +490,7 @@ void PhysicsWorld::objectDestroyed(GameObject& object) {
     Impl& w = *impl_;
     w.dropEvents(nullptr, &object);
     w.pendingObjects.erase(object.id());
+    std::erase_if(w.motion, [&](const StepMotion& m) { return m.object == &object; });
     auto it = w.entries.find(object.id());
     if (it == w.entries.end()) return;
     w.world.DestroyBody(it->second.body);
@@ -538,6 +549,8 @@ bool PhysicsWorld::sleeping(const Rigidbody& rb) const {
 }
 
 int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
+
+const std::vector<StepMotion>& PhysicsWorld::lastStepMotion() const { return impl_->motion; }
 
 // ---------------------------------------------------------------------------------------------------
 // Ray casts, in 3-D over the components themselves: a tap must find a 3-D button before the first

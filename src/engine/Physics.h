@@ -4,9 +4,11 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kd {
 
@@ -140,6 +142,14 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
+// How a body moved in the last physics step, for drawing it between steps.
+struct StepMotion {
+    GameObject* object = nullptr;
+    Vec2 from{0.0f}, to{0.0f};              // world x and y at the start and the end of the step
+    float fromAngle = 0.0f, toAngle = 0.0f; // radians about z, continuous (a full turn is 2π more)
+    std::uint64_t transformVersion = 0;     // the transform as the step left it
+};
+
 // The Box2D world behind the components above. Each object with a collider or a rigid body gets one
 // body; objects without a Rigidbody are static. Owned by the engine.
 class PhysicsWorld {
@@ -155,6 +165,8 @@ public:
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e6f, bool hitTriggers = true) const;
 
     int bodyCount() const;
+    // The bodies that moved in the last step, in creation order; each step starts the list afresh.
+    const std::vector<StepMotion>& lastStepMotion() const;
 
 private:
     friend class Collider;

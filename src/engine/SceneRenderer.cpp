@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -88,6 +90,7 @@ void SceneRenderer::drawScene(Renderer& renderer, const Camera& camera) {
     const View view{camera,          eye.position(), eye.forward(), eye.up(), camera.orthographic,
                     camera.nearClip, camera.farClip};
 
+    gatherShifts();
     triangles_.clear();
     for (const auto& owned : engine_.objects()) {
         const GameObject& object = *owned;
@@ -112,12 +115,44 @@ void SceneRenderer::drawScene(Renderer& renderer, const Camera& camera) {
     flush(renderer);
 }
 
+// Physics steps at its own fixed rate, so a frame falls between two steps; drawn where the last step
+// left them, moving bodies would stand still on the frames without a step (one in six at 60 Hz) and
+// judder. So each is drawn as far between its last two places as game time has run past that step.
+// Only the picture moves: the game reads the stepped transforms. A body that code has moved since
+// the step is drawn where the code put it.
+void SceneRenderer::gatherShifts() {
+    shifts_.clear();
+    const std::vector<StepMotion>& motion = engine_.physics().lastStepMotion();
+    if (motion.empty()) return;
+    const float blend = engine_.physicsBlend();
+    if (blend >= 1.0f) return;
+    for (const StepMotion& m : motion) {
+        if (m.object->transform().version() != m.transformVersion) continue;
+        const Vec2 at = glm::mix(m.from, m.to, blend);
+        // The drawn angle minus the stepped one.
+        const float turn = (blend - 1.0f) * (m.toAngle - m.fromAngle);
+        Mat4 shift = glm::translate(Mat4{1.0f}, Vec3{at, 0.0f});
+        shift = glm::rotate(shift, turn, Vec3{0.0f, 0.0f, 1.0f});
+        shift = glm::translate(shift, Vec3{-m.to, 0.0f});
+        shifts_.push_back({m.object, shift});
+    }
+}
+
+const Mat4* SceneRenderer::shiftOf(const GameObject& object) const {
+    if (shifts_.empty()) return nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const DrawShift& s : shifts_)
+            if (s.body == o) return &s.shift;
+    return nullptr;
+}
+
 void SceneRenderer::addMesh(const View& view, const GameObject& object, const MeshRenderer& renderer) {
     if (!renderer.mesh || renderer.mesh->indices.empty()) return;
     const Mesh& mesh = *renderer.mesh;
     const Material& material = renderer.material;
 
-    const Mat4 toWorld = object.transform().localToWorld();
+    Mat4 toWorld = object.transform().localToWorld();
+    if (const Mat4* shift = shiftOf(object)) toWorld = *shift * toWorld;
     const glm::mat3 linear(toWorld);
     // Normals go through the cofactor matrix (det · inverse transpose): right under non-uniform scale and
     // still defined when a scale of 0 flattens the object. A mirroring scale flips the winding, hence `facing`.
@@ -169,7 +204,12 @@ void SceneRenderer::addTrail(const View& view, const TrailRenderer& trail) {
     const auto& points = trail.points();
     if (points.size() < 2) return;
     const std::size_t n = points.size();
-    const auto at = [&](std::size_t fromHead) -> const Vec3& { return points[n - 1 - fromHead].position; };
+    // The head stays on its object where that is drawn between steps; older points are history.
+    Vec3 head = points.back().position;
+    if (const Mat4* shift = shiftOf(trail.gameObject())) head = Vec3(*shift * Vec4(head, 1.0f));
+    const auto at = [&](std::size_t fromHead) -> Vec3 {
+        return fromHead == 0 ? head : points[n - 1 - fromHead].position;
+    };
 
     std::vector<float> along(n, 0.0f);
     for (std::size_t k = 1; k < n; ++k) along[k] = along[k - 1] + glm::length(at(k) - at(k - 1));
@@ -224,7 +264,8 @@ void SceneRenderer::addTrail(const View& view, const TrailRenderer& trail) {
 // object's depth so it is neither blurred nor blocky.
 void SceneRenderer::addTextMesh(Renderer& renderer, const View& view, const GameObject& object, const TextMesh& text) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    const Vec3 position = object.transform().position();
+    Vec3 position = object.transform().position();
+    if (const Mat4* shift = shiftOf(object)) position = Vec3(*shift * Vec4(position, 1.0f));
     const Vec3 at = view.camera.worldToScreenPoint(position);
     if (at.z < view.nearClip || at.z > view.farClip) return;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Types.h"
 #include "engine/Backend.h"
 
 #include <cstdint>
@@ -48,8 +49,18 @@ private:
     };
     using TextKey = std::tuple<std::string, int, bool>;
 
+    // A body drawn between its last two physics steps, and whatever hangs below it, is moved by `shift`
+    // from where the last step left it.
+    struct DrawShift {
+        const GameObject* body = nullptr;
+        Mat4 shift{1.0f};
+    };
+
     // 3-D pass (SceneRenderer.cpp).
     void drawScene(Renderer& renderer, const Camera& camera);
+    void gatherShifts();
+    // The shift of the nearest body at or above `object`, or null when it is drawn as it stands.
+    const Mat4* shiftOf(const GameObject& object) const;
     void addMesh(const View& view, const GameObject& object, const MeshRenderer& mesh);
     void addTrail(const View& view, const TrailRenderer& trail);
     void addTextMesh(Renderer& renderer, const View& view, const GameObject& object, const TextMesh& text);
@@ -77,6 +88,7 @@ private:
     std::map<TextKey, CachedText> textCache_;
     const Renderer* textCacheOwner_ = nullptr;
 
+    std::vector<DrawShift> shifts_;
     std::vector<Triangle> triangles_;
     std::vector<Vec3> worldScratch_;
     std::vector<Vec3> screenScratch_;

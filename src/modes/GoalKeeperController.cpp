@@ -58,14 +58,22 @@ Routine GoalKeeperController::waitToMove() {
 
 void GoalKeeperController::update() {
     checkIsGoalKeeper();
-    if (!isGoalkeeper || !canMove || GGM::goalHappened || GGM::gameIsFinished) return;
-    // A paused match: the keeper waits with everything else (its sweep already does, counting game time).
+    // A paused match: the keeper waits with everything else (its sweep already does, counting game time),
+    // and the hint keeps what it shows.
     if (engine().time().deltaTime <= 0.0f) return;
+    const bool keeping = isGoalkeeper && canMove && !GGM::goalHappened && !GGM::gameIsFinished;
     const GameObject& unit = gameObject();
-    if (unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2))
-        startRoutine(moveGoalkeeper());
-    else if (unit.compareTag(tags::kPlayer))
+    if (unit.compareTag(tags::kPlayer)) {
+        // The hint speaks to side 1's keeper: outside its own turn in goal it would stand over the CPU's
+        // keeper during side 1's kick.
+        if (!keeping) {
+            if (penaltyHelperArrow) penaltyHelperArrow->setActive(false);
+            return;
+        }
         manualGoalkeeper();
+    } else if (keeping && (unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2))) {
+        startRoutine(moveGoalkeeper());
+    }
 }
 
 void GoalKeeperController::checkIsGoalKeeper() {
@@ -97,18 +105,21 @@ Routine GoalKeeperController::moveGoalkeeper() {
 
 void GoalKeeperController::manualGoalkeeper() {
     if (penaltyHelperArrow) penaltyHelperArrow->setActive(!showOnceFlag);
+    // Every follow puts the keeper in the same place, so one at a time is enough.
+    if (following_) return;
     const Input& input = engine().input();
     Vec2 point;
     if (input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Moved)
         point = input.getTouch(0).position;
-    else if (input.getMouseButtonDown(0))
+    else if (input.getMouseButton(0))
+        // Held, not only pressed this frame: a finger already down when the CPU comes to kick is followed
+        // as soon as the keeper takes its place.
         point = input.mousePosition();
     else
         return;
     ray = cam->screenPointToRay(point);
     hitInfo = engine().physics().raycast(ray);
-    // Every follow puts the keeper in the same place, so one at a time is enough.
-    if (hitInfo && !following_) startRoutine(dragGK());
+    if (hitInfo) startRoutine(dragGK());
 }
 
 Routine GoalKeeperController::dragGK() {

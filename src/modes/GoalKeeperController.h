@@ -14,9 +14,9 @@ class GameObject;
 
 // A side's goalkeeper in the shoot-out, on the unit that keeps goal for that side. While its side is
 // not kicking, the CPU's (or second human's) keeper sweeps across the goal on its own, and side 1's
-// keeper follows the pointer once the player has touched the screen. It moves the unit by its local
-// position; the unit's body stays in the physics world, so the ball meets a keeper as any unit.
-// Outside a shoot-out it switches itself off.
+// keeper follows the pointer once the player touches the screen (or already holds it). It moves the
+// unit by its local position; the unit's body stays in the physics world, so the ball meets a keeper
+// as any unit. Outside a shoot-out it switches itself off.
 class GoalKeeperController : public Component {
 public:
     bool isGoalkeeper = false;                // this unit keeps goal in the current kick; recomputed every frame
@@ -49,7 +49,8 @@ public:
     Routine moveGoalkeeper();
     // The end of a sweep from local position `p`: 3 … 5.5 units beyond the middle line on the other side.
     Vec3 getNewDestination(const Vec3& p);
-    // Side 1's keeper: shows the drag hint and starts following on a press that hits something.
+    // Side 1's keeper in goal: shows the drag hint and starts following a press, held or new, that hits
+    // something.
     void manualGoalkeeper();
     // Follows the pointer across the goal every frame while this unit keeps goal.
     Routine dragGK();

@@ -16,7 +16,9 @@ void mouseFollow::start() {
     transform().setPosition(Vec3{at.x, at.y, zOffset});
 }
 
-void mouseFollow::update() {
+void mouseFollow::update() { follow(); }
+
+void mouseFollow::follow() {
     const Camera* camera = engine().mainCamera();
     if (!camera) return;
     const Vec2 pointer = engine().input().mousePosition();

@@ -13,6 +13,8 @@ public:
 
     void start() override;
     void update() override;
+    // Moves the follower under this frame's pointer now, for a reader that runs before update().
+    void follow();
 };
 
 } // namespace kd

@@ -9,6 +9,7 @@
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/TeamsManager.h"
+#include "units/mouseFollow.h"
 
 #include <fmt/format.h>
 
@@ -79,10 +80,20 @@ bool mayAim(const GameObject& unit) {
            (GGM::opponentsTurn && unit.compareTag(tags::kPlayer2));
 }
 
+// Game time stands still while the match is paused: no pull may go on into a shot then.
+bool gameTimeStands(const Engine& engine) { return engine.time().timeScale <= 0.0f; }
+
 void hideArrows(const playerController& c) {
     show(c.arrowPlane, false);
     show(c.shootCircle, false);
     show(c.aimArrowBody, false);
+}
+
+void forgetPull(playerController& c) {
+    c.currentDistance = 0.0f;
+    c.safeDistance = 0.0f;
+    c.pwr = 0.0f;
+    c.shootDirectionVector = Vec3{0.0f};
 }
 
 // Record (power, time, aim, free) of the team stored under `flagKey`.
@@ -106,6 +117,7 @@ void playerController::awake() {
     aimArrow = e.requireWithTag(tags::kAimArrow);
     aimArrowBody = e.requireWithTag(tags::kAimArrowBody);
     aimPivot = e.requireWithTag(tags::kAimPivot);
+    follower_ = helperBegin->getComponent<mouseFollow>();
 
     pwr = 0.1f;
     currentDistance = 0.0f;
@@ -117,17 +129,27 @@ void playerController::awake() {
 // A release works with the pull its own press made: one that comes before any drag step (a quick tap)
 // finds no pull and is cancelled, instead of firing the last shot's pull again.
 void playerController::onMouseDown() {
-    currentDistance = 0.0f;
-    safeDistance = 0.0f;
-    pwr = 0.0f;
-    shootDirectionVector = Vec3{0.0f};
+    pullCancelled_ = false;
+    forgetPull(*this);
 }
 
 void playerController::update() { show(selectionCircle, mayAim(gameObject())); }
 
 void playerController::onMouseDrag() {
+    if (pullCancelled_) return;
+    // A pause stops the game under a held pull; the player presses again once it goes on.
+    if (gameTimeStands(engine())) {
+        cancelPull();
+        return;
+    }
     if (!canShoot || !mayAim(gameObject())) return;
+    measurePull();
+}
 
+void playerController::measurePull() {
+    // The follower moves in its own update, after this step: measured from it, the pull would lag a frame
+    // behind the pointer and a release would leave out the last move.
+    if (follower_) follower_->follow();
     const Vec3 unit = transform().position();
     const Vec3 pointer = helperBegin->transform().position();
     currentDistance = glm::distance(pointer, unit);
@@ -144,13 +166,22 @@ void playerController::onMouseDrag() {
     shootDirectionVector = normalizedOrZero(pointer - unit);
 }
 
+void playerController::cancelPull() {
+    pullCancelled_ = true;
+    forgetPull(*this);
+    hideArrows(*this);
+}
+
 void playerController::onMouseUp() {
+    if (!pullCancelled_ && gameTimeStands(engine())) cancelPull();
     // Also a pull that a goal or the whistle stopped: it was measured before, so the short-pull rule
     // would let it by.
-    if (!mayAim(gameObject())) {
+    if (pullCancelled_ || !mayAim(gameObject())) {
         hideArrows(*this);
         return;
     }
+    // Where the finger lifts is part of the pull, also when it moved since the last drag step.
+    if (canShoot) measurePull();
     const bool isPlayer = gameObject().compareTag(tags::kPlayer);
     const bool isPlayer2 = gameObject().compareTag(tags::kPlayer2);
     engine().log(fmt::format("currentDistance: {}", currentDistance));

@@ -6,6 +6,7 @@
 namespace kd {
 
 class GameObject;
+class mouseFollow;
 
 // A human side's unit, shot like a slingshot: press on it, drag away, release. While dragging, the
 // shared arrow, ring and aim arrow show the direction and strength; the release applies an impulse
@@ -42,6 +43,15 @@ public:
 
     // Places, turns and scales the arrow visuals from the last drag.
     void manageArrowTransform();
+
+private:
+    // Measures the pull from where the pointer is this frame and shows it.
+    void measurePull();
+    // Drops the pull of this press: nothing shows and its release shoots nothing.
+    void cancelPull();
+
+    mouseFollow* follower_ = nullptr; // on helperBegin
+    bool pullCancelled_ = false;      // this press was given up (the game paused under it)
 };
 
 } // namespace kd

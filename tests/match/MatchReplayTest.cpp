@@ -21,7 +21,7 @@ protected:
             const auto& team = side1 ? PlayerAI::playerTeam : PlayerAI::player2Team;
             // The side to move flicks one of its units towards the ball.
             const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
-            flick(team[static_cast<std::size_t>(turn % 5)]->transform().position(), ball, 3.0f);
+            flick(team[static_cast<std::size_t>(turn % 5)]->transform().position(), ball, 2.5f);
             // Rolling, hand-over, and a kick-off after a goal.
             runFor(GGM::goalHappened ? 3.5 : 4.0);
             while (GGM::goalHappened || GGM::shootHappened) frames(1);
@@ -46,8 +46,8 @@ TEST_F(MatchReplay, AScriptedTwoPlayerMatchEndsTheSameEveryTime) {
     resetRunState();
     registerGame(*engine, assets);
     EXPECT_EQ(play(12), first);
-    // Changes only on purpose: physics, the layout's values or the rules of a turn.
-    EXPECT_EQ(first, 0x1889875a716f52dcull) << std::hex << "stored hash is out of date: 0x" << first;
+    // Changes only on purpose: physics, the layout's values, the rules of a turn or how a pull is measured.
+    EXPECT_EQ(first, 0x4cebeed04d2cd250ull) << std::hex << "stored hash is out of date: 0x" << first;
 }
 
 } // namespace

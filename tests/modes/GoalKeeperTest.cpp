@@ -96,6 +96,56 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsThePointerOnlyAfterTheFirstTouch) {
     EXPECT_FALSE(hint()->activeSelf()) << "never back on this screen";
 }
 
+// A press held since before the CPU's kick, as a player waiting to keep goal holds it: the keeper
+// follows it as soon as side 1 keeps goal, with no second press.
+TEST_F(GoalKeeper, APressHeldFromBeforeTheCpusKickIsFollowedOnceKeepingBegins) {
+    begin(true);
+    settle();
+    pointer(InputEvent::Kind::MouseDown, over(8.0f, 3.0f));
+    frames(1);
+    EXPECT_EQ(localOf(tags::kPlayer).y, -1.0f) << "side 1 is kicking, not keeping";
+
+    kick(false);
+    ASSERT_EQ(PenaltyController::penaltyRound, 2);
+    ASSERT_TRUE(engine->input().getMouseButton(0));
+    frames(1);
+    EXPECT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f) << "following the held press";
+    runFor(1.0); // the glide into goal is over
+    pointer(InputEvent::Kind::MouseMove, over(8.0f, -2.5f));
+    frames(1);
+    EXPECT_NEAR(localOf(tags::kPlayer).y, -2.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(localOf(tags::kPlayer).x, GGM::penaltyKickGKPosition.x);
+}
+
+// The drag hint is for side 1's keeper: it shows while that keeper keeps goal, until the first drag,
+// and never while side 1 kicks, where it would stand over the CPU's keeper.
+TEST_F(GoalKeeper, TheDragHintShowsOnlyWhileSideOneKeepsGoal) {
+    begin(true);
+    settle();
+    struct Step {
+        int round;
+        bool drag; // side 1 drags its keeper in this round
+        bool hint;
+    };
+    const Step steps[] = {
+        {1, false, false}, {2, false, true}, {3, false, false}, {4, true, false}, {5, false, false}, {6, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.round);
+        ASSERT_EQ(PenaltyController::penaltyRound, step.round);
+        runFor(1.0);
+        if (step.drag) {
+            EXPECT_TRUE(hint()->activeSelf()) << "not dragged yet";
+            pointer(InputEvent::Kind::MouseDown, over(8.0f, 1.0f));
+            frames(1);
+            pointer(InputEvent::Kind::MouseUp, over(8.0f, 1.0f));
+            frames(1);
+        }
+        EXPECT_EQ(hint()->activeSelf(), step.hint);
+        kick(false);
+    }
+}
+
 // The same follow from a finger: it starts with the touch and goes on with every move, and the keeper
 // stays where the finger lifted.
 TEST_F(GoalKeeper, SideOnesKeeperFollowsAFinger) {

@@ -4,11 +4,15 @@
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "teams/TeamsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kd::test {
 namespace {
@@ -26,6 +30,14 @@ protected:
         engine->audio().clearHistory();
     }
 
+    // The same on a new engine, as a fresh run of the application, for one case of a table after another.
+    void beginAfresh(std::map<std::string, int> values = {}) {
+        makeEngine();
+        resetRunState();
+        registerGame(*engine, assets);
+        begin(std::move(values));
+    }
+
     static Vec3 offset(float length, float degrees) {
         const float r = glm::radians(degrees);
         return Vec3{std::cos(r) * length, std::sin(r) * length, 0.0f};
@@ -35,17 +47,27 @@ protected:
         frames(1);
     }
     // Presses on the unit's centre and pulls the pointer `length` away at `degrees` counter-clockwise
-    // from +x, then holds it. The follower catches up with the pointer in the move frame's update, so
-    // the unit's drag step measures the pull from the frame after.
+    // from +x, then holds it; the drag step of the move's own frame measures the pull.
     void pull(GameObject* unit, float length, float degrees) {
         const Vec3 at = unit->transform().position();
         pointer(InputEvent::Kind::MouseDown, at);
         pointer(InputEvent::Kind::MouseMove, at + offset(length, degrees));
-        frames(2);
     }
     void release() {
         engine->queueInput(InputEvent{InputEvent::Kind::MouseUp, engine->input().mousePosition(), 0, {}, {}});
         frames(1);
+    }
+    // P pressed and let go: pauses a running match, resumes a paused one.
+    void togglePause() {
+        for (const auto kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+            engine->queueInput(InputEvent{kind, {}, 0, {}, "p"});
+            frames(1);
+        }
+    }
+    // Force of a shot of side 1's team `team` pulled `length` (up to the cap).
+    static float shotForce(int team, float length) {
+        const float power = TeamsManager::getTeamSettings(team).x;
+        return 9.0f * std::min(length, 3.0f) * (power / 35.0f + 1.0f) / 1.25f;
     }
 
     GameObject* tagged(const char* tag) { return engine->findWithTag(tag); }
@@ -237,10 +259,7 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
 TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
     for (const bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release on the next frame");
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin();
+        beginAfresh();
         GameObject* unit = engine->find("PlayerUnit-4");
         pull(unit, 3.0f, 0.0f);
         release();
@@ -315,10 +334,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeEngine();
-        resetRunState();
-        registerGame(*engine, assets);
-        begin({{keys::kGameMode, c.gameMode}});
+        beginAfresh({{keys::kGameMode, c.gameMode}});
         GameObject* unit = engine->find(c.unit);
         const auto stopPlay = [&] {
             if (c.whistle) {
@@ -359,6 +375,89 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
         EXPECT_EQ(linesStartingWith("shoot power: "), 0);
         EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
         EXPECT_EQ(shotsAndPasses(), before);
+    }
+}
+
+// A release shoots with the pull as the pointer left it: the last move counts at once, also one made in
+// the release's own frame.
+TEST_F(Aiming, AReleaseShootsWithThePullUpToTheLastMove) {
+    struct Case {
+        const char* name;
+        std::vector<float> moves; // pull lengths, one frame each
+        bool liftWithLastMove;    // the last move and the release come in one frame
+    };
+    const Case cases[] = {
+        {"one move, released on the next frame", {2.0f}, false},
+        {"three moves, released on the next frame", {0.8f, 1.4f, 2.0f}, false},
+        {"the last move in the release's frame", {1.0f, 2.0f}, true},
+    };
+    const float degrees = 60.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginAfresh();
+        GameObject* unit = engine->find("PlayerUnit-4");
+        const Vec3 centre = unit->transform().position();
+        pointer(InputEvent::Kind::MouseDown, centre);
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            const Vec3 to = centre + offset(c.moves[i], degrees);
+            if (i + 1 < c.moves.size() || !c.liftWithLastMove) {
+                pointer(InputEvent::Kind::MouseMove, to);
+                continue;
+            }
+            engine->queueInput(InputEvent{InputEvent::Kind::MouseMove, screenOf(to), 0, {}, {}});
+            pointer(InputEvent::Kind::MouseUp, to);
+        }
+        if (!c.liftWithLastMove) release();
+
+        EXPECT_NEAR(lastValue("currentDistance: ").value_or(-1.0f), 2.0f, 1e-3f);
+        EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), shotForce(0, 2.0f), 2e-3f);
+        const Vec3 v = velocityOf(unit);
+        EXPECT_NEAR(glm::length(v) * unit->getComponent<Rigidbody>()->mass(), shotForce(0, 2.0f), 2e-3f);
+        EXPECT_NEAR(glm::dot(glm::normalize(v), -offset(1.0f, degrees)), 1.0f, 1e-4f);
+        EXPECT_EQ(GGM::playerPasses, 1);
+    }
+}
+
+// Pausing gives up a pull under way: nothing shows under the pause panel and the release shoots nothing,
+// whether the finger lifts while paused or once play goes on. The next press pulls afresh.
+TEST_F(Aiming, APullHeldWhenTheGamePausesIsGivenUp) {
+    for (const bool liftWhilePaused : {true, false}) {
+        SCOPED_TRACE(liftWhilePaused ? "lifted while paused" : "lifted after resuming");
+        beginAfresh();
+        GameObject* unit = engine->find("PlayerUnit-4");
+        const Vec3 centre = unit->transform().position();
+        pull(unit, 2.5f, 120.0f);
+        frames(1); // held
+        ASSERT_TRUE(aimShown());
+
+        togglePause();
+        EXPECT_EQ(engine->time().timeScale, 0.0f);
+        EXPECT_FALSE(aimShown()) << "given up with the pause";
+        pointer(InputEvent::Kind::MouseMove, centre + offset(3.0f, 120.0f));
+        EXPECT_FALSE(aimShown()) << "the finger pulls on under the panel";
+        if (liftWhilePaused) {
+            release();
+            togglePause();
+        } else {
+            togglePause();
+            pointer(InputEvent::Kind::MouseMove, centre + offset(2.8f, 110.0f));
+            EXPECT_FALSE(aimShown()) << "held on after resuming";
+            release();
+        }
+        runFor(0.5);
+        EXPECT_EQ(engine->time().timeScale, 1.0f);
+        EXPECT_FALSE(aimShown());
+        EXPECT_EQ(linesStartingWith("shoot power: "), 0);
+        EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
+        EXPECT_EQ(shotsAndPasses(), 0);
+        EXPECT_FALSE(GGM::shootHappened);
+        EXPECT_TRUE(playerController::canShoot) << "the turn goes on";
+
+        pull(unit, 2.0f, 120.0f);
+        EXPECT_TRUE(aimShown());
+        release();
+        EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), shotForce(0, 2.0f), 2e-3f);
+        EXPECT_EQ(GGM::playerPasses, 1);
     }
 }
 
