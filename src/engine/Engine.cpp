@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -314,6 +315,10 @@ void collectButtons(GameObject& o, std::vector<Button*>& out) {
 }
 
 } // namespace
+
+void Engine::setBottomInset(float pixels) {
+    bottomInset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, static_cast<float>(kReferenceHeight) * 0.5f) : 0.0f;
+}
 
 Button* Engine::buttonAt(const Vec2& point) const {
     // Canvases in drawing order; the last button drawn under the point is the one on top.

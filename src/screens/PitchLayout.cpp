@@ -189,6 +189,8 @@ GameObject* addCamera(Engine& engine, const PitchArt& art) {
     o->transform().setPosition(Vec3{f.center(), kCameraZ});
     auto* camera = o->addComponent<Camera>();
     camera->backgroundColor = kBackground;
+    // The pitch and the pieces along its bottom board stay in view above an ad banner.
+    camera->shrinkForInset = true;
     // A perspective view: the discs' sides and the boards' inner faces show towards the edges, which
     // is what makes a top-down table read as solid pieces rather than flat counters.
     // Wide enough for the back of each net's roof, which perspective pushes outwards.
