@@ -268,6 +268,8 @@ GameObject* addBall(Engine& engine, const PitchArt& art, const Vec2& at, bool ro
     GameObject* look = addMesh(
         engine, "Body",
         Piece{art.sphere, Material{colors::kWhite, art.ball, true}, kLayerPieces, Vec3{0.0f}, Vec3{diameter}}, ball);
+    // The view is wide: drawn in true perspective, a ball near the boards would look like an egg.
+    look->getComponent<MeshRenderer>()->keepsShape = true;
     if (rolls) look->addComponent<BallRoll>()->radius = kBallRadius;
     addGroundMark(engine, art, ball,
                   {.texture = art.shadow, .size = diameter * 1.6f, .offset = kShadowOffset * 0.8f, .z = kShadowZ});
