@@ -288,6 +288,10 @@ DeviceServices& Engine::device() const {
 
 std::size_t Engine::runningRoutineCount() const { return scheduler_->runningCount(); }
 
+void Engine::setBottomInset(float pixels) {
+    bottomInset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, static_cast<float>(kReferenceHeight) * 0.5f) : 0.0f;
+}
+
 void Engine::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->audio().setListenerVolume(listenerVolume_);
@@ -315,10 +319,6 @@ void collectButtons(GameObject& o, std::vector<Button*>& out) {
 }
 
 } // namespace
-
-void Engine::setBottomInset(float pixels) {
-    bottomInset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, static_cast<float>(kReferenceHeight) * 0.5f) : 0.0f;
-}
 
 Button* Engine::buttonAt(const Vec2& point) const {
     // Canvases in drawing order; the last button drawn under the point is the one on top.
