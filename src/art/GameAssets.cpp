@@ -139,9 +139,9 @@ LazyList<SpritePtr> GameAssets::flagSprites(int width, int height) {
             }};
 }
 
-LazyList<TexturePtr> GameAssets::unitTextures(int size) {
-    return {static_cast<std::size_t>(art::teamCount()), [this, size](int id) {
-                return texture(artKey("unit", id, size), [=] { return art::makeUnitTexture(id, size); });
+LazyList<TexturePtr> GameAssets::unitTextures(Color trim, int size) {
+    return {static_cast<std::size_t>(art::teamCount()), [this, size, trim](int id) {
+                return texture(artKey("unit", id, size, trim), [=] { return art::makeUnitTexture(id, size, trim); });
             }};
 }
 

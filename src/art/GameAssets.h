@@ -114,7 +114,8 @@ public:
     // Flags `width` × `height` pixels, each sprite named exactly as its team.
     LazyList<SpritePtr> flagSprites(int width = 96, int height = 64);
     // The tops of each team's discs, `size` pixels square, named as the team.
-    LazyList<TexturePtr> unitTextures(int size = 128);
+    // Every team's disc top with its edge in `trim`, a side's colour.
+    LazyList<TexturePtr> unitTextures(Color trim, int size = 128);
     // Each ground's playing surface over `pitch`, and the grass round it over `surround`.
     LazyList<Material> groundPitches(const art::PitchFrame& pitch);
     LazyList<Material> groundSurrounds(const art::PitchFrame& surround, const art::PitchFrame& pitch);

@@ -478,8 +478,9 @@ SpritePtr makeFlagSprite(int teamId) {
     return std::make_shared<const Sprite>(Sprite{texture->name, texture, Vec4{0.0f, 0.0f, 1.0f, 1.0f}});
 }
 
-TexturePtr makeUnitTexture(int teamId, int size) {
-    const TeamInfo& team = teamInfo(teamId);
+TexturePtr makeUnitTexture(int teamId, int size, std::optional<Color> trim) {
+    TeamInfo team = teamInfo(teamId);
+    if (trim) team.trim = *trim;
     size = std::clamp(size, 16, 1024);
     auto texture = Texture::make(team.name, size, size, Color{Vec3(team.trim), 0.0f});
     const float pixel = 2.0f / static_cast<float>(size);

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "engine/Render.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,9 @@ TexturePtr makeFlagTexture(int teamId, int width = 96, int height = 64);
 // A 96 × 64 flag sprite named exactly the team's name, for the UI.
 SpritePtr makeFlagSprite(int teamId);
 // The top of the team's discs, `size` × `size` pixels (16 … 1024): the flag filling a circle with soft
-// shading, a bright bevelled rim and an edge in the team's trim colour; clear outside the circle.
-TexturePtr makeUnitTexture(int teamId, int size = 128);
+// shading, a bright bevelled rim and an edge in the team's trim colour, or in `trim` when given (the
+// match dresses each side's discs in its side's colour); clear outside the circle.
+TexturePtr makeUnitTexture(int teamId, int size = 128, std::optional<Color> trim = std::nullopt);
 
 std::vector<SpritePtr> makeAllFlagSprites();
 std::vector<TexturePtr> makeAllUnitTextures(int size = 128);

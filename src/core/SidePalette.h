@@ -24,6 +24,7 @@ inline constexpr SidePalette kSide2Palette{.disc = {0.82f, 0.12f, 0.14f, 1.0f},
                                            .rim = {0.62f, 0.08f, 0.10f, 1.0f},
                                            .panel = {0.88f, 0.30f, 0.28f, 1.0f},
                                            .hud = {1.0f, 0.42f, 0.36f, 1.0f},
-                                           .ring = {1.0f, 0.45f, 0.40f, 0.95f}};
+                                           // The warm ring of side 1: a red one would melt into the red rim.
+                                           .ring = {1.0f, 0.92f, 0.45f, 0.95f}};
 
 } // namespace kd

@@ -11,7 +11,6 @@ namespace kd {
 
 namespace {
 
-constexpr Color kOwnedGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr float kReloadSeconds = 1.5f;
 
 } // namespace
@@ -40,7 +39,7 @@ void ShopController::showOwnedItems() {
         const auto* props = item ? item->getComponent<ShopItemProperties>() : nullptr;
         require(props != nullptr, "a shop item has no ShopItemProperties");
         if (prefs.getInt(keys::shopItem(props->itemIndex)) != 1) continue;
-        if (auto* renderer = item->getComponent<MeshRenderer>()) renderer->material.color = kOwnedGreen;
+        if (auto* renderer = item->getComponent<MeshRenderer>()) renderer->material.color = kOwnedTint;
         if (auto* collider = item->getComponent<BoxCollider>()) collider->setEnabled(false);
     }
 }

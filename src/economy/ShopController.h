@@ -16,6 +16,9 @@ public:
     AudioClipPtr coinsCheckout;
     std::vector<GameObject*> totalItemsForSale; // every item object of the page
     std::string saveName;                       // the purchase key written last
+    // An owned item's card wears this tint. A soft green over the card's light face: it says owned at a
+    // glance and keeps the card's dark writing readable, where a pure green would glare and drown it.
+    static constexpr Color kOwnedTint{0.66f, 0.90f, 0.70f, 1.0f};
 
     void awake() override;
 

@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include "engine/Engine.h"
 #include "engine/Transform.h"
 
 #include <cmath>
@@ -9,14 +10,19 @@ namespace kd {
 namespace {
 
 // Screen points are in the reference layout whatever the window's size.
-constexpr float kReferenceWidth = 1280.0f;
-constexpr float kReferenceHeight = 720.0f;
+constexpr auto kWidth = static_cast<float>(kReferenceWidth);
+constexpr auto kHeight = static_cast<float>(kReferenceHeight);
 // Keeps a point on the camera's own plane from dividing by zero.
 constexpr float kMinDepth = 1e-6f;
 
 } // namespace
 
-float Camera::aspect() const { return kReferenceWidth / kReferenceHeight; }
+float Camera::aspect() const { return kWidth / kHeight; }
+
+float Camera::insetScale() const {
+    if (!shrinkForInset) return 1.0f;
+    return (kHeight - engine().bottomInset()) / kHeight;
+}
 
 Vec3 Camera::toView(const Vec3& world) const {
     const Transform& t = transform();
@@ -34,11 +40,16 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
         const float depth = std::abs(v.z) < kMinDepth ? std::copysign(kMinDepth, v.z) : v.z;
         ndc = Vec2{v.x / (depth * tanHalf * aspect()), v.y / (depth * tanHalf)};
     }
-    return Vec3{(ndc.x + 1.0f) * 0.5f * kReferenceWidth, (ndc.y + 1.0f) * 0.5f * kReferenceHeight, v.z};
+    // The whole view fills the screen, then shrinks towards the middle of its top edge.
+    const Vec2 top{kWidth * 0.5f, kHeight};
+    const Vec2 full{(ndc.x + 1.0f) * 0.5f * kWidth, (ndc.y + 1.0f) * 0.5f * kHeight};
+    return Vec3{top + insetScale() * (full - top), v.z};
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
-    const Vec2 ndc{screen.x / kReferenceWidth * 2.0f - 1.0f, screen.y / kReferenceHeight * 2.0f - 1.0f};
+    const Vec2 top{kWidth * 0.5f, kHeight};
+    const Vec2 full = top + (Vec2(screen) - top) / insetScale();
+    const Vec2 ndc{full.x / kWidth * 2.0f - 1.0f, full.y / kHeight * 2.0f - 1.0f};
     const float depth = screen.z;
     Vec2 v;
     if (orthographic) {

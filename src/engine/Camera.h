@@ -20,6 +20,10 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color backgroundColor{0.1f, 0.12f, 0.15f, 1.0f};
+    // Frames the view above the screen's bottom inset (Engine::bottomInset, an ad banner), shrunk about
+    // the middle of the screen's top edge, so nothing it shows lies under the inset. Drawing still runs
+    // to the screen's edges; pointer points map through the same frame.
+    bool shrinkForInset = false;
 
     // Screen point plus a depth (world units in front of the camera) to a world point.
     Vec3 screenToWorldPoint(const Vec3& screen) const;
@@ -30,6 +34,10 @@ public:
     // View-space point: (right, up, depth), depth > 0 in front.
     Vec3 toView(const Vec3& world) const;
     float aspect() const;
+
+private:
+    // 1, or the factor the view shrinks by to keep clear of the bottom inset.
+    float insetScale() const;
 };
 
 } // namespace kd

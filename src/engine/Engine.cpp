@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -286,6 +287,10 @@ DeviceServices& Engine::device() const {
 }
 
 std::size_t Engine::runningRoutineCount() const { return scheduler_->runningCount(); }
+
+void Engine::setBottomInset(float pixels) {
+    bottomInset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, static_cast<float>(kReferenceHeight) * 0.5f) : 0.0f;
+}
 
 void Engine::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);

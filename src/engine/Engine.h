@@ -134,6 +134,11 @@ public:
     void uncover();
     bool covered() const;
 
+    // Reference pixels along the bottom of the screen that something drawn over every screen covers (an
+    // ad banner), 0 … half the layout's height. Boxes and cameras that make room for it keep clear of it.
+    void setBottomInset(float pixels);
+    float bottomInset() const { return bottomInset_; }
+
 private:
     // What objects and components tell the engine about themselves.
     friend class GameObject;
@@ -208,6 +213,7 @@ private:
     static constexpr int kMaxPhysicsSteps = 50;
     static constexpr int kMaxForwards = 4;
     float listenerVolume_ = 1.0f;
+    float bottomInset_ = 0.0f;
 };
 
 } // namespace kd

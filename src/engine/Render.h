@@ -75,6 +75,10 @@ public:
     MeshPtr mesh;
     Material material;
     int layer = 0;
+    // Drawn at the scale of its centre's depth, as if seen straight on wherever it stands: a ball stays
+    // round at the edges of a wide view, where true perspective would stretch it into an egg. For small
+    // round pieces; its place on the screen is still its centre's.
+    bool keepsShape = false;
 };
 
 // A fading ribbon behind a moving object, in the plane facing the camera.

@@ -55,8 +55,8 @@ struct SceneRenderer::View {
 
     // Whether a triangle with outward normal `n` through `p` turns its back to the camera. Edge-on
     // faces (a disc's side seen straight on) cover no pixels and go too, within rounding.
-    bool facesAway(const Vec3& n, const Vec3& p) const {
-        const Vec3 sight = orthographic ? forward : p - position;
+    bool facesAway(const Vec3& n, const Vec3& p, bool straightOn = false) const {
+        const Vec3 sight = orthographic || straightOn ? forward : p - position;
         return glm::dot(n, sight) > -1e-5f * glm::length(n) * glm::length(sight);
     }
     bool clipped(const Vec3& a, const Vec3& b, const Vec3& c) const {
@@ -164,10 +164,20 @@ void SceneRenderer::addMesh(const View& view, const GameObject& object, const Me
     worldScratch_.resize(count);
     screenScratch_.resize(count);
     colorScratch_.resize(count);
+    const bool straightOn = renderer.keepsShape;
+    const Vec3 centre = Vec3(toWorld[3]);
     for (std::size_t i = 0; i < count; ++i) {
         const MeshVertex& v = mesh.vertices[i];
         worldScratch_[i] = Vec3(toWorld * Vec4(v.position, 1.0f));
-        screenScratch_[i] = view.camera.worldToScreenPoint(worldScratch_[i]);
+        if (straightOn) {
+            // Flattened onto the plane through the centre that faces the camera, where the view's scale
+            // is the same everywhere; the depth stays the vertex's own for the ordering.
+            const Vec3 p = worldScratch_[i];
+            const Vec3 flat = p - view.forward * glm::dot(p - centre, view.forward);
+            screenScratch_[i] = Vec3{Vec2(view.camera.worldToScreenPoint(flat)), view.camera.toView(p).z};
+        } else {
+            screenScratch_[i] = view.camera.worldToScreenPoint(worldScratch_[i]);
+        }
         if (material.lit) {
             const Vec3 n = cofactor * v.normal * facing;
             const float length = glm::length(n);
@@ -182,7 +192,7 @@ void SceneRenderer::addMesh(const View& view, const GameObject& object, const Me
         if (ia >= count || ib >= count || ic >= count) continue;
         const Vec3& a = worldScratch_[ia];
         const Vec3 outward = -glm::cross(worldScratch_[ib] - a, worldScratch_[ic] - a) * facing;
-        if (view.facesAway(outward, a)) continue;
+        if (view.facesAway(outward, a, straightOn)) continue;
         const Vec3& sa = screenScratch_[ia];
         const Vec3& sb = screenScratch_[ib];
         const Vec3& sc = screenScratch_[ic];

@@ -1,9 +1,11 @@
 #include "engine/UI.h"
 
 #include "engine/Backend.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kd {
 
@@ -33,6 +35,24 @@ LayoutFrame parentFrameOf(const GameObject& object) {
     return frameOf(*parent);
 }
 
+// Moves or shrinks a box's frame, in screen pixels, to keep it clear of `inset` pixels at the bottom.
+void makeRoom(LayoutFrame& frame, RectTransform::Inset how, float inset) {
+    if (inset <= 0.0f || how == RectTransform::Inset::Ignore) return;
+    if (how == RectTransform::Inset::Raise) {
+        frame.offset.y += inset;
+        return;
+    }
+    const Vec2 a = frame.offset + frame.scale * frame.rect.min;
+    const Vec2 b = frame.offset + frame.scale * frame.rect.max;
+    const float height = std::abs(b.y - a.y);
+    if (height <= 0.0f) return;
+    // A box no taller than the inset cannot clear it; it still keeps a tenth of its size to be seen at all.
+    const float k = std::max((height - inset) / height, 0.1f);
+    const Vec2 topMiddle{(a.x + b.x) * 0.5f, std::max(a.y, b.y)};
+    frame.offset = topMiddle + k * (frame.offset - topMiddle);
+    frame.scale *= k;
+}
+
 LayoutFrame frameOf(const GameObject& object) {
     const auto* box = object.getComponent<RectTransform>();
     if (!box || object.getComponent<Canvas>()) return referenceFrame();
@@ -47,6 +67,7 @@ LayoutFrame frameOf(const GameObject& object) {
     frame.rect = {-box->pivot * size, (Vec2{1.0f} - box->pivot) * size};
     frame.offset = outer.offset + outer.scale * pivotInParent;
     frame.scale = outer.scale * Vec2{ownScale.x, ownScale.y};
+    makeRoom(frame, box->inset, object.engine().bottomInset());
     return frame;
 }
 
@@ -59,6 +80,8 @@ RectTransform::Rect RectTransform::worldRect() const {
     // A negative scale mirrors the box; the rect still runs min to max.
     return {glm::min(a, b), glm::max(a, b)};
 }
+
+Vec2 RectTransform::worldScale() const { return frameOf(gameObject()).scale; }
 
 void Button::click() {
     if (!interactable) return;

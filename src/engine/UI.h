@@ -26,6 +26,15 @@ public:
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
 
+    // How the box makes room for the screen's bottom inset (Engine::bottomInset, an ad banner).
+    enum class Inset {
+        Ignore, // laid out as if there were none
+        Raise,  // moves up by the inset, as a bar along the bottom of the screen does
+        Shrink, // gives up the inset's height at its bottom, shrinking about the middle of its top edge, so
+                // what it holds keeps its shape and its top stays where it is
+    };
+    Inset inset = Inset::Ignore;
+
     struct Rect {
         Vec2 min{0.0f};
         Vec2 max{0.0f};
@@ -35,6 +44,8 @@ public:
     };
     // The box in reference pixels, origin bottom-left; scale of the object and its parents applied.
     Rect worldRect() const;
+    // The scale from the box's own pixels to the screen's: its own and its parents' scales and shrinks.
+    Vec2 worldScale() const;
 };
 
 // A coloured or textured box. A filled image shows only the left `fillAmount` of its box.

@@ -33,17 +33,6 @@ std::optional<RectTransform::Rect> boxOf(const GameObject& object) {
     return std::nullopt;
 }
 
-// The scale the box's parents and the box itself apply, as RectTransform::worldRect compounds it.
-Vec2 boxScale(const GameObject& object) {
-    Vec2 scale{1.0f};
-    for (const GameObject* p = &object; p && p->getComponent<RectTransform>() && !p->getComponent<Canvas>();
-         p = p->parent()) {
-        const Vec3 s = p->transform().localScale();
-        scale *= Vec2{s.x, s.y};
-    }
-    return glm::abs(scale);
-}
-
 // Corners bottom-left, bottom-right, top-right, top-left; uv rect (u0, v0, u1, v1) with v down.
 std::array<ScreenVertex, 4> quad(Vec2 min, Vec2 max, const Vec4& uv, const Color& color) {
     return {{{{min.x, min.y}, color, {uv.x, uv.w}},
@@ -108,7 +97,8 @@ void SceneRenderer::drawText(Renderer& renderer, const GameObject& object, const
     if (text.text.empty() || text.fontSize <= 0 || text.color.a <= 0.0f) return;
     const auto box = boxOf(object);
     if (!box) return;
-    const Vec2 scale = boxScale(object);
+    const auto* rect = object.getComponent<RectTransform>();
+    const Vec2 scale = rect ? glm::abs(rect->worldScale()) : Vec2{1.0f};
     const float pixelScale = renderer.pixelScale() > 0.0f ? renderer.pixelScale() : 1.0f;
     // Unscaled text lands on whole output pixels so the glyphs stay sharp.
     const bool snap = scale == Vec2{1.0f};

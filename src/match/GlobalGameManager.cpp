@@ -282,10 +282,11 @@ void GlobalGameManager::manageGameFinishState() {
         prefs.commitAsOne([&] {
             if (result == 1) {
                 addToCounter(prefs, keys::kPlayerWins, 1);
-                addToCounter(prefs, keys::kPlayerMoney, 100);
+                addToCounter(prefs, keys::kPlayerMoney, kWinCoins);
             }
             recordTournamentMatch(result);
         });
+        showWinCoins(result == 1 ? kWinCoins : 0);
     } else if (gameMode == 1) {
         if (p > o) {
             sound.OnCrowdWin();
@@ -298,6 +299,12 @@ void GlobalGameManager::manageGameFinishState() {
             showBanner(1);
         }
     }
+}
+
+void GlobalGameManager::showWinCoins(int coins) {
+    if (!winCoins) return;
+    winCoins->setActive(coins > 0);
+    if (auto* text = winCoins->getComponentInChildren<Text>(true)) text->text = fmt::format("+{} COINS", coins);
 }
 
 void GlobalGameManager::showBanner(int shown) {

@@ -53,6 +53,8 @@ public:
     static void resetStatics();
     // Sends the two teams to the kick spots of the side that kicks next.
     static void setDestinationForPenaltyMode();
+    // Coins a single-player win pays.
+    static constexpr int kWinCoins = 100;
 
     // --- the screen's objects (set by the layout) ---------------------------------------------------
     LazyList<SpritePtr> AllFlags;
@@ -61,6 +63,8 @@ public:
     GameObject* goalPlane = nullptr;
     GameObject* gameStatusPlane = nullptr;
     GameObject* continueTournamentBtn = nullptr;
+    // Says what a win paid, on the result panel; hidden unless the match paid, its text the coins.
+    GameObject* winCoins = nullptr;
     std::vector<GameObject*> statusModes;
     Image* selfFlag = nullptr;
     Image* OpponentFlag = nullptr;
@@ -118,6 +122,8 @@ public:
 private:
     // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
     void showBanner(int shown);
+    // Shows what a win paid on the result panel (`coins` > 0), or nothing.
+    void showWinCoins(int coins);
     // In a tournament: offers the way on and, for the round the tournament opened, stores the result
     // (1 won, 0 not) and the next level.
     void recordTournamentMatch(int result);

@@ -140,10 +140,13 @@ void AdOverlays::showBanner(const std::string& caption, int heightPixels) {
     strip->getComponent<RectTransform>()->sizeDelta.y = static_cast<float>(heightPixels);
     setText(strip, kBannerCaption, caption);
     strip->setActive(true);
+    // Every screen's layout keeps what matters above the strip, as above a phone's own bars.
+    engine_.setBottomInset(static_cast<float>(heightPixels));
 }
 
 void AdOverlays::hideBanner() {
     if (GameObject* strip = banner_.get()) strip->setActive(false);
+    engine_.setBottomInset(0.0f);
 }
 
 void AdOverlays::showInterstitial(const std::string& caption, std::function<void()> onClose) {

@@ -8,6 +8,7 @@
 #include "match/GlobalGameManager.h"
 #include "match/PauseManager.h"
 #include "screens/GameScreen.h"
+#include "screens/MenuWidgets.h"
 #include "screens/UiBuild.h"
 
 namespace kd {
@@ -175,6 +176,14 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
             *cells[r][side] = cell;
         }
     }
+
+    // What a win paid, between the table and the ways on; the controller shows it when a win pays.
+    gm.winCoins = element(engine, "WinCoins", card, at({0.5f, 0.0f}, {0, 130}, {260, 40}));
+    ui::image(element(engine, "WinCoinsIcon", gm.winCoins, at({0.0f, 0.5f}, {20, 0}, {36, 36})),
+              ui::iconSprite(assets, art::MenuIcon::Coin, 72));
+    ui::text(element(engine, "WinCoinsText", gm.winCoins, ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {24, 0}, {-48, 0}}), "",
+             30, kGold);
+    gm.winCoins->setActive(false);
 
     // One row of ways on, the pause menu's own; a tournament match adds Continue at its end (the
     // controller shows it then), so the row spreads to give each button its own room.

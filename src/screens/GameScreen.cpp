@@ -177,7 +177,8 @@ GameArt makeGameArt(GameAssets& assets) {
     GameArt art;
     art.pitch = makePitchArt(assets);
     art.flags = assets.flagSprites();
-    art.unitTextures = assets.unitTextures();
+    art.side1Units = assets.unitTextures(kSide1Palette.disc);
+    art.side2Units = assets.unitTextures(kSide2Palette.disc);
     art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
     art.groundPitches = groundPitches(assets);
     art.groundSurrounds = groundSurrounds(assets);
@@ -216,18 +217,18 @@ void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1
     const int p1 = prefs.getInt(keys::kPlayerFlag);
     const int p2 = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     const int cpu = prefs.getInt(keys::kOpponentFlag);
-    addTeam(engine, art, {.prefix = "PlayerUnit-", .spots = side1, .texture = entryOrFirst(art.unitTextures, p1)});
+    addTeam(engine, art, {.prefix = "PlayerUnit-", .spots = side1, .texture = entryOrFirst(art.side1Units, p1)});
     addTeam(engine, art,
             {.tag = tags::kPlayer2,
              .prefix = "Player2Unit-",
              .spots = side2,
-             .texture = entryOrFirst(art.unitTextures, p2),
+             .texture = entryOrFirst(art.side2Units, p2),
              .ring = kSide2Palette.ring});
     addTeam(engine, art,
             {.tag = tags::kOpponent,
              .prefix = "OpponentUnit-",
              .spots = side2,
-             .texture = entryOrFirst(art.unitTextures, cpu),
+             .texture = entryOrFirst(art.side2Units, cpu),
              .ring = kSide2Palette.ring,
              .human = false});
 }
@@ -235,12 +236,14 @@ void addTeams(Engine& engine, const GameArt& art, const std::vector<Vec2>& side1
 GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const GameArt& art) {
     GameObject* playerAI = engine.createObject("PlayerAI");
     playerAI->setTag(tags::kPlayerAI);
-    playerAI->addComponent<PlayerAI>()->availableFlags = art.unitTextures;
+    auto* players = playerAI->addComponent<PlayerAI>();
+    players->availableFlags = art.side1Units;
+    players->player2Flags = art.side2Units;
     // Made before the controller, so the CPU's set-up names side 2 even in a two-player match, where
     // the controller then switches it off.
     GameObject* opponentAI = engine.createObject("OpponentAI");
     opponentAI->setTag(tags::kOpponentAI);
-    opponentAI->addComponent<OpponentAI>()->availableFlags = art.unitTextures;
+    opponentAI->addComponent<OpponentAI>()->availableFlags = art.side2Units;
 
     GameObject* controllerObject = engine.createObject("GameController");
     controllerObject->setTag(tags::kGameController);

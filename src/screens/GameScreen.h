@@ -19,7 +19,9 @@ class PauseManager;
 struct GameArt {
     pitch::PitchArt pitch; // without grass: the ground controller dresses the pitch before its first frame
     LazyList<SpritePtr> flags;
-    LazyList<TexturePtr> unitTextures;
+    // Each side's discs wear its side's colour round the flag, whatever the teams: the two sides never
+    // look alike, and no team's trim hides the turn ring.
+    LazyList<TexturePtr> side1Units, side2Units;
     MeshPtr unitMesh;
     // Every ground's pitch and the grass round it, in ground-id order; only the one played on is made.
     LazyList<Material> groundPitches;

@@ -190,6 +190,7 @@ void addShootOutHud(Engine& engine, const PenaltyArt& art, PenaltyController& pe
     canvas->addComponent<Canvas>()->sortOrder = -1;
     GameObject* caption = element(engine, "KickCaption", canvas, at({0.5f, 0.0f}, {0, 58}, kCaptionSize));
     ui::image(caption, art.caption);
+    caption->getComponent<RectTransform>()->inset = RectTransform::Inset::Raise;
     board->kickText = element(engine, "KickNumber", caption, at({0.5f, 1.0f}, {0, -28}, {620, 42}));
     ui::text(board->kickText, "KICK 1 / 10", 38, kInk);
     board->whoText = element(engine, "KickTaker", caption, at({0.5f, 0.0f}, {0, 24}, {620, 32}));

@@ -189,6 +189,8 @@ GameObject* addCamera(Engine& engine, const PitchArt& art) {
     o->transform().setPosition(Vec3{f.center(), kCameraZ});
     auto* camera = o->addComponent<Camera>();
     camera->backgroundColor = kBackground;
+    // The pitch and the pieces along its bottom board stay in view above an ad banner.
+    camera->shrinkForInset = true;
     // A perspective view: the discs' sides and the boards' inner faces show towards the edges, which
     // is what makes a top-down table read as solid pieces rather than flat counters.
     // Wide enough for the back of each net's roof, which perspective pushes outwards.
@@ -266,6 +268,8 @@ GameObject* addBall(Engine& engine, const PitchArt& art, const Vec2& at, bool ro
     GameObject* look = addMesh(
         engine, "Body",
         Piece{art.sphere, Material{colors::kWhite, art.ball, true}, kLayerPieces, Vec3{0.0f}, Vec3{diameter}}, ball);
+    // The view is wide: drawn in true perspective, a ball near the boards would look like an egg.
+    look->getComponent<MeshRenderer>()->keepsShape = true;
     if (rolls) look->addComponent<BallRoll>()->radius = kBallRadius;
     addGroundMark(engine, art, ball,
                   {.texture = art.shadow, .size = diameter * 1.6f, .offset = kShadowOffset * 0.8f, .z = kShadowZ});

@@ -167,6 +167,7 @@ GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, c
 
     const ItemLook look = dress(card, offer);
     const Color ink{0.10f, 0.14f, 0.20f, 1.0f};
+    const bool owned = engine.prefs().getInt(keys::shopItem(offer.itemIndex)) == 1;
     label(engine,
           {.name = name + "Title", .parent = card, .position = {0, 176}, .text = look.title, .size = 36, .color = ink});
     label(engine, {.name = name + "Detail",
@@ -174,9 +175,9 @@ GameObject* addItemCard(Engine& engine, GameAssets& assets, int slot, float x, c
                    .position = {0, -92},
                    .text = look.detail,
                    .size = 22,
-                   .color = Color{0.30f, 0.36f, 0.44f, 1}});
+                   // The grey of a card for sale is too faint on an owned card's green.
+                   .color = owned ? ink : Color{0.30f, 0.36f, 0.44f, 1}});
 
-    const bool owned = engine.prefs().getInt(keys::shopItem(offer.itemIndex)) == 1;
     if (owned) {
         quad(engine, assets,
              {.name = name + "Owned",

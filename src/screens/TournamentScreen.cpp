@@ -238,9 +238,12 @@ void addColumnTitles(Engine& engine, GameObject* canvas) {
 void addBottomBar(Engine& engine, GameAssets& assets, GameObject* canvas, TournamentManager& m,
                   TournamentBoard& board) {
     TournamentManager* manager = &m;
+    // The bar stands on whatever runs along the bottom of the screen (an ad banner), never under it.
+    GameObject* bar = element(engine, "BottomBar", canvas, ui::fill());
+    bar->getComponent<RectTransform>()->inset = RectTransform::Inset::Raise;
     // Quit goes with its drop edge once the tournament is over, when Start closes it (and pays the prize).
     const Vec2 quitSize{220, 78};
-    board.quitButton = element(engine, "QuitGroup", canvas, at({0.0f, 0.0f}, {150.0f, 62.0f}, quitSize));
+    board.quitButton = element(engine, "QuitGroup", bar, at({0.0f, 0.0f}, {150.0f, 62.0f}, quitSize));
     GameObject* quit = ui::raisedButton(engine, assets, board.quitButton,
                                         {.name = "BtnBack",
                                          .box = at({0.5f, 0.5f}, {0.0f, 0.0f}, quitSize),
@@ -250,13 +253,13 @@ void addBottomBar(Engine& engine, GameAssets& assets, GameObject* canvas, Tourna
     quit->getComponent<Button>()->addListener(
         [manager, quit] { manager->tapButton(quit, [manager] { manager->Back(); }); });
 
-    GameObject* news = config::card(engine, assets, canvas, "NextMatch", at({0.5f, 0.0f}, {0.0f, 62.0f}, {600, 92}));
+    GameObject* news = config::card(engine, assets, bar, "NextMatch", at({0.5f, 0.0f}, {0.0f, 62.0f}, {600, 92}));
     board.roundText = element(engine, "NextMatchRound", news, at({0.5f, 1.0f}, {0.0f, -24.0f}, {580, 28}));
     ui::text(board.roundText, "", 21, palette::kGold);
     board.matchText = element(engine, "NextMatchTeams", news, at({0.5f, 0.0f}, {0.0f, 30.0f}, {580, 40}));
     ui::text(board.matchText, "", 30, palette::kInk);
 
-    GameObject* start = ui::raisedButton(engine, assets, canvas,
+    GameObject* start = ui::raisedButton(engine, assets, bar,
                                          {.name = "BtnStartGame",
                                           .box = at({1.0f, 0.0f}, {-150.0f, 62.0f}, {240, 84}),
                                           .color = palette::kGreen,
@@ -284,15 +287,19 @@ void buildTournamentScreen(Engine& engine, GameAssets& assets) {
     board->manager = manager;
 
     addHeader(engine, assets, canvas, *manager);
-    addColumnTitles(engine, canvas);
+    // Everything under the header; it shrinks towards the header by the height the bottom bar rises.
+    GameObject* area = element(engine, "Bracket", canvas,
+                               ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kReferenceHeight - kHeaderHeight}});
+    area->getComponent<RectTransform>()->inset = RectTransform::Inset::Shrink;
+    addColumnTitles(engine, area);
     // The lines go under the cards, so a card's glow lies over the line that leaves it.
-    GameObject* lines = element(engine, "BracketLines", canvas, ui::fill());
+    GameObject* lines = element(engine, "BracketLines", area, ui::fill());
     std::vector<GameObject*>* bracket[4] = {&manager->LevelATeams, &manager->LevelBTeams, &manager->LevelCTeams,
                                             &manager->LevelDTeams};
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         const ColumnArt art = makeColumnArt(assets, c);
         for (int i = 0; i < positions(c); ++i) {
-            board->columns[c].push_back(addCard(engine, assets, canvas, art, c, i));
+            board->columns[c].push_back(addCard(engine, assets, area, art, c, i));
             bracket[c]->push_back(board->columns[c].back().flag);
         }
     }

@@ -72,7 +72,7 @@ void PlayerAI::init() {
         GameObject* unit = player2Team[j];
         unit->setName("Player2Unit-" + std::to_string(j + 1));
         number(unit, static_cast<int>(j) + 1);
-        dress(unit, availableFlags, player2Flag);
+        dress(unit, player2Flags.empty() ? availableFlags : player2Flags, player2Flag);
     }
     // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
     // controller switched it off.

@@ -18,6 +18,7 @@ class GameObject;
 class PlayerAI : public Component {
 public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
+    LazyList<TexturePtr> player2Flags;   // the second human's, per team id, in side 2's colour
 
     static std::vector<GameObject*> playerTeam; // side 1's units, slot order
     static int playerFormation;

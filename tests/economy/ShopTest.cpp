@@ -80,7 +80,7 @@ TEST_P(Purchase, ABalanceThatCoversThePriceBuysAndTheReloadedPageShowsItOwned) {
     GameObject* card = engine->find(item(1));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getComponent<BoxCollider>()->enabled(), !c.bought);
-    EXPECT_EQ(card->getComponent<MeshRenderer>()->material.color == Color(0, 1, 0, 1), c.bought);
+    EXPECT_EQ(card->getComponent<MeshRenderer>()->material.color == ShopController::kOwnedTint, c.bought);
     EXPECT_EQ(textMesh(item(1) + "Price"), c.bought ? "OWNED" : std::to_string(offer.price));
     EXPECT_EQ(textMesh("playerMoney"), std::to_string(money()));
 

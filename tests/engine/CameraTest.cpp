@@ -49,6 +49,33 @@ TEST_F(CameraMapping, TheMatchCameraPutsDepthTenOnThePlaneOfTheUnits) {
     }
 }
 
+TEST_F(CameraMapping, ACameraThatMakesRoomForTheInsetShowsTheWholeViewAboveIt) {
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        Camera& cam = camera(Vec3{0.0f, 0.0f, -10.5f}, Vec3{0.0f}, ortho);
+        const Vec3 bottomLeft = cam.screenToWorldPoint(Vec3{0.0f, 0.0f, 10.0f});
+        const Vec3 topRight = cam.screenToWorldPoint(Vec3{kWidth, kHeight, 10.0f});
+        engine->setBottomInset(60.0f);
+        EXPECT_EQ(cam.screenToWorldPoint(Vec3{0.0f, 0.0f, 10.0f}), bottomLeft) << "a camera that ignores it";
+        cam.shrinkForInset = true;
+        // The view's foot stands on the inset, its top stays at the top, and it keeps its shape.
+        const float k = (kHeight - 60.0f) / kHeight;
+        expectNear(cam.worldToScreenPoint(bottomLeft), Vec3{640.0f * (1.0f - k), 60.0f, 10.0f}, 1e-3f);
+        expectNear(cam.worldToScreenPoint(topRight), Vec3{640.0f * (1.0f + k), kHeight, 10.0f}, 1e-3f);
+        // A press lands on what is drawn under it.
+        for (const Vec2 p : {Vec2{300.0f, 80.0f}, Vec2{1000.0f, 500.0f}}) {
+            const Vec3 w = cam.screenToWorldPoint(Vec3{p, 10.0f});
+            expectNear(cam.worldToScreenPoint(w), Vec3{p, 10.0f}, 1e-3f);
+            const Ray ray = cam.screenPointToRay(p);
+            const Vec3 hit = ray.origin + ray.direction * ((w.z - ray.origin.z) / ray.direction.z);
+            expectNear(hit, w, 1e-3f);
+        }
+        engine->setBottomInset(0.0f);
+        expectNear(cam.worldToScreenPoint(bottomLeft), Vec3{0.0f, 0.0f, 10.0f}, 1e-3f);
+        cam.gameObject().setActive(false);
+    }
+}
+
 TEST_F(CameraMapping, TheViewEdgesLandOnTheScreenEdges) {
     const float half = std::tan(glm::radians(30.0f)); // half of a 60° field of view
     const float aspect = kWidth / kHeight;

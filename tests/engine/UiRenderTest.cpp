@@ -144,6 +144,33 @@ TEST_F(UiRender, ChildrenLayOutInTheirParentsScaledBox) {
     expectRect(underPlain->worldRect(), {590, 335}, {690, 385});
 }
 
+TEST_F(UiRender, BoxesMakeRoomForTheBottomInsetAsTheyAreTold) {
+    using Inset = RectTransform::Inset;
+    RectTransform *ignores = nullptr, *raised = nullptr, *shrunk = nullptr, *inShrunk = nullptr;
+    screen([&](Engine& e) {
+        GameObject* root = canvas(e);
+        ignores = place(e.createObject("ignores", root), pinned({0, 0}, {0, 10}, {200, 80}));
+        raised = place(e.createObject("raised", root), pinned({0, 0}, {0, 10}, {200, 80}));
+        raised->inset = Inset::Raise;
+        // The area under a 120-pixel header, and a card at its foot.
+        GameObject* area = element(e, "area", root, pinned({0.5f, 0}, {0, 0}, {1280, 600}));
+        shrunk = area->getComponent<RectTransform>();
+        shrunk->inset = Inset::Shrink;
+        inShrunk = place(e.createObject("card", area), pinned({0, 0}, {40, 0}, {100, 60}));
+    });
+    for (const float inset : {0.0f, 60.0f}) {
+        SCOPED_TRACE(inset);
+        engine->setBottomInset(inset);
+        const float k = (600.0f - inset) / 600.0f;
+        expectRect(ignores->worldRect(), {0, 10}, {200, 90});
+        expectRect(raised->worldRect(), {0, 10 + inset}, {200, 90 + inset});
+        // Shrunk about the middle of its top edge: the top stays, the foot rises by the inset.
+        expectRect(shrunk->worldRect(), {640 - 640 * k, inset}, {640 + 640 * k, 600});
+        expectRect(inShrunk->worldRect(), {640 - 600 * k, inset}, {640 - 500 * k, inset + 60 * k});
+        EXPECT_NEAR(inShrunk->worldScale().y, k, 1e-5f);
+    }
+}
+
 TEST_F(UiRender, FilledImageCutsItsBoxAndSpriteAtTheFillAmount) {
     struct Case {
         std::string name;

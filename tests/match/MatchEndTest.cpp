@@ -68,6 +68,13 @@ TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
         EXPECT_EQ(prefs->getInt(keys::kPlayerMoney), c.money);
         EXPECT_FALSE(prefs->hasKey(keys::kTorunamentLevel));
         EXPECT_FALSE(gm->continueTournamentBtn->activeSelf());
+        // The panel says what the win paid, and only when it paid.
+        GameObject* paid = engine->findAny("WinCoins");
+        ASSERT_NE(paid, nullptr);
+        EXPECT_EQ(paid->activeInHierarchy(), c.money > 1000);
+        if (c.money > 1000) {
+            EXPECT_EQ(paid->getComponentInChildren<Text>()->text, "+100 COINS");
+        }
     }
 }
 

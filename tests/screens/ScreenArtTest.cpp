@@ -6,6 +6,7 @@
 #include "frontend/ConfigController.h"
 #include "frontend/FrontendFixture.h"
 #include "frontend/SoccerFieldBgController.h"
+#include "teams/PlayerAI.h"
 
 #include <set>
 #include <string>
@@ -64,8 +65,10 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(madeOf(ground->availableFields), (std::set<int>{2}));
     EXPECT_EQ(madeOf(ground->surroundFields), (std::set<int>{2}));
-    // The second human's units, hidden in a match against the CPU, still wear team 1 from the layout.
-    EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 3, 7}));
+    // Each side's discs in its own colour. The second human's units, hidden in a match against the CPU,
+    // still wear team 1 from the layout.
+    EXPECT_EQ(madeOf(engine->findObjectOfType<PlayerAI>()->availableFlags), (std::set<int>{3}));
+    EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 7}));
     EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
     ASSERT_NE(SoundManager::SoundInstance, nullptr);
     EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{CC::selectedFieldIndex}));
