@@ -43,12 +43,15 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     // The whole view fills the screen, then shrinks towards the middle of its top edge.
     const Vec2 top{kWidth * 0.5f, kHeight};
     const Vec2 full{(ndc.x + 1.0f) * 0.5f * kWidth, (ndc.y + 1.0f) * 0.5f * kHeight};
-    return Vec3{top + insetScale() * (full - top), v.z};
+    // Without an inset the point is left exactly as it was: a rounding step here would move every pull.
+    const float scale = insetScale();
+    return Vec3{scale == 1.0f ? full : top + scale * (full - top), v.z};
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
     const Vec2 top{kWidth * 0.5f, kHeight};
-    const Vec2 full = top + (Vec2(screen) - top) / insetScale();
+    const float scale = insetScale();
+    const Vec2 full = scale == 1.0f ? Vec2(screen) : top + (Vec2(screen) - top) / scale;
     const Vec2 ndc{full.x / kWidth * 2.0f - 1.0f, full.y / kHeight * 2.0f - 1.0f};
     const float depth = screen.z;
     Vec2 v;
