@@ -2,7 +2,6 @@
 
 #include "ads/PrimaryAdsController.h"
 #include "ads/SecondaryAds.h"
-#include "economy/Buymanager.h"
 #include "engine/Engine.h"
 
 namespace kd {
@@ -60,10 +59,16 @@ void MainAdsController::ShowRewardVideoAd() {
         if (auto* net = engine().findObjectOfType<SecondaryAds>()) net->ShowSecondaryRewardAd();
 }
 
-void MainAdsController::AfterRewardVideoAd() { Buymanager::payPendingPack(engine().prefs()); }
+void MainAdsController::AfterRewardVideoAd(const ReportedReward& reported) {
+    if (!pendingPack_) return;
+    // Cleared before it is paid, so a second report of the same video finds nothing pending.
+    const VideoReward reward{*pendingPack_, reported};
+    pendingPack_.reset();
+    if (rewards) rewards->rewardEarned(reward);
+}
 
 void MainAdsController::RewardVideoSkipped() {
-    if (auto* coins = engine().findObjectOfType<Buymanager>()) coins->VideoSkipped();
+    if (rewards) rewards->rewardSkipped();
 }
 
 } // namespace kd

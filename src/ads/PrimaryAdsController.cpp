@@ -52,9 +52,9 @@ void PrimaryAdsController::ShowRewardVideo() {
     if (auto* reward = gameObject().getComponent<PrimaryRewardAd>()) reward->WatchRewardAd();
 }
 
-void PrimaryAdsController::AfterRewardVideo() {
+void PrimaryAdsController::AfterRewardVideo(const ReportedReward& reported) {
     engine().log("NetOne Reward Ad Completed..");
-    if (auto* facade = MainAdsController::find(engine())) facade->AfterRewardVideoAd();
+    if (auto* facade = MainAdsController::find(engine())) facade->AfterRewardVideoAd(reported);
 }
 
 void PrimaryAdsController::ResetIfFailed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VideoReward.h"
 #include "engine/Component.h"
 
 #include <string>
@@ -29,7 +30,7 @@ public:
     void BannerView();
     void ShowInterstitial();
     void ShowRewardVideo();
-    void AfterRewardVideo();
+    void AfterRewardVideo(const ReportedReward& reported);
     void ResetIfFailed();
     void ShowBanner();
     void HideBanner();

@@ -52,7 +52,7 @@ void PrimaryRewardAd::HandleRewardedAdClosed() {
 void PrimaryRewardAd::HandleUserEarnedReward(double amount, const std::string& type) {
     rewarded_ = true;
     engine().log(fmt::format("HandleRewardedAdRewarded event received for {} {}", amount, type));
-    if (auto* front = gameObject().getComponent<PrimaryAdsController>()) front->AfterRewardVideo();
+    if (auto* front = gameObject().getComponent<PrimaryAdsController>()) front->AfterRewardVideo({amount, type});
     LoadAd();
 }
 

@@ -9,10 +9,6 @@
 
 namespace kd {
 
-bool SecondaryAds::IsReawardedAdCalled = false;
-
-void SecondaryAds::resetStatics() { IsReawardedAdCalled = false; }
-
 void SecondaryAds::start() {
     BannerInstance = engine().findObjectOfType<SecondaryBannerAd>();
     InterInstance = engine().findObjectOfType<SecondaryInterAd>();

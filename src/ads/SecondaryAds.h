@@ -15,8 +15,7 @@ class SecondaryRewardAds;
 // whether the rewarded video the game asked for is still pending.
 class SecondaryAds : public Component {
 public:
-    static bool IsReawardedAdCalled; // true while a rewarded video the game asked for is pending
-    static void resetStatics();
+    bool IsReawardedAdCalled = false; // true while a rewarded video the game asked for is pending
 
     SecondaryAdSdk* sdk = nullptr; // the network's SDK; null: this network serves nothing
 

@@ -37,7 +37,7 @@ void SecondaryRewardAds::ShowRewardedVideo() {
 
 void SecondaryRewardAds::OnAdsDidFinish(const std::string&, ShowResult result) {
     auto* front = gameObject().getComponent<SecondaryAds>();
-    if (!SecondaryAds::IsReawardedAdCalled || !front) return;
+    if (!front || !front->IsReawardedAdCalled) return;
     if (result == ShowResult::Finished) {
         front->AfterSecondaryRewardAd();
         return;

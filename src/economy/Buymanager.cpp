@@ -26,12 +26,6 @@ SoundManager* soundManager(Engine& engine) {
 
 } // namespace
 
-bool Buymanager::firstBool = false;
-bool Buymanager::secondBool = false;
-bool Buymanager::thirdBool = false;
-
-void Buymanager::resetStatics() { firstBool = secondBool = thirdBool = false; }
-
 void Buymanager::awake() {
     ShopScreen::awake();
     const auto pack = [this](void (Buymanager::*handler)()) {
@@ -71,15 +65,14 @@ void Buymanager::afterTapTest() {
     if (engine().input().getKeyUp("escape")) open(screens::kMenu);
 }
 
-void Buymanager::choosePack(bool& pack) {
-    firstBool = secondBool = thirdBool = false;
-    pack = true;
+void Buymanager::choosePack(int pack) {
+    if (MainAdsController* ads = MainAdsController::find(engine())) ads->ChoosePack(pack);
     StartVideoAd();
 }
 
-void Buymanager::FirstCoinPack() { choosePack(firstBool); }
-void Buymanager::SecondCoinpack() { choosePack(secondBool); }
-void Buymanager::ThirdCoinpack() { choosePack(thirdBool); }
+void Buymanager::FirstCoinPack() { choosePack(0); }
+void Buymanager::SecondCoinpack() { choosePack(1); }
+void Buymanager::ThirdCoinpack() { choosePack(2); }
 
 void Buymanager::BackBtn() {
     if (SoundManager* sound = soundManager(engine())) sound->OnButtonTap();
@@ -109,21 +102,6 @@ void Buymanager::showAlert(const char* message) {
         }
     if (GameObject* canvas = engine().find(kCanvasName)) alert->setParent(canvas, false);
     engine().destroy(alert, kAlertSeconds);
-}
-
-void Buymanager::AfterRewardVideo() { payPendingPack(engine().prefs()); }
-
-void Buymanager::payPendingPack(Preferences& prefs) {
-    // The payout and the cleared flags go together: the balance is written in one commit, and a flag is
-    // cleared the moment its pack is counted, so a second report of the same video finds nothing pending.
-    prefs.commitAsOne([&] {
-        const std::pair<bool*, std::int32_t> packs[] = {{&firstBool, 200}, {&secondBool, 500}, {&thirdBool, 2500}};
-        for (const auto& [pending, coins] : packs) {
-            if (!*pending) continue;
-            addToCounter(prefs, keys::kPlayerMoney, coins);
-            *pending = false;
-        }
-    });
 }
 
 } // namespace kd

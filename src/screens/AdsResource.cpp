@@ -10,6 +10,7 @@
 #include "ads/SecondaryInterAd.h"
 #include "ads/SecondaryRewardAds.h"
 #include "core/AdSdks.h"
+#include "economy/CoinPackPayout.h"
 #include "engine/Engine.h"
 
 namespace kd {
@@ -56,6 +57,7 @@ void registerAdsManager(Engine& engine, const AdServices* ads) {
         auto* facade = root->addComponent<MainAdsController>();
         facade->AdsServingBy = ads->servingBy;
         facade->IsTestingAdMode = ads->testMode;
+        facade->rewards = root->addComponent<CoinPackPayout>();
         addPrimary(e, root, *ads);
         addSecondary(e, root, *ads);
         return root;

@@ -1,9 +1,7 @@
 #include "screens/Screens.h"
 
 #include "ads/MainAdsController.h"
-#include "ads/SecondaryAds.h"
 #include "core/ScreenNames.h"
-#include "economy/Buymanager.h"
 #include "engine/Engine.h"
 #include "frontend/ConfigController.h"
 #include "match/GlobalGameManager.h"
@@ -41,8 +39,6 @@ void resetRunState() {
     TournamentManager::resetStatics();
     IngameFormation::resetStatics();
     MainAdsController::resetStatics();
-    SecondaryAds::resetStatics();
-    Buymanager::resetStatics();
 }
 
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {

@@ -9,6 +9,7 @@
 #include "art/TeamFlags.h"
 #include "core/PrefKeys.h"
 #include "economy/Buymanager.h"
+#include "economy/CoinPackPayout.h"
 #include "economy/FreeCoinController.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/ShopController.h"
@@ -342,8 +343,8 @@ void buildCoinScreen(Engine& engine, GameAssets& assets) {
     engine.createObject("Canvas")->addComponent<Canvas>();
     GameObject* root = engine.createObject("Buymanager");
     GameObject* money = stage::addHeader(engine, assets, root, "COINS");
-    const int coins[] = {200, 500, 2500};
-    for (int i = 0; i < 3; ++i) addPack(engine, assets, i + 1, (static_cast<float>(i) - 1.0f) * kItemGap, coins[i]);
+    for (int i = 0; i < static_cast<int>(kCoinPackCoins.size()); ++i)
+        addPack(engine, assets, i + 1, (static_cast<float>(i) - 1.0f) * kItemGap, kCoinPackCoins[i]);
     addGift(engine, assets);
 
     auto* controller = root->addComponent<Buymanager>();

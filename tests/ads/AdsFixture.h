@@ -8,12 +8,12 @@
 #include "app/SimulatedAds.h"
 #include "core/AdOverlay.h"
 #include "core/PrefKeys.h"
-#include "economy/Buymanager.h"
 #include "engine/UI.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kd::test {
@@ -105,6 +105,8 @@ protected:
         prefs->setInt(keys::kPlayerMoney, 40);
         coinScreenReady();
     }
+    // The pack the facade holds for the next completed video, if any.
+    std::optional<int> pending() { return facade().pendingPack(); }
     bool showing(const char* name) const { return engine->find(name) != nullptr; }
     std::int32_t money() const { return prefs->getInt(keys::kPlayerMoney); }
     // Watches the video on screen to its end and closes it.

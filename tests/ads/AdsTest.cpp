@@ -3,12 +3,15 @@
 #include "ads/AdsFixture.h"
 #include "ads/PrimaryAdsController.h"
 #include "ads/SecondaryAds.h"
+#include "core/VideoReward.h"
 #include "engine/FakeRenderer.h"
 #include "engine/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kd::test {
 namespace {
@@ -17,11 +20,22 @@ struct Network {
     const char* name;
     AdsMode mode;
     const char* notReadyLine; // logged when a rewarded video is asked for before one has loaded; "" for none
+    ReportedReward reported;  // what the network says a completed video gave
 };
 
 const Network kNetworks[] = {
-    {"NetOne", AdsMode::NetOne, ""},
-    {"NetTwo", AdsMode::NetTwo, "Rewarded video is not ready at the moment! Please try again later!"},
+    {"NetOne", AdsMode::NetOne, "", {1.0, "coins"}},
+    {"NetTwo", AdsMode::NetTwo, "Rewarded video is not ready at the moment! Please try again later!", {}},
+};
+
+// Stands in for the payout, to see what the ads hand on.
+class RecordedRewards final : public RewardReceiver {
+public:
+    void rewardEarned(const VideoReward& reward) override { earned.push_back(reward); }
+    void rewardSkipped() override { ++skipped; }
+
+    std::vector<VideoReward> earned;
+    int skipped = 0;
 };
 
 class EachNetwork : public AdsFixture, public ::testing::WithParamInterface<Network> {
@@ -73,7 +87,7 @@ TEST_P(EachNetwork, AnInterstitialCoversTheScreenUntilItsCloseIsPressedAndAnothe
     ASSERT_TRUE(showing(adOverlay::kInterstitial));
     // The panel takes the taps meant for what is behind it.
     press("coinPack_1");
-    EXPECT_FALSE(Buymanager::firstBool);
+    EXPECT_EQ(pending(), std::nullopt);
     press(adOverlay::kInterstitialClose);
     EXPECT_FALSE(showing(adOverlay::kInterstitial));
     EXPECT_EQ(money(), 0) << "an interstitial pays nothing";
@@ -120,8 +134,10 @@ TEST_P(EachNetwork, ASkippedVideoPaysNothingAndItsPackPaysWithTheNextCompletedVi
     EXPECT_EQ(engine->find("AlertText")->getComponent<Text>()->text, "Video skipped: no coins");
     seconds(6.0);
     EXPECT_EQ(money(), 40);
-    EXPECT_TRUE(Buymanager::thirdBool) << "the pack stays pending";
-    EXPECT_FALSE(SecondaryAds::IsReawardedAdCalled);
+    EXPECT_EQ(pending(), 2) << "the pack stays pending";
+    const auto* second = engine->findObjectOfType<SecondaryAds>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->IsReawardedAdCalled);
     // A fresh video has loaded; this one is watched.
     facade().ShowRewardVideoAd();
     step(1);
@@ -158,7 +174,7 @@ TEST_P(EachNetwork, AVideoAskedForBeforeOneHasLoadedShowsNothingAndTheNextPackRe
     seconds(3.0);
     EXPECT_FALSE(showing(adOverlay::kRewarded)) << "a load that completes later does not start a video";
     press("coinPack_2");
-    EXPECT_FALSE(Buymanager::firstBool);
+    EXPECT_EQ(pending(), 1);
     ASSERT_TRUE(showing(adOverlay::kRewarded));
     watchToTheEnd();
     EXPECT_EQ(money(), 500) << "the pack chosen last, and only it";
@@ -171,8 +187,7 @@ TEST_P(EachNetwork, ASecondRequestWhileAVideoRunsStartsNoSecondVideoAndPaysOnce)
     ASSERT_TRUE(showing(adOverlay::kRewarded));
     facade().ShowRewardVideoAd();
     press("coinPack_3"); // behind the video: the panel takes the tap
-    EXPECT_TRUE(Buymanager::secondBool);
-    EXPECT_FALSE(Buymanager::thirdBool);
+    EXPECT_EQ(pending(), 1);
     watchToTheEnd();
     seconds(6.0);
     EXPECT_FALSE(showing(adOverlay::kRewarded));
@@ -201,6 +216,31 @@ TEST_P(EachNetwork, EscapeIsIgnoredWhileTheVideoRunsAndClosesItOnceItHasRun) {
     step(2);
     facade().AfterRewardVideoAd();
     EXPECT_EQ(money(), 40 + 2500);
+}
+
+// The ads hand on the pack the video was started for and what the network reported, and nothing of a skip
+// but that it happened.
+TEST_P(EachNetwork, AVideoHandsOnItsPackAndTheNetworksReport) {
+    start();
+    coinScreenWithForty();
+    RecordedRewards recorded;
+    facade().rewards = &recorded;
+    press("coinPack_3");
+    seconds(1.0);
+    press(adOverlay::kRewardedSkip);
+    EXPECT_EQ(recorded.skipped, 1);
+    EXPECT_TRUE(recorded.earned.empty());
+    seconds(6.0);
+    press("coinPack_2");
+    ASSERT_TRUE(showing(adOverlay::kRewarded));
+    watchToTheEnd();
+    ASSERT_EQ(recorded.earned.size(), 1u);
+    EXPECT_EQ(recorded.earned[0].pack, 1);
+    EXPECT_EQ(recorded.earned[0].reported.amount, GetParam().reported.amount);
+    EXPECT_EQ(recorded.earned[0].reported.type, GetParam().reported.type);
+    EXPECT_EQ(recorded.skipped, 1);
+    EXPECT_EQ(money(), 40) << "the stand-in pays nothing";
+    facade().rewards = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, EachNetwork, ::testing::ValuesIn(kNetworks), networkName);
@@ -247,7 +287,7 @@ TEST_P(PackAndMeanwhile, TheCompletedVideoPaysItsPack) {
     seconds(1.5);
     EXPECT_EQ(money(), 40 + c.gift + 500);
     EXPECT_EQ(engine->activeSceneName(), c.screenAfter);
-    EXPECT_FALSE(Buymanager::secondBool) << "paid, so no longer pending";
+    EXPECT_EQ(pending(), std::nullopt) << "paid, so no longer pending";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackAndMeanwhile,
@@ -289,6 +329,7 @@ TEST_P(Quiet, NoBannerNoInterstitialNoVideoAndNoCoins) {
     }
     EXPECT_FALSE(showing(adOverlay::kBanner));
     EXPECT_EQ(money(), 0);
+    EXPECT_EQ(pending(), 2) << "the pack tapped last stays pending";
     EXPECT_EQ(engine->log().warningCount(), 0);
 }
 
@@ -299,6 +340,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Quiet,
                                            QuietCase{"NetworkUnreachableNetOne", AdsMode::NetOne, true, true, ""},
                                            QuietCase{"NetworkUnreachableNetTwo", AdsMode::NetTwo, true, true, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// --- what a pack pays ----------------------------------------------------------------------------------------
+
+// The pack's own amount, never the network's token; a pack the coin screen does not have pays nothing.
+TEST_F(AdsFixture, APackPaysItsOwnAmountWhateverTheNetworkReports) {
+    const std::pair<int, std::int32_t> cases[] = {{0, 200}, {1, 500}, {2, 2500}, {3, 0}, {-1, 0}};
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    for (const auto& [pack, coins] : cases) {
+        const std::int32_t before = money();
+        facade().ChoosePack(pack);
+        facade().AfterRewardVideoAd({1.0, "coins"});
+        EXPECT_EQ(money() - before, coins) << "pack " << pack;
+        EXPECT_EQ(pending(), std::nullopt) << "pack " << pack;
+    }
+}
+
+// Nothing pending is carried from one run into the next.
+TEST_F(AdsFixture, ANewRunHasNoPackPending) {
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    press("coinPack_3");
+    ASSERT_EQ(pending(), 2);
+    startRun(AdsMode::NetOne);
+    coinScreenReady();
+    EXPECT_EQ(pending(), std::nullopt);
+    facade().AfterRewardVideoAd();
+    EXPECT_EQ(money(), 0);
+}
 
 // --- what the player is told ----------------------------------------------------------------------------------
 

@@ -2,7 +2,6 @@
 // player would.
 
 #include "core/PrefKeys.h"
-#include "economy/Buymanager.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemProperties.h"
@@ -251,14 +250,10 @@ TEST_F(Shop, SoundsPlayWithTheSoundSettingOff) {
 // A pack is paid only by a rewarded video (the ads' tests play them); offline there is none to ask for.
 TEST_F(Shop, OfflineACoinPackPaysNothingAndSaysNetworkError) {
     store({{keys::kPlayerMoney, 40}});
-    const std::pair<const char*, bool*> packs[] = {{"coinPack_1", &Buymanager::firstBool},
-                                                   {"coinPack_2", &Buymanager::secondBool},
-                                                   {"coinPack_3", &Buymanager::thirdBool}};
-    for (const auto& [pack, flag] : packs) {
+    for (const char* pack : {"coinPack_1", "coinPack_2", "coinPack_3"}) {
         engine->loadScene(screens::kBuyCoin);
         frames(1);
         click(pack);
-        EXPECT_TRUE(*flag) << pack << " stays pending";
         const GameObject* alert = engine->find("Alert");
         ASSERT_NE(alert, nullptr) << pack;
         EXPECT_EQ(alert->parent(), engine->find("Canvas"));
