@@ -12,7 +12,7 @@ set(headers
   src/core/Types.h src/engine/Engine.h src/engine/headless/HeadlessBackend.h src/engine/sdl/SdlBackend.h
   src/platform/Store.h src/art/Art.h src/screens/Screens.h src/app/Program.h
   src/economy/Shop.h src/frontend/Config.h src/modes/Penalty.h src/units/Disc.h src/match/Match.h
-  src/teams/Teams.h src/ads/Ads.h src/presentation/Sound.h
+  src/teams/Teams.h src/ads/Ads.h src/presentation/Sound.h src/state/RunState.h
   tests/support/Harness.h tests/match/MatchFixture.h tests/units/UnitsFixture.h)
 
 # file | line written into it | what the checker must say ("" when the map allows it)
@@ -35,6 +35,8 @@ set(cases
   "tests/match/ProbeTest.cpp|#include \"../../src/screens/Screens.h\"|tests/match/ is fenced like src/match/: only the program (src/app/) includes src/screens/"
   "tests/units/ProbeTest.cpp|#include \"engine/sdl/SdlBackend.h\"|tests/units/ is fenced like src/units/: game code may not include the engine's internals"
   "tests/support/Probe.h|#include \"match/MatchFixture.h\"|tests/support/ may include src/ and tests/support/ only"
+  "src/match/Probe.cpp|#include \"../state/RunState.h\"|src/state/ is not on the code map: give it a floor"
+  "tests/state/ProbeTest.cpp|#include \"core/Types.h\"|src/state/ is not on the code map: give it a floor"
   # What the map allows stays open, so the cases above fail for their rule and not for any include.
   "src/match/Probe.cpp|#include \"../teams/Teams.h\"|"
   "src/economy/Probe.cpp|#include \"presentation/Sound.h\"|"
