@@ -15,8 +15,6 @@ set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation
 # down. Every entry names one file and the header it includes; take an entry out as soon as its
 # include goes, and the fence stops a new one from the same file as firmly as from any other.
 set(KD_FENCE_EXCEPTIONS
-  # The ad facade pays a finished video's coin pack itself.
-  "src/ads/MainAdsController.cpp > src/economy/Buymanager.h"
   # The match manager closes the tournament's round, reads the shoot-out's counters...
   "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
   "src/match/GlobalGameManager.cpp > src/modes/TournamentManager.h"
@@ -37,7 +35,6 @@ set(KD_FENCE_EXCEPTIONS
 list(APPEND KD_FENCE_EXCEPTIONS
   # The ad tests run the whole program and watch a video pay its coin pack.
   "tests/ads/AdsFixture.h > src/app/SimulatedAds.h"
-  "tests/ads/AdsFixture.h > src/economy/Buymanager.h"
   "tests/ads/AdsFixture.h > src/screens/Screens.h"
   "tests/ads/FullScreenAdTest.cpp > src/match/GlobalGameManager.h"
   "tests/ads/FullScreenAdTest.cpp > src/match/PauseManager.h"
