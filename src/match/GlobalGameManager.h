@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameMode.h"
 #include "core/Lists.h"
 #include "core/Types.h"
 #include "engine/Component.h"
@@ -27,7 +28,7 @@ public:
     static Vec3 penaltyKickBallPosition;
     static Vec3 playerDestination;
     static Vec3 AIDestination;
-    static int gameMode; // 0 = against the CPU, 1 = two players
+    static GameMode gameMode;
     static bool isPenaltyKick;
     static int round;           // odd: side 1 moves; even: side 2 moves
     static float baseShootTime; // seconds
@@ -38,7 +39,11 @@ public:
     static bool goalHappened;
     static bool shootHappened;
     static bool gameIsFinished;
+    // The goals a side needs to end a match outright. The stored limit is the count to pass, one fewer.
+    static constexpr int kGoalsToWin = 11;
     static int goalLimit;
+    // True once `goals` has passed goalLimit, that is reached the goals that win.
+    static bool hasGoalsToWin(int goals) { return goals > goalLimit; }
     static float gameTimer; // match length, seconds
     static int playerGoals;
     static int opponentGoals;

@@ -1,6 +1,7 @@
 // The match screen's HUD (names, flags, score, clock, shot clocks), the goal label and the end-of-match
 // panel, wired into the match controller.
 
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/SidePalette.h"
 #include "core/Tags.h"
@@ -236,7 +237,7 @@ void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, Paus
 void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
     Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
-    const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
+    const bool twoPlayers = gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers;
     const int p2 = twoPlayers ? (prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1)
                               : prefs.getInt(keys::kOpponentFlag);
     const SpritePtr& flag1 = entryOrFirst(art.flags, p1);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+namespace kd {
+
+// The two sides of a match. Side 1 is the device's first player; side 2 the CPU or the second human.
+// The values are the side numbers the game's names and messages carry ("P1…", "Player 2").
+enum class Side : int { One = 1, Two = 2 };
+
+inline constexpr std::array<Side, 2> kSides{Side::One, Side::Two};
+
+} // namespace kd
