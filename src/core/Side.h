@@ -10,4 +10,6 @@ enum class Side : int { One = 1, Two = 2 };
 
 inline constexpr std::array<Side, 2> kSides{Side::One, Side::Two};
 
+constexpr Side otherSide(Side side) { return side == Side::One ? Side::Two : Side::One; }
+
 } // namespace kd

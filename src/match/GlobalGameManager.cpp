@@ -208,42 +208,34 @@ void GlobalGameManager::roundTurnManager() {
     if (gameMode == GameMode::TwoPlayers) playerController::canShoot = true;
 }
 
+GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {
+    if (side == Side::One) return {p1ShootTime, p1TimeBarInitScale, p1TimeBarCurrentScale, p1TimeBar};
+    return {p2ShootTime, p2TimeBarInitScale, p2TimeBarCurrentScale, p2TimeBar};
+}
+
 void GlobalGameManager::updateTimeBars() {
     if (gameIsFinished || goalHappened || shootHappened) return;
-    if (p1TimeBarCurrentScale <= 0.0f) {
-        p1TimeBarCurrentScale = 0.0f;
-        setNewRound(1);
+    // Side 1's empty clock is looked at first: with both empty, side 2 gets the turn.
+    for (const Side side : kSides) {
+        const ShotClock clock = shotClock(side);
+        if (clock.currentScale > 0.0f) continue;
+        clock.currentScale = 0.0f;
+        setNewRound(static_cast<int>(side));
         return;
     }
-    if (p2TimeBarCurrentScale <= 0.0f) {
-        p2TimeBarCurrentScale = 0.0f;
-        setNewRound(2);
-        return;
-    }
-    const float dt = engine().time().deltaTime;
-    if (playersTurn) {
-        p1TimeBarCurrentScale -= dt / p1ShootTime;
-        const Vec3 s = p1TimeBar->transform().localScale();
-        p1TimeBar->transform().setLocalScale({p1TimeBarCurrentScale, s.y, s.z});
-        fillTimeBar(2);
-    } else {
-        p2TimeBarCurrentScale -= dt / p2ShootTime;
-        const Vec3 s = p2TimeBar->transform().localScale();
-        p2TimeBar->transform().setLocalScale({p2TimeBarCurrentScale, s.y, s.z});
-        fillTimeBar(1);
-    }
+    // The moving side's clock runs down; the waiting side's stays full.
+    const Side moving = playersTurn ? Side::One : Side::Two;
+    const ShotClock clock = shotClock(moving);
+    clock.currentScale -= engine().time().deltaTime / clock.shootTime;
+    const Vec3 s = clock.bar->transform().localScale();
+    clock.bar->transform().setLocalScale({clock.currentScale, s.y, s.z});
+    fillTimeBar(static_cast<int>(otherSide(moving)));
 }
 
 void GlobalGameManager::fillTimeBar(int _ID) {
-    GameObject* bar = nullptr;
-    if (_ID == 1) {
-        p1TimeBarCurrentScale = p1TimeBarInitScale;
-        bar = p1TimeBar;
-    } else {
-        p2TimeBarCurrentScale = p2TimeBarInitScale;
-        bar = p2TimeBar;
-    }
-    if (bar) bar->transform().setLocalScale({1, 1, 1});
+    const ShotClock clock = shotClock(_ID == 1 ? Side::One : Side::Two);
+    clock.currentScale = clock.initScale;
+    if (clock.bar) clock.bar->transform().setLocalScale({1, 1, 1});
 }
 
 void GlobalGameManager::setNewRound(int _ID) {

@@ -2,6 +2,7 @@
 
 #include "core/GameMode.h"
 #include "core/Lists.h"
+#include "core/Side.h"
 #include "core/Types.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
@@ -125,6 +126,15 @@ public:
     static std::string formatClock(int minutes, int seconds);
 
 private:
+    // One side's shot clock: its length and its bar, full at the initial scale and empty at 0.
+    struct ShotClock {
+        float& shootTime;
+        float& initScale;
+        float& currentScale;
+        GameObject* bar;
+    };
+    ShotClock shotClock(Side side);
+
     // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
     void showBanner(int shown);
     // Shows what a win paid on the result panel (`coins` > 0), or nothing.
