@@ -43,9 +43,11 @@ void buildBenchScreen(Engine& engine, GameAssets& assets) {
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column) {
             const Vec2 at{-11.0f + 5.5f * static_cast<float>(column), -6.5f + 5.5f * static_cast<float>(row)};
-            demo::addDisc(
-                engine, art,
-                {.name = "Disc" + std::to_string(n), .tag = n % 2 ? "Opponent" : "Player", .side = n % 2, .at = at});
+            demo::addDisc(engine, art,
+                          {.name = "Disc" + std::to_string(n),
+                           .tag = n % 2 ? "Opponent" : "Player",
+                           .side = n % 2 ? Side::Two : Side::One,
+                           .at = at});
             ++n;
         }
     pitch::addBall(engine, art.pitch, art.pitch.frame.center() + Vec2{2.7f, 0.0f});

@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "core/AdOverlay.h"
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "core/Tags.h"
@@ -62,7 +63,7 @@ TablePiece pieceOf(const GameObject& object) {
 // The mode of the match on the screen now.
 AutoplayMode modeOfMatch(Engine& engine) {
     if (GGM::isPenaltyKick) return AutoplayMode::Penalty;
-    if (GGM::gameMode == 1) return AutoplayMode::TwoPlayers;
+    if (GGM::gameMode == GameMode::TwoPlayers) return AutoplayMode::TwoPlayers;
     return engine.prefs().getInt(keys::kIsTournament) == 1 ? AutoplayMode::Tournament : AutoplayMode::Single;
 }
 
@@ -175,7 +176,8 @@ void Autoplay::onTeams(Engine& engine) {
     if (!config || config->availableTeams.empty()) return;
     const int count = static_cast<int>(config->availableTeams.size());
     const bool tournament = config->isTournamentMode == 1;
-    const bool secondHuman = !tournament && engine.prefs().getInt(keys::kGameMode) == 1;
+    const bool secondHuman =
+        !tournament && gameModeFromStored(engine.prefs().getInt(keys::kGameMode)) == GameMode::TwoPlayers;
     const int asked1 = options_.team1 ? *options_.team1 % count : ConfigController::p1TeamCounter;
     const int asked2 = options_.team2 ? *options_.team2 % count : ConfigController::p2TeamCounter;
     const int want1 = playableTeam(engine, asked1, count, true);
@@ -241,11 +243,11 @@ void Autoplay::onMatch(Engine& engine) {
     const bool free = playerController::canShoot && !GGM::goalHappened && !GGM::shootHappened;
     if (free && GGM::playersTurn)
         playTurn(engine, false);
-    else if (free && GGM::opponentsTurn && GGM::gameMode == 1)
+    else if (free && GGM::opponentsTurn && GGM::gameMode == GameMode::TwoPlayers)
         playTurn(engine, true);
     else
         shootAt_.reset();
-    if (GGM::isPenaltyKick && GGM::opponentsTurn && GGM::gameMode != 1)
+    if (GGM::isPenaltyKick && GGM::opponentsTurn && GGM::gameMode != GameMode::TwoPlayers)
         keepGoal(engine);
     else
         keeperTouched_ = false;
@@ -359,7 +361,7 @@ AutoplayMatch Autoplay::noteMatch(Engine& engine) const {
     AutoplayMatch m;
     m.mode = modeOfMatch(engine);
     m.team1 = prefs.getInt(keys::kPlayerFlag);
-    m.team2 = prefs.getInt(GGM::gameMode == 1 ? keys::kPlayer2Flag : keys::kOpponentFlag);
+    m.team2 = prefs.getInt(GGM::gameMode == GameMode::TwoPlayers ? keys::kPlayer2Flag : keys::kOpponentFlag);
     m.name1 = GGM::player1Name;
     m.name2 = GGM::player2Name;
     m.goals1 = GGM::playerGoals;
@@ -380,13 +382,13 @@ std::vector<std::string> Autoplay::summary() const {
     int won = 0, drawn = 0, lost = 0, goals1 = 0, goals2 = 0;
     for (std::size_t i = 0; i < played_.size(); ++i) {
         const AutoplayMatch& m = played_[i];
-        const Vec4 t1 = TeamsManager::getTeamSettings(m.team1);
-        const Vec4 t2 = TeamsManager::getTeamSettings(m.team2);
+        const TeamRecord t1 = TeamsManager::getTeamSettings(m.team1);
+        const TeamRecord t2 = TeamsManager::getTeamSettings(m.team2);
         lines.push_back(fmt::format("autoplay: match {} ({}, {}): {} {} - {} {}, teams {}-{}, power {}-{}, time {}-{}, "
                                     "shots {}-{}, passes {}-{}, on goal {}-{}, rss {:.1f} MB",
                                     i + 1, modeName(m.mode), strength, m.name1, m.goals1, m.goals2, m.name2, m.team1,
-                                    m.team2, t1.x, t2.x, t1.y, t2.y, m.shots1, m.shots2, m.passes1, m.passes2,
-                                    m.onGoal1, m.onGoal2, static_cast<double>(m.rssKb) / 1024.0));
+                                    m.team2, t1.power, t2.power, t1.timeValue, t2.timeValue, m.shots1, m.shots2,
+                                    m.passes1, m.passes2, m.onGoal1, m.onGoal2, static_cast<double>(m.rssKb) / 1024.0));
         won += m.goals1 > m.goals2;
         drawn += m.goals1 == m.goals2;
         lost += m.goals1 < m.goals2;

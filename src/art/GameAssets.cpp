@@ -1,6 +1,7 @@
 #include "art/GameAssets.h"
 
 #include "art/AimArt.h"
+#include "art/Box.h"
 #include "art/GroundArt.h"
 #include "art/MatchSounds.h"
 #include "art/MenuArt.h"
@@ -24,6 +25,8 @@ template <class... Fields> void appendFields(std::string& out, const Fields&... 
 }
 
 } // namespace
+
+void appendKeyPart(std::string& out, const art::Box& b) { appendFields(out, b.minX, b.minY, b.maxX, b.maxY); }
 
 void appendKeyPart(std::string& out, const art::PitchFrame& f) {
     appendFields(out, f.minX, f.maxX, f.minY, f.maxY, f.goalMinY, f.goalMaxY);

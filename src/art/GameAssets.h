@@ -30,6 +30,7 @@ namespace kd {
 
 namespace art {
 struct AimArrowBodyDef;
+struct Box;
 struct DiscTopDef;
 struct DragBandDef;
 struct PanelTextureDef;
@@ -65,6 +66,7 @@ template <class T> void appendKeyPart(std::string& out, const std::vector<T>& li
     out += ']';
 }
 // The art's own definitions, every field.
+void appendKeyPart(std::string& out, const art::Box& box);
 void appendKeyPart(std::string& out, const art::PitchFrame& f);
 void appendKeyPart(std::string& out, const art::AimArrowBodyDef& def);
 void appendKeyPart(std::string& out, const art::DiscTopDef& def);

@@ -36,7 +36,7 @@ MeshPtr makeBoxMesh() {
     return mesh;
 }
 
-MeshPtr makeGridMesh(int columns, int rows, Vec4 hole) {
+MeshPtr makeGridMesh(int columns, int rows, Box hole) {
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     auto mesh = std::make_shared<Mesh>();
@@ -56,7 +56,7 @@ MeshPtr makeGridMesh(int columns, int rows, Vec4 hole) {
             // Same winding as Mesh::quad: bottom-left, bottom-right, top-right as the camera sees them.
             const auto tl = at(r, c), tr = at(r, c + 1), bl = at(r + 1, c), br = at(r + 1, c + 1);
             const Vec3 low = mesh->vertices[bl].position, high = mesh->vertices[tr].position;
-            if (low.x >= hole.x && low.y >= hole.y && high.x <= hole.z && high.y <= hole.w) continue;
+            if (low.x >= hole.minX && low.y >= hole.minY && high.x <= hole.maxX && high.y <= hole.maxY) continue;
             mesh->indices.insert(mesh->indices.end(), {bl, br, tr, bl, tr, tl});
         }
     }

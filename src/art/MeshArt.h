@@ -1,5 +1,6 @@
 #pragma once
 
+#include "art/Box.h"
 #include "engine/Render.h"
 
 namespace kd::art {
@@ -12,8 +13,8 @@ MeshPtr makeBoxMesh();
 // texture spread over the whole. Large textured surfaces (the pitch, backdrops) go to the rasteriser in
 // small triangles: the software rasteriser loses precision on triangles that cover much of the screen
 // with a large texture, and its texel lookups then stray off the picture.
-// `hole` (min x, min y, max x, max y, in the quad's −0.5 … 0.5 units) leaves out the cells that lie
+// `hole` (in the quad's −0.5 … 0.5 units) leaves out the cells that lie
 // wholly inside it: a frame round something drawn on top, without paying to draw what it hides.
-MeshPtr makeGridMesh(int columns, int rows, Vec4 hole = Vec4{0.0f});
+MeshPtr makeGridMesh(int columns, int rows, Box hole = {});
 
 } // namespace kd::art

@@ -1,6 +1,7 @@
 #include "art/PitchArt.h"
 
 #include "art/ArtMath.h"
+#include "art/Box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +39,10 @@ struct Marking {
     Vec2 a{0.0f};
     Vec2 b{0.0f};
     float radius = 0.0f;
-    Vec4 clip{-kInf, -kInf, kInf, kInf}; // minX, minY, maxX, maxY
+    Box clip{-kInf, -kInf, kInf, kInf};
 
     // The box outside which the paint is further than `reach` away.
-    Vec4 bounds(float reach) const {
+    Box bounds(float reach) const {
         const float r = reach + kLineWidth;
         switch (kind) {
         case Kind::Segment:
@@ -61,7 +62,7 @@ struct Marking {
             return glm::length(p - (a + ab * t)) - kLineWidth * 0.5f;
         }
         case Kind::Circle: {
-            if (p.x < clip.x || p.y < clip.y || p.x > clip.z || p.y > clip.w) return kInf;
+            if (p.x < clip.minX || p.y < clip.minY || p.x > clip.maxX || p.y > clip.maxY) return kInf;
             return std::abs(glm::length(p - a) - radius) - kLineWidth * 0.5f;
         }
         case Kind::Spot: return glm::length(p - a) - radius;
@@ -71,7 +72,7 @@ struct Marking {
 };
 
 Marking segment(Vec2 a, Vec2 b) { return {Marking::Kind::Segment, a, b, 0.0f, {}}; }
-Marking circle(Vec2 c, float r, Vec4 clip = {-kInf, -kInf, kInf, kInf}) {
+Marking circle(Vec2 c, float r, Box clip = {-kInf, -kInf, kInf, kInf}) {
     return {Marking::Kind::Circle, c, c, r, clip};
 }
 Marking spot(Vec2 c, float r) { return {Marking::Kind::Spot, c, c, r, {}}; }
@@ -114,10 +115,10 @@ std::vector<Marking> markingsFor(const PitchFrame& f) {
         const Vec2 penaltySpot{goalX - side * kPenaltySpotDistance, gy};
         m.push_back(spot(penaltySpot, kPenaltySpotRadius));
         // Only the part of the arc outside the penalty box is painted.
-        const Vec4 outsideBox = side < 0.0f ? Vec4{boxX + h, -kInf, kInf, kInf} : Vec4{-kInf, -kInf, boxX - h, kInf};
+        const Box outsideBox = side < 0.0f ? Box{boxX + h, -kInf, kInf, kInf} : Box{-kInf, -kInf, boxX - h, kInf};
         m.push_back(circle(penaltySpot, kPenaltyArcRadius, outsideBox));
     }
-    const Vec4 inside{f.minX, f.minY, f.maxX, f.maxY};
+    const Box inside{f.minX, f.minY, f.maxX, f.maxY};
     for (const Vec2 corner : {Vec2{f.minX, f.minY}, Vec2{f.maxX, f.minY}, Vec2{f.minX, f.maxY}, Vec2{f.maxX, f.maxY}})
         m.push_back(circle(corner, kCornerArcRadius, inside));
     return m;
@@ -198,7 +199,7 @@ TexturePtr makePitchTexture(const PitchTextureDef& def) {
     const float feather = kLineFeather / ppu;
     // Most of the pitch is far from every line; a box per marking, sorted out row by row, skips the
     // distance maths there.
-    std::vector<Vec4> bounds;
+    std::vector<Box> bounds;
     for (const Marking& m : markings) bounds.push_back(m.bounds(feather));
     const PatchField patches(def, Vec2{left, top}, ppu, width, height);
     std::vector<std::size_t> rowMarkings;
@@ -206,13 +207,13 @@ TexturePtr makePitchTexture(const PitchTextureDef& def) {
         const float y = top - (static_cast<float>(py) + 0.5f) / ppu;
         rowMarkings.clear();
         for (std::size_t i = 0; i < markings.size(); ++i)
-            if (y >= bounds[i].y && y <= bounds[i].w) rowMarkings.push_back(i);
+            if (y >= bounds[i].minY && y <= bounds[i].maxY) rowMarkings.push_back(i);
         for (int px = 0; px < width; ++px) {
             const Vec2 p{left + (static_cast<float>(px) + 0.5f) / ppu, y};
             Color c = grassAt(def, p, px, py, patches.at(px, py));
             float d = kInf;
             for (const std::size_t i : rowMarkings)
-                if (p.x >= bounds[i].x && p.x <= bounds[i].z) d = std::min(d, markings[i].distance(p));
+                if (p.x >= bounds[i].minX && p.x <= bounds[i].maxX) d = std::min(d, markings[i].distance(p));
             if (d < feather) {
                 // Paint wears unevenly; a faint noise keeps the lines from looking vector-drawn.
                 const float wear = 1.0f - 0.12f * std::max(0.0f, valueNoise(p.x * 3.0f, p.y * 3.0f, def.seed + 303u));

@@ -262,7 +262,10 @@ bool insideStar(Vec2 p, float radius) {
     return side * centreSide > 0.0f;
 }
 
-bool insideBox(const Vec4& box, float u, float v) { return u >= box.x && u < box.z && v >= box.y && v < box.w; }
+// The lower edges belong to the box and the upper ones do not, so boxes that meet do not overlap.
+bool insideBox(const Box& box, float u, float v) {
+    return u >= box.minX && u < box.maxX && v >= box.minY && v < box.maxY;
+}
 
 // Whether (u, v) lies in `m`; `p` is the same point in flag heights (x from the hoist, y down).
 bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
@@ -277,7 +280,7 @@ bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
         return (std::abs(d.x) < half && std::abs(d.y) < m.size) || (std::abs(d.y) < half && std::abs(d.x) < m.size);
     case Kind::Saltire: {
         if (!insideBox(m.box, u, v)) return false;
-        const Vec2 a{m.box.x * aspect, m.box.y}, b{m.box.z * aspect, m.box.w};
+        const Vec2 a{m.box.minX * aspect, m.box.minY}, b{m.box.maxX * aspect, m.box.maxY};
         return distanceToLine(p, a, b) < half || distanceToLine(p, {a.x, b.y}, {b.x, a.y}) < half;
     }
     case Kind::Disc: return glm::dot(d, d) < m.size * m.size;
@@ -313,9 +316,9 @@ bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
         return std::abs(q.x) < m.size && std::abs(q.y) < half;
     }
     case Kind::Diamond: {
-        const float hu = (m.box.z - m.box.x) * 0.5f, hv = (m.box.w - m.box.y) * 0.5f;
+        const float hu = (m.box.maxX - m.box.minX) * 0.5f, hv = (m.box.maxY - m.box.minY) * 0.5f;
         if (hu <= 0.0f || hv <= 0.0f) return false;
-        const float cu = m.box.x + hu, cv = m.box.y + hv;
+        const float cu = m.box.minX + hu, cv = m.box.minY + hv;
         return std::abs(u - cu) / hu + std::abs(v - cv) / hv < 1.0f;
     }
     case Kind::HoistTriangle:
@@ -329,10 +332,10 @@ bool insideMark(const FlagMark& m, float u, float v, Vec2 p, float aspect) {
     case Kind::RisingBand: return distanceToLine(p, {0.0f, 1.0f}, {aspect, 0.0f}) < half;
     case Kind::DotGrid: {
         if (!insideBox(m.box, u, v) || m.count < 1 || m.rows < 1) return false;
-        const float cellU = (m.box.z - m.box.x) / static_cast<float>(m.count);
-        const float cellV = (m.box.w - m.box.y) / static_cast<float>(m.rows);
-        const float cu = m.box.x + (std::floor((u - m.box.x) / cellU) + 0.5f) * cellU;
-        const float cv = m.box.y + (std::floor((v - m.box.y) / cellV) + 0.5f) * cellV;
+        const float cellU = (m.box.maxX - m.box.minX) / static_cast<float>(m.count);
+        const float cellV = (m.box.maxY - m.box.minY) / static_cast<float>(m.rows);
+        const float cu = m.box.minX + (std::floor((u - m.box.minX) / cellU) + 0.5f) * cellU;
+        const float cv = m.box.minY + (std::floor((v - m.box.minY) / cellV) + 0.5f) * cellV;
         const Vec2 dot = p - Vec2{cu * aspect, cv};
         return glm::dot(dot, dot) < m.size * m.size;
     }

@@ -3,6 +3,7 @@
 // The 32 teams of the game and their flags, drawn by code at any size: a rectangular flag for the UI
 // and a round badge for the tops of the team's discs. Team ids index every flag list of the game.
 
+#include "art/Box.h"
 #include "core/Types.h"
 #include "engine/Render.h"
 
@@ -47,7 +48,7 @@ struct FlagMark {
     float size = 0.25f;
     float width = 0.1f;
     float angle = 0.0f;
-    Vec4 box{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1
+    Box box{0.0f, 0.0f, 1.0f, 1.0f}; // in flag u, v
     int count = 1;
     int rows = 1;
     Color second = colors::kClear;

@@ -17,12 +17,9 @@ constexpr int kCoinsPerTeamPoint = 50;
 std::vector<ShopOffer> formationOffers() {
     std::vector<ShopOffer> offers;
     for (int id = 0; id < FormationManager::formations; ++id) {
-        const Vec4 info = FormationManager::getFormationInfo(id);
-        if (info.y == 1.0f) continue;
-        offers.push_back({.itemIndex = id,
-                          .price = static_cast<int>(std::lround(info.x)),
-                          .id = id,
-                          .unlockKey = keys::shopFormation(id)});
+        const FormationInfo info = FormationManager::getFormationInfo(id);
+        if (info.free) continue;
+        offers.push_back({.itemIndex = id, .price = info.value, .id = id, .unlockKey = keys::shopFormation(id)});
     }
     return offers;
 }
@@ -30,9 +27,9 @@ std::vector<ShopOffer> formationOffers() {
 std::vector<ShopOffer> teamOffers() {
     std::vector<ShopOffer> offers;
     for (int id = 0; id < TeamsManager::kTeamCount; ++id) {
-        const Vec4 team = TeamsManager::getTeamSettings(id);
-        if (team.w == 1.0f) continue;
-        const float points = team.x + team.y + team.z;
+        const TeamRecord team = TeamsManager::getTeamSettings(id);
+        if (team.free) continue;
+        const float points = team.power + team.timeValue + team.aim;
         offers.push_back({.itemIndex = kTeamItemBase + id,
                           .price = static_cast<int>(std::lround(points)) * kCoinsPerTeamPoint,
                           .id = id,

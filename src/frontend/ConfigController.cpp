@@ -1,6 +1,7 @@
 #include "frontend/ConfigController.h"
 
 #include "ads/MainAdsController.h"
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
@@ -112,19 +113,18 @@ void ConfigController::awake() {
     }
 
     if (p1FormationLabel) {
-        showFormation(p1FormationCounter, p1FormationLabel, p1FormationLock);
-        showTeam(p1TeamCounter, nullptr, p1PowerBar, p1TimeBar, p1TeamLock);
-        showFormation(p2FormationCounter, p2FormationLabel, p2FormationLock);
-        showTeam(p2TeamCounter, nullptr, p2PowerBar, p2TimeBar, p2TeamLock);
+        for (const Side side : kSides) {
+            const SidePanel p = panel(side);
+            showFormation(p.formationCounter, p.formationLabel, p.formationLock);
+            showTeam(p.teamCounter, nullptr, p.powerBar, p.timeBar, p.teamLock);
+        }
     }
 
     showText(playerWins, counterText(prefs.getInt(keys::kPlayerWins)));
     showText(playerMoney, counterText(prefs.getInt(keys::kPlayerMoney)));
 
-    if (p1Team) {
-        showSprite(p1Team, entryAt(availableTeams, p1TeamCounter));
-        showSprite(p2Team, entryAt(availableTeams, p2TeamCounter));
-    }
+    if (p1Team)
+        for (const Side side : kSides) showSprite(panel(side).flag, entryAt(availableTeams, panel(side).teamCounter));
     if (fieldIcon) showGround();
 }
 
@@ -144,30 +144,40 @@ void ConfigController::update() {
 
 // --- arrows ------------------------------------------------------------------------------------------
 
-void ConfigController::P1TeamLeft() { stepTeam(p1TeamCounter, -1, p1Team, p1PowerBar, p1TimeBar, p1TeamLock); }
-void ConfigController::P1TeamRight() { stepTeam(p1TeamCounter, 1, p1Team, p1PowerBar, p1TimeBar, p1TeamLock); }
-void ConfigController::P2TeamLeft() { stepTeam(p2TeamCounter, -1, p2Team, p2PowerBar, p2TimeBar, p2TeamLock); }
-void ConfigController::P2TeamRight() { stepTeam(p2TeamCounter, 1, p2Team, p2PowerBar, p2TimeBar, p2TeamLock); }
-void ConfigController::P1LeftFormation() { stepFormation(p1FormationCounter, -1, p1FormationLabel, p1FormationLock); }
-void ConfigController::P1RightFormation() { stepFormation(p1FormationCounter, 1, p1FormationLabel, p1FormationLock); }
-void ConfigController::P2LeftFormation() { stepFormation(p2FormationCounter, -1, p2FormationLabel, p2FormationLock); }
-void ConfigController::P2RightFormation() { stepFormation(p2FormationCounter, 1, p2FormationLabel, p2FormationLock); }
+// The buttons are wired by name, one handler per arrow; each side's pair runs the same path.
+void ConfigController::P1TeamLeft() { stepTeam(Side::One, -1); }
+void ConfigController::P1TeamRight() { stepTeam(Side::One, 1); }
+void ConfigController::P2TeamLeft() { stepTeam(Side::Two, -1); }
+void ConfigController::P2TeamRight() { stepTeam(Side::Two, 1); }
+void ConfigController::P1LeftFormation() { stepFormation(Side::One, -1); }
+void ConfigController::P1RightFormation() { stepFormation(Side::One, 1); }
+void ConfigController::P2LeftFormation() { stepFormation(Side::Two, -1); }
+void ConfigController::P2RightFormation() { stepFormation(Side::Two, 1); }
 void ConfigController::LeftGround() { stepGround(-1); }
 void ConfigController::RightGround() { stepGround(1); }
 
-void ConfigController::stepTeam(int& counter, int delta, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
-                                GameObject* teamLock) {
-    playTap();
-    counter += delta;
-    fixCounterLengths();
-    showTeam(counter, flag, powerBar, timeBar, teamLock);
+ConfigController::SidePanel ConfigController::panel(Side side) {
+    if (side == Side::One)
+        return {p1TeamCounter, p1FormationCounter, p1Team,           p1PowerBar,
+                p1TimeBar,     p1TeamLock,         p1FormationLabel, p1FormationLock};
+    return {p2TeamCounter, p2FormationCounter, p2Team,           p2PowerBar,
+            p2TimeBar,     p2TeamLock,         p2FormationLabel, p2FormationLock};
 }
 
-void ConfigController::stepFormation(int& counter, int delta, GameObject* label, GameObject* formationLock) {
+void ConfigController::stepTeam(Side side, int delta) {
+    const SidePanel p = panel(side);
     playTap();
-    counter += delta;
+    p.teamCounter += delta;
     fixCounterLengths();
-    showFormation(counter, label, formationLock);
+    showTeam(p.teamCounter, p.flag, p.powerBar, p.timeBar, p.teamLock);
+}
+
+void ConfigController::stepFormation(Side side, int delta) {
+    const SidePanel p = panel(side);
+    playTap();
+    p.formationCounter += delta;
+    fixCounterLengths();
+    showFormation(p.formationCounter, p.formationLabel, p.formationLock);
 }
 
 void ConfigController::stepGround(int delta) {
@@ -192,9 +202,9 @@ void ConfigController::fixCounterLengths() {
 void ConfigController::showTeam(int counter, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
                                 GameObject* teamLock) {
     if (flag) showSprite(flag, entryAt(availableTeams, counter));
-    const Vec4 team = TeamsManager::getTeamSettings(counter);
+    const TeamRecord team = TeamsManager::getTeamSettings(counter);
     const float divider = static_cast<float>(barScaleDivider);
-    for (const auto& [bar, value] : {std::pair{powerBar, team.x}, std::pair{timeBar, team.y}}) {
+    for (const auto& [bar, value] : {std::pair{powerBar, team.power}, std::pair{timeBar, team.timeValue}}) {
         if (!bar) continue;
         const Vec3 scale = bar->transform().localScale();
         bar->transform().setLocalScale(Vec3{value / divider, scale.y, scale.z});
@@ -292,7 +302,8 @@ void ConfigController::refuse(const std::string& message) {
 std::string ConfigController::lockedChoice() const {
     const Preferences& prefs = engine().prefs();
     // The CPU may play any team; side 2 is a human only with two players, and in a tournament it is drawn.
-    const bool secondHuman = prefs.getInt(keys::kGameMode) == 1 && isTournamentMode != 1;
+    const bool secondHuman =
+        gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers && isTournamentMode != 1;
     const auto teamName = [this](int id) {
         return id >= 0 && id < static_cast<int>(teamNames.size()) ? teamNames[static_cast<std::size_t>(id)]
                                                                   : "This team";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Lists.h"
+#include "core/Side.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
 
@@ -103,9 +104,21 @@ public:
     void update() override;
 
 private:
-    void stepTeam(int& counter, int delta, GameObject* flag, GameObject* powerBar, GameObject* timeBar,
-                  GameObject* teamLock);
-    void stepFormation(int& counter, int delta, GameObject* label, GameObject* formationLock);
+    // What one side's selector panel is made of: the side's two counters and the objects that show them.
+    struct SidePanel {
+        int& teamCounter;
+        int& formationCounter;
+        GameObject* flag;
+        GameObject* powerBar;
+        GameObject* timeBar;
+        GameObject* teamLock;
+        GameObject* formationLabel;
+        GameObject* formationLock;
+    };
+    SidePanel panel(Side side);
+
+    void stepTeam(Side side, int delta);
+    void stepFormation(Side side, int delta);
     void stepGround(int delta);
     void showTeam(int counter, GameObject* flag, GameObject* powerBar, GameObject* timeBar, GameObject* teamLock);
     void showFormation(int counter, GameObject* label, GameObject* formationLock);

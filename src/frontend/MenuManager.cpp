@@ -38,22 +38,22 @@ void MenuManager::SetDefaults() {
     prefs.setInt(keys::kVibroPref, 1);
 }
 
-void MenuManager::chooseMode(int gameMode, int isTournament, int isPenalty, const char* screen) {
+void MenuManager::chooseMode(GameMode gameMode, int isTournament, int isPenalty, const char* screen) {
     playButtonTap(engine());
     // All three every time, so no earlier choice (say, tournament) lingers into this one.
     Preferences& prefs = engine().prefs();
     prefs.commitAsOne([&] {
-        prefs.setInt(keys::kGameMode, gameMode);
+        prefs.setInt(keys::kGameMode, storedValue(gameMode));
         prefs.setInt(keys::kIsTournament, isTournament);
         prefs.setInt(keys::kIsPenalty, isPenalty);
     });
     engine().loadScene(screen);
 }
 
-void MenuManager::SinglePlayer() { chooseMode(0, 0, 0, screens::kConfig); }
-void MenuManager::TwoPlayer() { chooseMode(1, 0, 0, screens::kConfig); }
-void MenuManager::Turnament() { chooseMode(0, 1, 0, screens::kConfig); }
-void MenuManager::PaneltyKick() { chooseMode(0, 0, 1, screens::kPenalty); }
+void MenuManager::SinglePlayer() { chooseMode(GameMode::AgainstCpu, 0, 0, screens::kConfig); }
+void MenuManager::TwoPlayer() { chooseMode(GameMode::TwoPlayers, 0, 0, screens::kConfig); }
+void MenuManager::Turnament() { chooseMode(GameMode::AgainstCpu, 1, 0, screens::kConfig); }
+void MenuManager::PaneltyKick() { chooseMode(GameMode::AgainstCpu, 0, 1, screens::kPenalty); }
 
 void MenuManager::OnShopBtn() {
     playButtonTap(engine());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameMode.h"
 #include "engine/Component.h"
 
 namespace kd {
@@ -30,7 +31,7 @@ public:
     void awake() override;
 
 private:
-    void chooseMode(int gameMode, int isTournament, int isPenalty, const char* screen);
+    void chooseMode(GameMode gameMode, int isTournament, int isPenalty, const char* screen);
 };
 
 } // namespace kd

@@ -29,7 +29,7 @@ Vec3 GlobalGameManager::penaltyKickGKPosition;
 Vec3 GlobalGameManager::penaltyKickBallPosition;
 Vec3 GlobalGameManager::playerDestination;
 Vec3 GlobalGameManager::AIDestination;
-int GlobalGameManager::gameMode;
+GameMode GlobalGameManager::gameMode;
 bool GlobalGameManager::isPenaltyKick;
 int GlobalGameManager::round;
 float GlobalGameManager::baseShootTime;
@@ -71,7 +71,7 @@ void GlobalGameManager::resetStatics() {
     penaltyKickBallPosition = {5.0f, -1.0f, -0.5f};
     playerDestination = {0.0f, 0.0f, 0.0f};
     AIDestination = {0.0f, 0.0f, 0.0f};
-    gameMode = 0;
+    gameMode = GameMode::AgainstCpu;
     isPenaltyKick = false;
     round = 0;
     baseShootTime = 15.0f;
@@ -82,7 +82,7 @@ void GlobalGameManager::resetStatics() {
     goalHappened = false;
     shootHappened = false;
     gameIsFinished = false;
-    goalLimit = 10;
+    goalLimit = kGoalsToWin - 1;
     gameTimer = 0.0f;
     playerGoals = opponentGoals = 0;
     playerPasses = playerShoots = playerShootToGate = 0;
@@ -114,8 +114,8 @@ void GlobalGameManager::awake() {
 
     setDestinationForPenaltyMode();
 
-    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayerFlag)).y;
-    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayer2Flag)).y;
+    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayerFlag)).timeValue;
+    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayer2Flag)).timeValue;
 
     if (gameStatusPlane) gameStatusPlane->setActive(false);
     if (continueTournamentBtn) continueTournamentBtn->setActive(false);
@@ -136,8 +136,7 @@ void GlobalGameManager::awake() {
         p2TimeBar->transform().setLocalScale({1, 1, 1});
     }
 
-    // The menu writes only 0 and 1; anything else is played as a match against the CPU.
-    gameMode = prefs.getInt(keys::kGameMode) == 1 ? 1 : 0;
+    gameMode = gameModeFromStored(prefs.getInt(keys::kGameMode));
 
     playerAIController = engine().requireWithTag(tags::kPlayerAI);
     opponentAIController = engine().requireWithTag(tags::kOpponentAI);
@@ -149,11 +148,11 @@ void GlobalGameManager::awake() {
 }
 
 void GlobalGameManager::manageGameModes() {
-    if (gameMode == 1) {
+    if (gameMode == GameMode::TwoPlayers) {
         cpuTeam = engine().findGameObjectsWithTag(tags::kOpponent);
         for (GameObject* unit : cpuTeam) unit->setActive(false);
         opponentAIController->setActive(false);
-    } else if (gameMode == 0) {
+    } else if (gameMode == GameMode::AgainstCpu) {
         player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
         for (GameObject* unit : player2Team) unit->setActive(false);
     }
@@ -188,7 +187,7 @@ void GlobalGameManager::manageGameStatus() {
     setText(timeText, remainingTime);
     setText(playerGoalsText, std::to_string(playerGoals));
     setText(opponentGoalsText, std::to_string(opponentGoals));
-    if (gameMode == 0 || gameMode == 1) {
+    if (gameMode == GameMode::AgainstCpu || gameMode == GameMode::TwoPlayers) {
         setText(playerOneName, player1Name);
         setText(playerTwoName, player2Name);
     }
@@ -206,45 +205,37 @@ void GlobalGameManager::roundTurnManager() {
     opponentsTurn = !odd;
     playerController::canShoot = odd;
     OpponentAI::opponentCanShoot = !odd;
-    if (gameMode == 1) playerController::canShoot = true;
+    if (gameMode == GameMode::TwoPlayers) playerController::canShoot = true;
+}
+
+GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {
+    if (side == Side::One) return {p1ShootTime, p1TimeBarInitScale, p1TimeBarCurrentScale, p1TimeBar};
+    return {p2ShootTime, p2TimeBarInitScale, p2TimeBarCurrentScale, p2TimeBar};
 }
 
 void GlobalGameManager::updateTimeBars() {
     if (gameIsFinished || goalHappened || shootHappened) return;
-    if (p1TimeBarCurrentScale <= 0.0f) {
-        p1TimeBarCurrentScale = 0.0f;
-        setNewRound(1);
+    // Side 1's empty clock is looked at first: with both empty, side 2 gets the turn.
+    for (const Side side : kSides) {
+        const ShotClock clock = shotClock(side);
+        if (clock.currentScale > 0.0f) continue;
+        clock.currentScale = 0.0f;
+        setNewRound(static_cast<int>(side));
         return;
     }
-    if (p2TimeBarCurrentScale <= 0.0f) {
-        p2TimeBarCurrentScale = 0.0f;
-        setNewRound(2);
-        return;
-    }
-    const float dt = engine().time().deltaTime;
-    if (playersTurn) {
-        p1TimeBarCurrentScale -= dt / p1ShootTime;
-        const Vec3 s = p1TimeBar->transform().localScale();
-        p1TimeBar->transform().setLocalScale({p1TimeBarCurrentScale, s.y, s.z});
-        fillTimeBar(2);
-    } else {
-        p2TimeBarCurrentScale -= dt / p2ShootTime;
-        const Vec3 s = p2TimeBar->transform().localScale();
-        p2TimeBar->transform().setLocalScale({p2TimeBarCurrentScale, s.y, s.z});
-        fillTimeBar(1);
-    }
+    // The moving side's clock runs down; the waiting side's stays full.
+    const Side moving = playersTurn ? Side::One : Side::Two;
+    const ShotClock clock = shotClock(moving);
+    clock.currentScale -= engine().time().deltaTime / clock.shootTime;
+    const Vec3 s = clock.bar->transform().localScale();
+    clock.bar->transform().setLocalScale({clock.currentScale, s.y, s.z});
+    fillTimeBar(static_cast<int>(otherSide(moving)));
 }
 
 void GlobalGameManager::fillTimeBar(int _ID) {
-    GameObject* bar = nullptr;
-    if (_ID == 1) {
-        p1TimeBarCurrentScale = p1TimeBarInitScale;
-        bar = p1TimeBar;
-    } else {
-        p2TimeBarCurrentScale = p2TimeBarInitScale;
-        bar = p2TimeBar;
-    }
-    if (bar) bar->transform().setLocalScale({1, 1, 1});
+    const ShotClock clock = shotClock(_ID == 1 ? Side::One : Side::Two);
+    clock.currentScale = clock.initScale;
+    if (clock.bar) clock.bar->transform().setLocalScale({1, 1, 1});
 }
 
 void GlobalGameManager::setNewRound(int _ID) {
@@ -263,14 +254,14 @@ void GlobalGameManager::manageGameFinishState() {
 
     const int p = playerGoals;
     const int o = opponentGoals;
-    if (gameMode == 0) {
+    if (gameMode == GameMode::AgainstCpu) {
         int result = 0;
-        if (p > goalLimit || p > o) {
+        if (hasGoalsToWin(p) || p > o) {
             engine().log("Player 1 is the winner!!");
             sound.OnCrowdWin();
             showBanner(0);
             result = 1;
-        } else if (o > goalLimit || o > p) {
+        } else if (hasGoalsToWin(o) || o > p) {
             sound.OnCrowdLose();
             showBanner(1);
         } else {
@@ -287,7 +278,7 @@ void GlobalGameManager::manageGameFinishState() {
             recordTournamentMatch(result);
         });
         showWinCoins(result == 1 ? kWinCoins : 0);
-    } else if (gameMode == 1) {
+    } else if (gameMode == GameMode::TwoPlayers) {
         if (p > o) {
             sound.OnCrowdWin();
             showBanner(0);
@@ -361,9 +352,11 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
         recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
         if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
-        if (gameMode != 1 && cpu) startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+        if (gameMode != GameMode::TwoPlayers && cpu)
+            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
         // A second player's disc takes the places the CPU's would.
-        if (gameMode == 1 && players) startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
+        if (gameMode == GameMode::TwoPlayers && players)
+            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -401,7 +394,7 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
         else
             startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
     }
-    if (gameMode == 1) {
+    if (gameMode == GameMode::TwoPlayers) {
         if (players && !isPenaltyKick)
             startRoutine(
                 players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
@@ -419,7 +412,7 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     setTrail(ball, true);
     co_await waitSeconds(2.0f);
     if (gameIsFinished) co_return;
-    if (playerGoals > goalLimit || opponentGoals > goalLimit) {
+    if (hasGoalsToWin(playerGoals) || hasGoalsToWin(opponentGoals)) {
         gameIsFinished = true;
         manageGameFinishState();
     } else {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/GameMode.h"
 #include "core/Lists.h"
+#include "core/Side.h"
 #include "core/Types.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
@@ -27,7 +29,7 @@ public:
     static Vec3 penaltyKickBallPosition;
     static Vec3 playerDestination;
     static Vec3 AIDestination;
-    static int gameMode; // 0 = against the CPU, 1 = two players
+    static GameMode gameMode;
     static bool isPenaltyKick;
     static int round;           // odd: side 1 moves; even: side 2 moves
     static float baseShootTime; // seconds
@@ -38,7 +40,11 @@ public:
     static bool goalHappened;
     static bool shootHappened;
     static bool gameIsFinished;
+    // The goals a side needs to end a match outright. The stored limit is the count to pass, one fewer.
+    static constexpr int kGoalsToWin = 11;
     static int goalLimit;
+    // True once `goals` has passed goalLimit, that is reached the goals that win.
+    static bool hasGoalsToWin(int goals) { return goals > goalLimit; }
     static float gameTimer; // match length, seconds
     static int playerGoals;
     static int opponentGoals;
@@ -120,6 +126,15 @@ public:
     static std::string formatClock(int minutes, int seconds);
 
 private:
+    // One side's shot clock: its length and its bar, full at the initial scale and empty at 0.
+    struct ShotClock {
+        float& shootTime;
+        float& initScale;
+        float& currentScale;
+        GameObject* bar;
+    };
+    ShotClock shotClock(Side side);
+
     // Shows result banner `shown` (0 side 1 won, 1 side 2 won, 2 draw) and hides the others.
     void showBanner(int shown);
     // Shows what a win paid on the result panel (`coins` > 0), or nothing.

@@ -83,9 +83,9 @@ void PauseManager::touchManager() {
     else if (name == kContinueTournamentBtn)
         leaveFor(screens::kTournament);
     else if (name == kP1FormationBtn)
-        openFormations(1);
+        openFormations(Side::One);
     else if (name == kP2FormationBtn)
-        openFormations(2);
+        openFormations(Side::Two);
     else if (name == kDoneBtn)
         closeFormations();
 }
@@ -121,12 +121,12 @@ void PauseManager::BtnDone() {
 
 void PauseManager::P1newFormationButton() {
     playTap();
-    openFormations(1);
+    openFormations(Side::One);
 }
 
 void PauseManager::P2newFormationButton() {
     playTap();
-    openFormations(2);
+    openFormations(Side::Two);
 }
 
 void PauseManager::leaveFor(const std::string& screen) {
@@ -134,8 +134,9 @@ void PauseManager::leaveFor(const std::string& screen) {
     engine().loadScene(screen);
 }
 
-void PauseManager::openFormations(int requestID) {
-    IngameFormation::formationChangeRequestID = requestID;
+void PauseManager::openFormations(Side side) {
+    // The panel reads the side as its number, which it also shows and logs.
+    IngameFormation::formationChangeRequestID = static_cast<int>(side);
     ensurePanels();
     // Opened afresh when it is up already, so the tick moves to the newly named side's formation.
     show(formationPlane, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "engine/Component.h"
 
 #include <functional>
@@ -67,8 +68,8 @@ public:
 private:
     // Unpauses, then asks for `screen` at the end of the frame.
     void leaveFor(const std::string& screen);
-    // The formation panel for side `requestID` (1 side 1, 2 the second human).
-    void openFormations(int requestID);
+    // The formation panel for `side` (side 2 being the second human).
+    void openFormations(Side side);
     void closeFormations();
     void playTap();
     void ensurePanels();

@@ -50,7 +50,7 @@ void PenaltyBoard::lateUpdate() {
         return;
     }
     setText(kickText, "KICK " + std::to_string(std::max(round, 1)) + " / " + std::to_string(PenaltyController::kKicks));
-    if (GGM::gameMode == 1)
+    if (GGM::gameMode == GameMode::TwoPlayers)
         setText(whoText, side1Kicks ? "PLAYER 1 KICKS" : "PLAYER 2 KICKS");
     else
         setText(whoText, side1Kicks ? "YOUR KICK: PULL BACK AND LET GO" : "CPU KICKS: KEEP GOAL!");

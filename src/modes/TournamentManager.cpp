@@ -2,6 +2,7 @@
 
 #include "ads/MainAdsController.h"
 #include "core/Check.h"
+#include "core/GameMode.h"
 #include "core/Lists.h"
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
@@ -240,7 +241,7 @@ void TournamentManager::processStart() {
     prefs.commitAsOne([&] {
         prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
         prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
-        prefs.setInt(keys::kGameMode, 0);
+        prefs.setInt(keys::kGameMode, storedValue(GameMode::AgainstCpu));
     });
     roundOpen = true;
     engine().loadScene(screens::kGame);

@@ -4,6 +4,7 @@
 
 #include "screens/ConfigScreen.h"
 
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/SidePalette.h"
 #include "frontend/ConfigController.h"
@@ -248,7 +249,7 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     ConfigController& controller = config::addController(engine, config::lists(assets, kFlagSize));
     config::addHeader(engine, assets, canvas, controller, "CHOOSE YOUR TEAMS");
 
-    const bool twoPlayers = engine.prefs().getInt(keys::kGameMode) == 1;
+    const bool twoPlayers = gameModeFromStored(engine.prefs().getInt(keys::kGameMode)) == GameMode::TwoPlayers;
     const SideObjects s1 =
         addSelector(engine, assets, canvas, controller, {1, "PLAYER 1", kSide1Palette.panel, -kPanelX});
     const SideObjects s2 = addSelector(engine, assets, canvas, controller,

@@ -115,11 +115,11 @@ DemoArt makeDemoArt(GameAssets& assets) {
     return a;
 }
 
-std::array<Vec2, 5> formation(const art::PitchFrame& f, int side) {
+std::array<Vec2, 5> formation(const art::PitchFrame& f, Side side) {
     const float gy = f.goalCenterY();
     // Keeper, two backs wide of the goal, two forwards just outside the centre circle.
     std::array<Vec2, 5> spots{{{2.0f, 0.0f}, {5.7f, -3.6f}, {5.7f, 3.6f}, {10.5f, -2.3f}, {10.5f, 2.3f}}};
-    for (Vec2& s : spots) s = side == 0 ? Vec2{f.minX + s.x, gy + s.y} : Vec2{f.maxX - s.x, gy - s.y};
+    for (Vec2& s : spots) s = side == Side::One ? Vec2{f.minX + s.x, gy + s.y} : Vec2{f.maxX - s.x, gy - s.y};
     return spots;
 }
 
@@ -140,8 +140,9 @@ GameObject* addDisc(Engine& engine, const DemoArt& art, const DiscDef& def) {
     circle->setFriction(kFriction);
 
     const float diameter = 2.0f * kDiscRadius;
-    addChildMesh(engine, disc, "Body", art.pitch.disc, Material{colors::kWhite, art.discTops[def.side & 1], true},
-                 kLayerPieces, Vec3{diameter, diameter, kDiscThickness})
+    addChildMesh(engine, disc, "Body", art.pitch.disc,
+                 Material{colors::kWhite, art.discTops[sideIndex(def.side)], true}, kLayerPieces,
+                 Vec3{diameter, diameter, kDiscThickness})
         ->transform()
         .setLocalPosition(Vec3{0.0f, 0.0f, kDiscLift});
     addGroundMark(engine, art.pitch, disc,
@@ -171,13 +172,12 @@ void buildDemoScreen(Engine& engine, GameAssets& assets) {
     const demo::DemoArt art = demo::makeDemoArt(assets);
     pitch::addCamera(engine, art.pitch);
     pitch::addPitch(engine, art.pitch);
-    const char* sideTags[2] = {tags::kPlayer, tags::kOpponent};
-    for (int side = 0; side < 2; ++side) {
+    for (const Side side : kSides) {
         const auto spots = demo::formation(art.pitch.frame, side);
         for (std::size_t i = 0; i < spots.size(); ++i)
             demo::addDisc(engine, art,
-                          {.name = std::string(side == 0 ? "Blue" : "Red") + std::to_string(i + 1),
-                           .tag = sideTags[side],
+                          {.name = std::string(side == Side::One ? "Blue" : "Red") + std::to_string(i + 1),
+                           .tag = side == Side::One ? tags::kPlayer : tags::kOpponent,
                            .side = side,
                            .at = spots[i]});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "core/Types.h"
 #include "engine/Audio.h"
 #include "engine/Render.h"
@@ -34,15 +35,15 @@ DemoArt makeDemoArt(GameAssets& assets);
 
 struct DiscDef {
     std::string name;
-    std::string tag; // "Player" or "Opponent"
-    int side = 0;    // 0 for side 1, 1 for side 2; picks the disc top
+    std::string tag;       // "Player" or "Opponent"
+    Side side = Side::One; // picks the disc top
     Vec2 at{0.0f};
     bool flickable = true; // with the slingshot control and its arrow
 };
 GameObject* addDisc(Engine& engine, const DemoArt& art, const DiscDef& def);
 
 // Where the five discs of a side start: side 1 defends the goal at minX, side 2 the one at maxX.
-std::array<Vec2, 5> formation(const art::PitchFrame& frame, int side);
+std::array<Vec2, 5> formation(const art::PitchFrame& frame, Side side);
 
 } // namespace demo
 

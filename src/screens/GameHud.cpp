@@ -1,7 +1,9 @@
 // The match screen's HUD (names, flags, score, clock, shot clocks), the goal label and the end-of-match
 // panel, wired into the match controller.
 
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
+#include "core/Side.h"
 #include "core/SidePalette.h"
 #include "core/Tags.h"
 #include "match/GameSummaryManager.h"
@@ -169,11 +171,12 @@ void addResultPanel(Engine& engine, GameAssets& assets, GameObject* canvas, Glob
                                              .top = Color{1, 1, 1, r % 2 ? 0.04f : 0.09f},
                                              .bottom = Color{1, 1, 1, r % 2 ? 0.04f : 0.09f}}));
         ui::text(element(engine, std::string("SummaryLabel") + rows[r][0], stripe, ui::fill()), rows[r][1], 24, kDim);
-        for (int side = 0; side < 2; ++side) {
-            GameObject* cell = element(engine, std::string(side ? "SummaryP2" : "SummaryP1") + rows[r][0], stripe,
-                                       at({0.5f, 0.5f}, {side ? colX : -colX, 0}, {120, 40}));
+        for (const Side side : kSides) {
+            const bool second = side == Side::Two;
+            GameObject* cell = element(engine, std::string(second ? "SummaryP2" : "SummaryP1") + rows[r][0], stripe,
+                                       at({0.5f, 0.5f}, {second ? colX : -colX, 0}, {120, 40}));
             ui::text(cell, "0", 28, kInk);
-            *cells[r][side] = cell;
+            *cells[r][sideIndex(side)] = cell;
         }
     }
 
@@ -236,7 +239,7 @@ void addPauseButton(Engine& engine, GameAssets& assets, GameObject* canvas, Paus
 void buildGameHud(Engine& engine, GameAssets& assets, const GameArt& art, GlobalGameManager& gm, PauseManager& pause) {
     Preferences& prefs = engine.prefs();
     const int p1 = prefs.getInt(keys::kPlayerFlag);
-    const bool twoPlayers = prefs.getInt(keys::kGameMode) == 1;
+    const bool twoPlayers = gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers;
     const int p2 = twoPlayers ? (prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1)
                               : prefs.getInt(keys::kOpponentFlag);
     const SpritePtr& flag1 = entryOrFirst(art.flags, p1);

@@ -2,6 +2,7 @@
 
 #include "art/GameAssets.h"
 #include "core/Check.h"
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/SidePalette.h"
 #include "core/Tags.h"
@@ -255,7 +256,8 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
     // Formations are for the match, not the shoot-out; the second human's only in a two-player match.
     Preferences& prefs = engine.prefs();
     const PauseLayoutDef panels{.formations = engine.activeSceneName() == screens::kGame,
-                                .secondHuman = prefs.getInt(keys::kGameMode) == 1,
+                                .secondHuman =
+                                    gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers,
                                 .tournament = prefs.getInt(keys::kIsTournament) == 1};
     pause->buildPanels = [&engine, &assets, pause, panels] { addPausePanels(engine, assets, *pause, panels); };
     return *controller;

@@ -218,7 +218,7 @@ PitchArt makePitchArt(GameAssets& assets) {
     const Vec2 surroundSize{a.surroundFrame.width(), a.surroundFrame.height()};
     const Vec2 holeMin = (Vec2{f.minX, f.minY} - a.surroundFrame.center()) / surroundSize;
     const Vec2 holeMax = (Vec2{f.maxX, f.maxY} - a.surroundFrame.center()) / surroundSize;
-    const Vec4 hole{holeMin, holeMax};
+    const art::Box hole{holeMin.x, holeMin.y, holeMax.x, holeMax.y};
     a.surroundMesh = assets.mesh(artKey("grid", 40, 24, hole), [&] { return art::makeGridMesh(40, 24, hole); });
     a.box = assets.mesh(artKey("box"), [] { return art::makeBoxMesh(); });
     return a;

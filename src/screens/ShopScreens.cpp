@@ -264,9 +264,9 @@ void buildShopTeamScreen(Engine& engine, GameAssets& assets) {
                              .position = {0, 50},
                              .size = kFlag,
                              .texture = flags[static_cast<std::size_t>(offer.id)]->texture});
-                       const Vec4 team = TeamsManager::getTeamSettings(offer.id);
-                       return ItemLook{art::teamInfo(offer.id).name,
-                                       fmt::format("power {}   time {}   aim {}", team.x, team.y, team.z)};
+                       const TeamRecord team = TeamsManager::getTeamSettings(offer.id);
+                       return ItemLook{art::teamInfo(offer.id).name, fmt::format("power {}   time {}   aim {}",
+                                                                                 team.power, team.timeValue, team.aim)};
                    }});
 }
 

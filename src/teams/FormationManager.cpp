@@ -23,12 +23,12 @@ Vec3 FormationManager::getPositionInFormation(int _formationIndex, int _UnitInde
     return {slot[0], slot[1] + yFixer, fixedZ};
 }
 
-Vec4 FormationManager::getFormationInfo(int _formationID) {
-    if (_formationID >= 0 && _formationID <= 2) return {100, 1, 0, 0};
+FormationInfo FormationManager::getFormationInfo(int _formationID) {
+    if (_formationID >= 0 && _formationID <= 2) return {100, true};
     // 1-4-0 and 1-1-1-1-1 are sold in the shop, at their first value.
-    if (_formationID == 3) return {200, 0, 0, 0};
-    if (_formationID == 4) return {300, 0, 0, 0};
-    return {300, 1, 0, 0};
+    if (_formationID == 3) return {200, false};
+    if (_formationID == 4) return {300, false};
+    return {300, true};
 }
 
 std::string FormationManager::getFormationString(int _formationID) {
@@ -42,7 +42,7 @@ std::string FormationManager::getFormationString(int _formationID) {
 }
 
 bool FormationManager::isUnlocked(const Preferences& prefs, int _formationID) {
-    return getFormationInfo(_formationID).y == 1.0f || prefs.getInt(keys::shopFormation(_formationID)) == 1;
+    return getFormationInfo(_formationID).free || prefs.getInt(keys::shopFormation(_formationID)) == 1;
 }
 
 } // namespace kd

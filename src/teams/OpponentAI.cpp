@@ -145,7 +145,7 @@ Routine OpponentAI::shoot() {
     engine().log(fmt::format("Y differential for shooter is: {}", yd));
     directionToTarget = aim - shooter;
 
-    const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).x;
+    const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power;
     Vec3 force = safeNormalize(directionToTarget) * shootPower * (power / 35.0f + 1.0f);
     if (glm::length(force) >= 40.0f) force *= 0.82f;
     if (GlobalGameManager::isPenaltyKick) {

@@ -64,7 +64,7 @@ void PlayerAI::init() {
     }
     if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, playerFlag);
 
-    if (GlobalGameManager::gameMode != 1) return;
+    if (GlobalGameManager::gameMode != GameMode::TwoPlayers) return;
     player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
     player2Flag = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
@@ -85,7 +85,7 @@ void PlayerAI::start() {
         startRoutine(goToPosition(playerTeam, GlobalGameManager::playerDestination, 1.0f));
     else
         startRoutine(changeFormation(playerTeam, playerFormation, 1.0f, 1));
-    if (GlobalGameManager::gameMode == 1) {
+    if (GlobalGameManager::gameMode == GameMode::TwoPlayers) {
         if (GlobalGameManager::isPenaltyKick)
             startRoutine(goToPosition(player2Team, GlobalGameManager::AIDestination, 1.0f));
         else

@@ -97,7 +97,7 @@ void forgetPull(playerController& c) {
 }
 
 // Record (power, time, aim, free) of the team stored under `flagKey`.
-Vec4 teamSettings(const Engine& engine, const char* flagKey) {
+TeamRecord teamSettings(const Engine& engine, const char* flagKey) {
     return TeamsManager::getTeamSettings(engine.prefs().getInt(flagKey));
 }
 
@@ -196,9 +196,9 @@ void playerController::onMouseUp() {
 
     Vec3 force = shootDirectionVector * pwr * -1.0f;
     if (GGM::playersTurn && isPlayer)
-        force *= teamSettings(engine(), keys::kPlayerFlag).x / kTeamPowerDivisor + 1.0f;
+        force *= teamSettings(engine(), keys::kPlayerFlag).power / kTeamPowerDivisor + 1.0f;
     else if (GGM::opponentsTurn && isPlayer2)
-        force *= teamSettings(engine(), keys::kPlayer2Flag).x / kTeamPowerDivisor + 1.0f;
+        force *= teamSettings(engine(), keys::kPlayer2Flag).power / kTeamPowerDivisor + 1.0f;
     if (glm::length(force) >= kStrongShot) force *= kStrongShotDamping;
     force /= kShotDivisor;
     const float strength = glm::length(force);
@@ -208,18 +208,18 @@ void playerController::onMouseUp() {
     if (auto* sound = engine().findObjectOfType<SoundManager>()) sound->OnShoot();
 
     const bool shot = strength > kPassLimit;
-    if (GGM::gameMode == 0) {
+    if (GGM::gameMode == GameMode::AgainstCpu) {
         ++(shot ? GGM::playerShoots : GGM::playerPasses);
-    } else if (GGM::gameMode == 1) {
+    } else if (GGM::gameMode == GameMode::TwoPlayers) {
         if (isPlayer) ++(shot ? GGM::playerShoots : GGM::playerPasses);
         if (isPlayer2) ++(shot ? GGM::opponentShoots : GGM::opponentPasses);
     }
 
     auto* controller = gameController->getComponent<GlobalGameManager>();
     if (!controller) return;
-    if (GGM::gameMode == 0)
+    if (GGM::gameMode == GameMode::AgainstCpu)
         startRoutine(controller->managePostShoot(tags::kPlayer));
-    else if (GGM::gameMode == 1)
+    else if (GGM::gameMode == GameMode::TwoPlayers)
         startRoutine(controller->managePostShoot(gameObject().tag()));
 }
 
@@ -257,7 +257,7 @@ void playerController::manageArrowTransform() {
         teamKey = keys::kPlayer2Flag;
     if (teamKey) {
         // The negative scale turns the arrow round: it points the way the unit will go.
-        const float length = teamSettings(engine(), teamKey).z / 2.5f + 1.5f;
+        const float length = teamSettings(engine(), teamKey).aim / 2.5f + 1.5f;
         aimArrow->transform().setLocalScale(Vec3{-length, -length, -0.01f});
     }
 

@@ -131,9 +131,11 @@ TEST_F(ConfigScreens, ArrowsTurnEveryListIntoARing) {
         case Shows::Team2: {
             const bool first = c.shows == Shows::Team1;
             EXPECT_EQ(spriteOf(first ? "p1Team" : "p2Team"), art::teamInfo(c.expected).name);
-            const Vec4 team = TeamsManager::getTeamSettings(c.expected);
-            EXPECT_FLOAT_EQ(engine->find(first ? "p1PowerBar" : "p2PowerBar")->transform().localScale().x, team.x / 10);
-            EXPECT_FLOAT_EQ(engine->find(first ? "p1TimeBar" : "p2TimeBar")->transform().localScale().x, team.y / 10);
+            const TeamRecord team = TeamsManager::getTeamSettings(c.expected);
+            EXPECT_FLOAT_EQ(engine->find(first ? "p1PowerBar" : "p2PowerBar")->transform().localScale().x,
+                            team.power / 10);
+            EXPECT_FLOAT_EQ(engine->find(first ? "p1TimeBar" : "p2TimeBar")->transform().localScale().x,
+                            team.timeValue / 10);
             break;
         }
         case Shows::Formation1:

@@ -29,7 +29,7 @@ TEST_F(MatchSetUp, AGameModeOtherThanZeroOrOneIsPlayedAgainstTheCpu) {
         SCOPED_TRACE(mode);
         store({{keys::kGameMode, mode}, {keys::kGameTime, 1}});
         GlobalGameManager& gm = restartMatch();
-        EXPECT_EQ(GGM::gameMode, 0);
+        EXPECT_EQ(GGM::gameMode, GameMode::AgainstCpu);
         EXPECT_EQ(activeWithTag("Player"), 5);
         EXPECT_EQ(activeWithTag("Player_2"), 0);
         EXPECT_EQ(activeWithTag("Opponent"), 5);

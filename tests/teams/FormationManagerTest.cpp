@@ -48,11 +48,11 @@ TEST(FormationTable, LabelsAndInfoFallBackForUnknownIds) {
     EXPECT_EQ(FormationManager::getFormationString(4), "1-1-1-1-1");
     EXPECT_EQ(FormationManager::getFormationString(7), "1-2-2");
     EXPECT_EQ(FormationManager::getFormationString(-1), "1-2-2");
-    EXPECT_EQ(FormationManager::getFormationInfo(2), Vec4(100, 1, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(3), Vec4(200, 0, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(4), Vec4(300, 0, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(9), Vec4(300, 1, 0, 0));
-    EXPECT_EQ(FormationManager::getFormationInfo(-2), Vec4(300, 1, 0, 0));
+    EXPECT_EQ(FormationManager::getFormationInfo(2), (FormationInfo{100, true}));
+    EXPECT_EQ(FormationManager::getFormationInfo(3), (FormationInfo{200, false}));
+    EXPECT_EQ(FormationManager::getFormationInfo(4), (FormationInfo{300, false}));
+    EXPECT_EQ(FormationManager::getFormationInfo(9), (FormationInfo{300, true}));
+    EXPECT_EQ(FormationManager::getFormationInfo(-2), (FormationInfo{300, true}));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
     }
     // Force of a shot of side 1's team `team` pulled `length` (up to the cap).
     static float shotForce(int team, float length) {
-        const float power = TeamsManager::getTeamSettings(team).x;
+        const float power = TeamsManager::getTeamSettings(team).power;
         return 9.0f * std::min(length, 3.0f) * (power / 35.0f + 1.0f) / 1.25f;
     }
 
