@@ -25,8 +25,6 @@ set(KD_FENCE_EXCEPTIONS
   "src/teams/OpponentAI.cpp > src/units/OpponentUnitController.h"
   "src/teams/PlayerAI.cpp > src/match/GlobalGameManager.h"
   "src/teams/PlayerAI.cpp > src/units/playerController.h"
-  # The sound manager plays the ground chosen on the configuration screen.
-  "src/presentation/SoundManager.cpp > src/frontend/ConfigController.h"
 )
 
 # Tests that reach past their folder's fence today, most of them to build the real screens and store
@@ -62,7 +60,6 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/match/StoppedPlayTest.cpp > tests/units/UnitsFixture.h"
   "tests/modes/TournamentFixture.h > src/art/TeamFlags.h"
   "tests/modes/TournamentFixture.h > tests/frontend/FrontendFixture.h"
-  "tests/presentation/SoundManagerTest.cpp > src/frontend/ConfigController.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/Screens.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/SoundManagerResource.h"
   "tests/teams/CpuTest.cpp > tests/match/MatchFixture.h"

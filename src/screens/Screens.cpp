@@ -3,7 +3,6 @@
 #include "ads/MainAdsController.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "frontend/ConfigController.h"
 #include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
@@ -34,7 +33,6 @@ void resetRunState() {
     OpponentAI::resetStatics();
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
-    ConfigController::resetStatics();
     PenaltyController::resetStatics();
     TournamentManager::resetStatics();
     IngameFormation::resetStatics();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ScreenNames.h"
+#include "screens/RunState.h"
 
 namespace kd {
 

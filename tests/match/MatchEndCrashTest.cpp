@@ -82,6 +82,7 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     store({{keys::kGameTime, 1}, {keys::kIsTournament, 1}});
     engine = std::make_unique<Engine>(
         EngineDef{.backend = backend.get(), .preferences = &pausing, .seed = 1, .echoLog = false});
+    startRun();
     registerGame(*engine, assets);
     GlobalGameManager& gm = startMatch();
     frames(1);

@@ -1,0 +1,9 @@
+#include "screens/RunState.h"
+
+#include "engine/Engine.h"
+
+namespace kd {
+
+void attachRunState(Engine& engine, RunState& run) { engine.attachRunState(run.config); }
+
+} // namespace kd
