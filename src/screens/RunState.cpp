@@ -4,6 +4,9 @@
 
 namespace kd {
 
-void attachRunState(Engine& engine, RunState& run) { engine.attachRunState(run.config); }
+void attachRunState(Engine& engine, RunState& run) {
+    engine.attachRunState(run.config);
+    engine.attachRunState(run.penalty);
+}
 
 } // namespace kd

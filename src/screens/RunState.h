@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
 
 namespace kd {
@@ -11,6 +12,7 @@ class Engine;
 // object.
 struct RunState {
     ConfigChoices config;
+    PenaltyCounters penalty;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

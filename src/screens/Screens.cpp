@@ -4,7 +4,6 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "match/GlobalGameManager.h"
-#include "modes/PenaltyController.h"
 #include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/AdsResource.h"
@@ -33,7 +32,6 @@ void resetRunState() {
     OpponentAI::resetStatics();
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
-    PenaltyController::resetStatics();
     TournamentManager::resetStatics();
     IngameFormation::resetStatics();
     MainAdsController::resetStatics();

@@ -258,7 +258,7 @@ TEST_F(Pause, RestartStartsTheMatchAfreshWithTimeAndSoundOn) {
         EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f);
         EXPECT_FLOAT_EQ(engine->listenerVolume(), 1.0f);
         if (screen == std::string(screens::kPenalty)) {
-            EXPECT_EQ(PenaltyController::penaltyRound, 1);
+            EXPECT_EQ(run.penalty.penaltyRound, 1);
         }
     }
 }
