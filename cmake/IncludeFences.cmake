@@ -15,9 +15,8 @@ set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation
 # down. Every entry names one file and the header it includes; take an entry out as soon as its
 # include goes, and the fence stops a new one from the same file as firmly as from any other.
 set(KD_FENCE_EXCEPTIONS
-  # The match manager closes the tournament's round, reads the shoot-out's counters...
+  # The match manager hands each shoot-out kick to the penalty controller...
   "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
-  "src/match/GlobalGameManager.cpp > src/modes/TournamentManager.h"
   # ...and hands the turn to the human side's discs through their class-wide flag.
   "src/match/GlobalGameManager.cpp > src/units/playerController.h"
   # The two sides' brains read the match state and move their own side's discs.
@@ -48,9 +47,6 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/frontend/MenuTest.cpp > src/economy/ShopCatalogue.h"
   "tests/frontend/MenuTest.cpp > src/screens/AlertResource.h"
   "tests/match/MatchEndCrashTest.cpp > src/platform/SqlitePreferences.h"
-  "tests/match/MatchFixture.h > src/frontend/ConfigController.h"
-  "tests/match/MatchFixture.h > src/modes/PenaltyController.h"
-  "tests/match/MatchFixture.h > src/modes/TournamentManager.h"
   "tests/match/MatchFixture.h > src/screens/GameScreen.h"
   "tests/match/MatchFixture.h > src/screens/Screens.h"
   "tests/match/MatchFixture.h > src/units/playerController.h"

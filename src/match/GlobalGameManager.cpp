@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
+#include "match/TournamentProgress.h"
 #include "modes/PenaltyController.h"
-#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
@@ -308,7 +308,7 @@ void GlobalGameManager::recordTournamentMatch(int result) {
     if (prefs.getInt(keys::kIsTournament) != 1) return;
     if (continueTournamentBtn) continueTournamentBtn->setActive(true);
     // A round counts once: a match played again after its end leaves the bracket as it is.
-    if (!TournamentManager::closeRound()) return;
+    if (!engine().runState<TournamentProgress>().closeRound()) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
     addToCounter(prefs, keys::kTorunamentLevel, 1);
 }

@@ -7,6 +7,7 @@ namespace kd {
 void attachRunState(Engine& engine, RunState& run) {
     engine.attachRunState(run.config);
     engine.attachRunState(run.penalty);
+    engine.attachRunState(run.tournament);
 }
 
 } // namespace kd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "match/TournamentProgress.h"
 #include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
 
@@ -13,6 +14,7 @@ class Engine;
 struct RunState {
     ConfigChoices config;
     PenaltyCounters penalty;
+    TournamentProgress tournament;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

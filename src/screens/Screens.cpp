@@ -4,7 +4,6 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "match/GlobalGameManager.h"
-#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
@@ -32,7 +31,6 @@ void resetRunState() {
     OpponentAI::resetStatics();
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
-    TournamentManager::resetStatics();
     IngameFormation::resetStatics();
     MainAdsController::resetStatics();
 }

@@ -89,7 +89,7 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     GGM::playerGoals = 3;
     GGM::gameIsFinished = true;
     // As the tournament's Start leaves it; each child ends the round on its own copy.
-    TournamentManager::roundOpen = true;
+    run.tournament.roundOpen = true;
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
