@@ -131,9 +131,9 @@ public:
     // What outlives a screen (the choices made on the team screen, the shoot-out's counts, …) lives in
     // plain objects that whoever starts the run owns: the program one set, each test fixture its own, so
     // a fresh run is a fresh set and nothing needs resetting. The run hands each part over once, before
-    // its first screen is built; a component asks for its part by type (in awake, and keeps the
-    // reference: the part outlives every screen of this engine). A part never handed over is a fault of
-    // the run's set-up and stops the program, naming the type.
+    // its first screen is built; a component asks for its part by type, and one that reads it every
+    // frame asks once, in awake, and keeps the reference (the part outlives every screen of this
+    // engine). A part never handed over is a fault of the run's set-up and stops the program, naming it.
     template <class Part> void attachRunState(Part& part) { runState_[std::type_index(typeid(Part))] = &part; }
     template <class Part> Part& runState() const {
         const auto found = runState_.find(std::type_index(typeid(Part)));
