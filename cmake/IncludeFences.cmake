@@ -15,10 +15,8 @@ set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation
 # down. Every entry names one file and the header it includes; take an entry out as soon as its
 # include goes, and the fence stops a new one from the same file as firmly as from any other.
 set(KD_FENCE_EXCEPTIONS
-  # The match manager hands each shoot-out kick to the penalty controller...
+  # The match manager hands each shoot-out kick to the penalty controller.
   "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
-  # ...and hands the turn to the human side's discs through their class-wide flag.
-  "src/match/GlobalGameManager.cpp > src/units/playerController.h"
   # The two sides' brains read the match state and move their own side's discs.
   "src/teams/OpponentAI.cpp > src/match/GlobalGameManager.h"
   "src/teams/OpponentAI.cpp > src/units/OpponentUnitController.h"

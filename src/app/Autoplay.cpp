@@ -11,7 +11,7 @@
 #include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
 #include "teams/TeamsManager.h"
-#include "units/playerController.h"
+#include "teams/TurnFlags.h"
 
 #include <fmt/format.h>
 
@@ -241,7 +241,7 @@ void Autoplay::onMatch(Engine& engine) {
         return;
     }
     if (engine.time().timeScale <= 0.0f) return;
-    const bool free = playerController::canShoot && !GGM::goalHappened && !GGM::shootHappened;
+    const bool free = engine.runState<TurnFlags>().canShoot && !GGM::goalHappened && !GGM::shootHappened;
     if (free && GGM::playersTurn)
         playTurn(engine, false);
     else if (free && GGM::opponentsTurn && GGM::gameMode == GameMode::TwoPlayers)

@@ -14,7 +14,7 @@
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "teams/TeamsManager.h"
-#include "units/playerController.h"
+#include "teams/TurnFlags.h"
 
 #include <fmt/format.h>
 
@@ -203,9 +203,10 @@ void GlobalGameManager::roundTurnManager() {
     const bool odd = round % 2 == 1;
     playersTurn = odd;
     opponentsTurn = !odd;
-    playerController::canShoot = odd;
-    OpponentAI::opponentCanShoot = !odd;
-    if (gameMode == GameMode::TwoPlayers) playerController::canShoot = true;
+    TurnFlags& turn = engine().runState<TurnFlags>();
+    turn.canShoot = odd;
+    turn.opponentCanShoot = !odd;
+    if (gameMode == GameMode::TwoPlayers) turn.canShoot = true;
 }
 
 GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {

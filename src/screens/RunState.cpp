@@ -8,6 +8,7 @@ void attachRunState(Engine& engine, RunState& run) {
     engine.attachRunState(run.config);
     engine.attachRunState(run.penalty);
     engine.attachRunState(run.tournament);
+    engine.attachRunState(run.turn);
 }
 
 } // namespace kd

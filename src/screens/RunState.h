@@ -3,6 +3,7 @@
 #include "match/TournamentProgress.h"
 #include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
+#include "teams/TurnFlags.h"
 
 namespace kd {
 
@@ -15,6 +16,7 @@ struct RunState {
     ConfigChoices config;
     PenaltyCounters penalty;
     TournamentProgress tournament;
+    TurnFlags turn;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

@@ -21,13 +21,11 @@
 #include "teams/IngameFormation.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
-#include "units/playerController.h"
 
 namespace kd {
 
 void resetRunState() {
     GlobalGameManager::resetStatics();
-    playerController::resetStatics();
     OpponentAI::resetStatics();
     PlayerAI::resetStatics();
     SoundManager::resetStatics();

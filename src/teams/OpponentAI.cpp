@@ -10,6 +10,7 @@
 #include "match/GlobalGameManager.h"
 #include "teams/TeamMoves.h"
 #include "teams/TeamsManager.h"
+#include "teams/TurnFlags.h"
 #include "units/OpponentUnitController.h"
 
 #include <fmt/format.h>
@@ -19,18 +20,15 @@
 namespace kd {
 
 std::vector<GameObject*> OpponentAI::myTeam;
-bool OpponentAI::opponentCanShoot = false;
 
-void OpponentAI::resetStatics() {
-    myTeam.clear();
-    opponentCanShoot = false;
-}
+void OpponentAI::resetStatics() { myTeam.clear(); }
 
 void OpponentAI::awake() {
     gameController = engine().requireWithTag(tags::kGameController);
     target = engine().requireWithTag(tags::kBall);
     PlayerBasketCenter = engine().requireWithTag(tags::kPlayerBasketCenter);
-    opponentCanShoot = true;
+    turn_ = &engine().runState<TurnFlags>();
+    turn_->opponentCanShoot = true;
     Preferences& prefs = engine().prefs();
     opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;
     myTeam = engine().findGameObjectsWithTag(tags::kOpponent);
@@ -59,8 +57,8 @@ void OpponentAI::start() {
 }
 
 void OpponentAI::update() {
-    if (GlobalGameManager::opponentsTurn && opponentCanShoot) {
-        opponentCanShoot = false;
+    if (GlobalGameManager::opponentsTurn && turn_->opponentCanShoot) {
+        turn_->opponentCanShoot = false;
         startRoutine(shoot());
     }
 }

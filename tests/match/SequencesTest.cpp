@@ -134,7 +134,7 @@ TEST_F(Sequences, AfterAGoalSideOneReturnsToItsStoredFormationReadThen) {
 
 TEST_F(Sequences, AfterAGoalTheCpuTakesUpOneOfTheFormations) {
     begin(0);
-    OpponentAI::opponentCanShoot = false; // keep the CPU from shooting while we watch
+    run.turn.opponentCanShoot = false; // keep the CPU from shooting while we watch
     goal("Player");
     runFor(2.0);
     std::vector<Vec2> spots;
