@@ -9,6 +9,7 @@ void attachRunState(Engine& engine, RunState& run) {
     engine.attachRunState(run.penalty);
     engine.attachRunState(run.tournament);
     engine.attachRunState(run.turn);
+    engine.attachRunState(run.formationRequest);
 }
 
 } // namespace kd

@@ -3,6 +3,7 @@
 #include "match/TournamentProgress.h"
 #include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
+#include "teams/FormationRequest.h"
 #include "teams/TurnFlags.h"
 
 namespace kd {
@@ -17,6 +18,7 @@ struct RunState {
     PenaltyCounters penalty;
     TournamentProgress tournament;
     TurnFlags turn;
+    FormationRequest formationRequest;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

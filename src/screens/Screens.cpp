@@ -18,7 +18,6 @@
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
-#include "teams/IngameFormation.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 
@@ -29,7 +28,6 @@ void resetRunState() {
     OpponentAI::resetStatics();
     PlayerAI::resetStatics();
     SoundManager::resetStatics();
-    IngameFormation::resetStatics();
     MainAdsController::resetStatics();
 }
 

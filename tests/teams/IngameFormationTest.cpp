@@ -143,7 +143,7 @@ TEST_F(Formations, ATapWhileNoSideIsNamedStoresNothing) {
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, 1}});
         press("p");
-        IngameFormation::formationChangeRequestID = request;
+        run.formationRequest.formationChangeRequestID = request;
         pause().formationPlane->setActive(true);
         frames(1);
         EXPECT_EQ(caption(), "(Player " + std::to_string(request) + ")");
