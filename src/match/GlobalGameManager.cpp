@@ -13,6 +13,7 @@
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamsManager.h"
 #include "teams/TurnFlags.h"
 
@@ -352,12 +353,13 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
         // The kick missed.
         recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
-        if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+        if (players)
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
         if (gameMode != GameMode::TwoPlayers && cpu)
-            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
         // A second player's disc takes the places the CPU's would.
         if (gameMode == GameMode::TwoPlayers && players)
-            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -391,21 +393,22 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     if (players) {
         if (!isPenaltyKick)
-            startRoutine(players->changeFormation(PlayerAI::playerTeam, prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
+            startRoutine(players->changeFormation(engine().runState<TeamLists>().playerTeam,
+                                                  prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
         else
-            startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
     }
     if (gameMode == GameMode::TwoPlayers) {
         if (players && !isPenaltyKick)
-            startRoutine(
-                players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+            startRoutine(players->changeFormation(engine().runState<TeamLists>().player2Team,
+                                                  prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
         else if (players)
-            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
     } else if (cpu) {
         if (!isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
         else
-            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
     }
 
     resetBall(ball, isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);

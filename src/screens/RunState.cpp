@@ -10,6 +10,7 @@ void attachRunState(Engine& engine, RunState& run) {
     engine.attachRunState(run.tournament);
     engine.attachRunState(run.turn);
     engine.attachRunState(run.formationRequest);
+    engine.attachRunState(run.teams);
 }
 
 } // namespace kd

@@ -4,6 +4,7 @@
 #include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
 #include "teams/FormationRequest.h"
+#include "teams/TeamLists.h"
 #include "teams/TurnFlags.h"
 
 namespace kd {
@@ -19,6 +20,7 @@ struct RunState {
     TournamentProgress tournament;
     TurnFlags turn;
     FormationRequest formationRequest;
+    TeamLists teams;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

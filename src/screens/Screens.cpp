@@ -18,15 +18,11 @@
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
-#include "teams/OpponentAI.h"
-#include "teams/PlayerAI.h"
 
 namespace kd {
 
 void resetRunState() {
     GlobalGameManager::resetStatics();
-    OpponentAI::resetStatics();
-    PlayerAI::resetStatics();
     SoundManager::resetStatics();
     MainAdsController::resetStatics();
 }

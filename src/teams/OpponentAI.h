@@ -10,6 +10,7 @@
 
 namespace kd {
 
+struct TeamLists;
 struct TurnFlags;
 
 class GameObject;
@@ -19,9 +20,6 @@ class GameObject;
 class OpponentAI : public Component {
 public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
-
-    static std::vector<GameObject*> myTeam; // the CPU's units, slot order
-    static void resetStatics();
 
     GameObject* target = nullptr;             // "ball"
     GameObject* PlayerBasketCenter = nullptr; // "PlayerBasketCenter": side 1's goal
@@ -57,7 +55,8 @@ public:
     static Vec3 safeNormalize(const Vec3& v);
 
 private:
-    TurnFlags* turn_ = nullptr; // the run's, from awake on
+    TurnFlags* turn_ = nullptr;  // the run's, from awake on
+    TeamLists* teams_ = nullptr; // the run's, from awake on
 };
 
 } // namespace kd

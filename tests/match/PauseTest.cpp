@@ -328,7 +328,7 @@ protected:
         resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kMusicPref, 1}}, 1.5);
-        const Vec3 unit = PlayerAI::playerTeam[3]->transform().position();
+        const Vec3 unit = run.teams.playerTeam[3]->transform().position();
         const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
         flick(unit, ball, 2.5f);
         EXPECT_TRUE(GGM::shootHappened);
