@@ -41,6 +41,7 @@ struct GameRun {
     Log backendLog;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SqlitePreferences> prefs;
+    RunState state;
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
@@ -54,6 +55,7 @@ struct GameRun {
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         resetRunState();
+        attachRunState(*engine, state);
         registerGame(*engine, benchAssets());
         engine->startOn(screen);
     }

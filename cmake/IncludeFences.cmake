@@ -15,18 +15,13 @@ set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation
 # down. Every entry names one file and the header it includes; take an entry out as soon as its
 # include goes, and the fence stops a new one from the same file as firmly as from any other.
 set(KD_FENCE_EXCEPTIONS
-  # The match manager closes the tournament's round, reads the shoot-out's counters...
+  # The match manager hands each shoot-out kick to the penalty controller.
   "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
-  "src/match/GlobalGameManager.cpp > src/modes/TournamentManager.h"
-  # ...and hands the turn to the human side's discs through their class-wide flag.
-  "src/match/GlobalGameManager.cpp > src/units/playerController.h"
   # The two sides' brains read the match state and move their own side's discs.
   "src/teams/OpponentAI.cpp > src/match/GlobalGameManager.h"
   "src/teams/OpponentAI.cpp > src/units/OpponentUnitController.h"
   "src/teams/PlayerAI.cpp > src/match/GlobalGameManager.h"
   "src/teams/PlayerAI.cpp > src/units/playerController.h"
-  # The sound manager plays the ground chosen on the configuration screen.
-  "src/presentation/SoundManager.cpp > src/frontend/ConfigController.h"
 )
 
 # Tests that reach past their folder's fence today, most of them to build the real screens and store
@@ -50,9 +45,6 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/frontend/MenuTest.cpp > src/economy/ShopCatalogue.h"
   "tests/frontend/MenuTest.cpp > src/screens/AlertResource.h"
   "tests/match/MatchEndCrashTest.cpp > src/platform/SqlitePreferences.h"
-  "tests/match/MatchFixture.h > src/frontend/ConfigController.h"
-  "tests/match/MatchFixture.h > src/modes/PenaltyController.h"
-  "tests/match/MatchFixture.h > src/modes/TournamentManager.h"
   "tests/match/MatchFixture.h > src/screens/GameScreen.h"
   "tests/match/MatchFixture.h > src/screens/Screens.h"
   "tests/match/MatchFixture.h > src/units/playerController.h"
@@ -62,7 +54,6 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/match/StoppedPlayTest.cpp > tests/units/UnitsFixture.h"
   "tests/modes/TournamentFixture.h > src/art/TeamFlags.h"
   "tests/modes/TournamentFixture.h > tests/frontend/FrontendFixture.h"
-  "tests/presentation/SoundManagerTest.cpp > src/frontend/ConfigController.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/Screens.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/SoundManagerResource.h"
   "tests/teams/CpuTest.cpp > tests/match/MatchFixture.h"

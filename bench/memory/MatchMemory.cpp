@@ -33,9 +33,11 @@ int main(int argc, char** argv) {
         prefs->setInt(keys::kGameTime, 1);
         LocalDeviceServices device(
             DeviceServicesDef{.offline = true, .fixedUtcSeconds = 1798020000, .open = {}, .log = {}});
+        RunState run; // outlives the engine
         Engine engine(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         resetRunState();
+        attachRunState(engine, run);
         registerGame(engine, assets);
         engine.startOn(screens::kGame);
         while (frames < kFrameCap && !(frames % 60 == 0 && engine.log().contains("GAME IS FINISHED."))) {

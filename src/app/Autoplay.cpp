@@ -11,7 +11,7 @@
 #include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
 #include "teams/TeamsManager.h"
-#include "units/playerController.h"
+#include "teams/TurnFlags.h"
 
 #include <fmt/format.h>
 
@@ -178,15 +178,16 @@ void Autoplay::onTeams(Engine& engine) {
     const bool tournament = config->isTournamentMode == 1;
     const bool secondHuman =
         !tournament && gameModeFromStored(engine.prefs().getInt(keys::kGameMode)) == GameMode::TwoPlayers;
-    const int asked1 = options_.team1 ? *options_.team1 % count : ConfigController::p1TeamCounter;
-    const int asked2 = options_.team2 ? *options_.team2 % count : ConfigController::p2TeamCounter;
+    const ConfigChoices& choices = engine.runState<ConfigChoices>();
+    const int asked1 = options_.team1 ? *options_.team1 % count : choices.p1TeamCounter;
+    const int asked2 = options_.team2 ? *options_.team2 % count : choices.p2TeamCounter;
     const int want1 = playableTeam(engine, asked1, count, true);
     int want2 = asked2 == want1 ? (want1 + 1) % count : asked2;
     want2 = playableTeam(engine, want2, count, secondHuman);
     constexpr double kArrowGap = 0.25;
-    if (ConfigController::p1TeamCounter != want1)
+    if (choices.p1TeamCounter != want1)
         press(engine, "P1TeamRight", kArrowGap);
-    else if (!tournament && ConfigController::p2TeamCounter != want2)
+    else if (!tournament && choices.p2TeamCounter != want2)
         press(engine, "P2TeamRight", kArrowGap);
     else
         press(engine, "BtnStart");
@@ -240,7 +241,7 @@ void Autoplay::onMatch(Engine& engine) {
         return;
     }
     if (engine.time().timeScale <= 0.0f) return;
-    const bool free = playerController::canShoot && !GGM::goalHappened && !GGM::shootHappened;
+    const bool free = engine.runState<TurnFlags>().canShoot && !GGM::goalHappened && !GGM::shootHappened;
     if (free && GGM::playersTurn)
         playTurn(engine, false);
     else if (free && GGM::opponentsTurn && GGM::gameMode == GameMode::TwoPlayers)

@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "screens/RunState.h"
 #include "screens/Screens.h"
 
 #include <fmt/format.h>
@@ -109,6 +110,8 @@ private:
     std::unique_ptr<LocalDeviceServices> device_;
     // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
     GameAssets assets_;
+    // What the run keeps across screens; like the art, it outlives the engine whose components use it.
+    RunState run_;
     std::unique_ptr<Engine> engine_;
     LoadedAdSettings adSettings_;
     std::unique_ptr<SimulatedAds> ads_;
@@ -219,6 +222,7 @@ void Session::startEngine() {
     relay_.attach(log);
 
     resetRunState();
+    attachRunState(*engine_, run_);
     startAds();
     registerGame(*engine_, assets_, &ads_->services());
     const std::string screen = o_.screen.value_or(screens::kLoading);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Check.h"
 #include "core/DeviceServices.h"
 #include "core/Preferences.h"
 #include "engine/Backend.h"
@@ -17,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace kd {
@@ -124,6 +127,20 @@ public:
     // Topmost interactable button under a point, or null; with `within`, only buttons of that object's tree.
     Button* buttonAt(const Vec2& point, const GameObject* within = nullptr) const;
 
+    // --- run state -------------------------------------------------------------------------------
+    // What outlives a screen (the choices made on the team screen, the shoot-out's counts, …) lives in
+    // plain objects that whoever starts the run owns: the program one set, each test fixture its own, so
+    // a fresh run is a fresh set and nothing needs resetting. The run hands each part over once, before
+    // its first screen is built; a component asks for its part by type, and one that reads it every
+    // frame asks once, in awake, and keeps the reference (the part outlives every screen of this
+    // engine). A part never handed over is a fault of the run's set-up and stops the program, naming it.
+    template <class Part> void attachRunState(Part& part) { runState_[std::type_index(typeid(Part))] = &part; }
+    template <class Part> Part& runState() const {
+        const auto found = runState_.find(std::type_index(typeid(Part)));
+        require(found != runState_.end(), std::string("the run hands the engine no ") + typeid(Part).name());
+        return *static_cast<Part*>(found->second);
+    }
+
     // --- a full-screen cover (an ad over the whole screen) -------------------------------------------
     // While `layer` is up (alive and active), the screen under it stands still: no game time, physics,
     // starts, updates, routines or delayed calls, and none of its objects hears the pointer or a key.
@@ -214,6 +231,7 @@ private:
     static constexpr int kMaxForwards = 4;
     float listenerVolume_ = 1.0f;
     float bottomInset_ = 0.0f;
+    std::unordered_map<std::type_index, void*> runState_; // not owned
 };
 
 } // namespace kd

@@ -62,31 +62,18 @@ SoundManager* soundManager(Engine& engine) {
 
 } // namespace
 
-int ConfigController::p1TeamCounter = kStoredChoice;
-int ConfigController::p1FormationCounter = kStoredChoice;
-int ConfigController::p2TeamCounter = kStoredChoice;
-int ConfigController::p2FormationCounter = kStoredChoice;
-int ConfigController::selectedFieldIndex = 0;
-
-void ConfigController::resetStatics() {
-    p1TeamCounter = kStoredChoice;
-    p1FormationCounter = kStoredChoice;
-    p2TeamCounter = kStoredChoice;
-    p2FormationCounter = kStoredChoice;
-    selectedFieldIndex = 0;
-}
-
-void ConfigController::readStoredChoices(const Preferences& prefs, int teamCount, int formationCount) {
+void ConfigController::readStoredChoices(ConfigChoices& choices, const Preferences& prefs, int teamCount,
+                                         int formationCount) {
     const auto read = [&prefs](int& counter, const char* key, int count, int fallback) {
         if (counter != kStoredChoice) return;
         const int stored = prefs.hasKey(key) ? prefs.getInt(key) : fallback;
         counter = stored >= 0 && stored < count ? stored : fallback;
     };
     // A fresh store shows two different teams, so the first NEXT goes through.
-    read(p1TeamCounter, keys::kPlayerFlag, teamCount, 0);
-    read(p2TeamCounter, keys::kPlayer2Flag, teamCount, teamCount > 1 ? 1 : 0);
-    read(p1FormationCounter, keys::kPlayerFormation, formationCount, 0);
-    read(p2FormationCounter, keys::kPlayer2Formation, formationCount, 0);
+    read(choices.p1TeamCounter, keys::kPlayerFlag, teamCount, 0);
+    read(choices.p2TeamCounter, keys::kPlayer2Flag, teamCount, teamCount > 1 ? 1 : 0);
+    read(choices.p1FormationCounter, keys::kPlayerFormation, formationCount, 0);
+    read(choices.p2FormationCounter, keys::kPlayer2Formation, formationCount, 0);
 }
 
 bool ConfigController::forwardToTournament(Engine& engine) {
@@ -98,9 +85,11 @@ bool ConfigController::forwardToTournament(Engine& engine) {
 
 void ConfigController::awake() {
     Preferences& prefs = engine().prefs();
+    choices_ = &engine().runState<ConfigChoices>();
     timeCounter = 1;
     isTournamentMode = prefs.getInt(keys::kIsTournament);
-    readStoredChoices(prefs, static_cast<int>(availableTeams.size()), static_cast<int>(availableFormations.size()));
+    readStoredChoices(*choices_, prefs, static_cast<int>(availableTeams.size()),
+                      static_cast<int>(availableFormations.size()));
 
     if (isTournamentMode == 1) {
         if (forwardToTournament(engine())) return;
@@ -158,10 +147,22 @@ void ConfigController::RightGround() { stepGround(1); }
 
 ConfigController::SidePanel ConfigController::panel(Side side) {
     if (side == Side::One)
-        return {p1TeamCounter, p1FormationCounter, p1Team,           p1PowerBar,
-                p1TimeBar,     p1TeamLock,         p1FormationLabel, p1FormationLock};
-    return {p2TeamCounter, p2FormationCounter, p2Team,           p2PowerBar,
-            p2TimeBar,     p2TeamLock,         p2FormationLabel, p2FormationLock};
+        return {choices_->p1TeamCounter,
+                choices_->p1FormationCounter,
+                p1Team,
+                p1PowerBar,
+                p1TimeBar,
+                p1TeamLock,
+                p1FormationLabel,
+                p1FormationLock};
+    return {choices_->p2TeamCounter,
+            choices_->p2FormationCounter,
+            p2Team,
+            p2PowerBar,
+            p2TimeBar,
+            p2TeamLock,
+            p2FormationLabel,
+            p2FormationLock};
 }
 
 void ConfigController::stepTeam(Side side, int delta) {
@@ -182,19 +183,19 @@ void ConfigController::stepFormation(Side side, int delta) {
 
 void ConfigController::stepGround(int delta) {
     playTap();
-    selectedFieldIndex += delta;
+    choices_->selectedFieldIndex += delta;
     fixCounterLengths();
     showGround();
 }
 
 void ConfigController::fixCounterLengths() {
-    wrap(p1FormationCounter, availableFormations.size());
-    wrap(p1TeamCounter, availableTeams.size());
-    wrap(p2FormationCounter, availableFormations.size());
-    wrap(p2TeamCounter, availableTeams.size());
+    wrap(choices_->p1FormationCounter, availableFormations.size());
+    wrap(choices_->p1TeamCounter, availableTeams.size());
+    wrap(choices_->p2FormationCounter, availableFormations.size());
+    wrap(choices_->p2TeamCounter, availableTeams.size());
     // The time choice is no ring: its buttons pass 1 … availableTimes.size() and no arrow steps it, so it
     // stays the one whose highlight shows (wrapped like an index, the last choice would become 0).
-    wrap(selectedFieldIndex, availableFields.size());
+    wrap(choices_->selectedFieldIndex, availableFields.size());
 }
 
 // --- what the counters show --------------------------------------------------------------------------
@@ -219,8 +220,8 @@ void ConfigController::showFormation(int counter, GameObject* label, GameObject*
 }
 
 void ConfigController::showGround() {
-    showSprite(fieldIcon, entryAt(availableFields, selectedFieldIndex));
-    showSprite(NameIcon, entryAt(fieldNames, selectedFieldIndex));
+    showSprite(fieldIcon, entryAt(availableFields, choices_->selectedFieldIndex));
+    showSprite(NameIcon, entryAt(fieldNames, choices_->selectedFieldIndex));
 }
 
 void ConfigController::checkTeamLockState(GameObject* teamLock, int teamCounter) {
@@ -268,18 +269,19 @@ void ConfigController::BtnStart() {
     // that fits its mode.
     Preferences& prefs = engine().prefs();
     prefs.commitAsOne([&] {
-        prefs.setInt(keys::kPlayerFormation, p1FormationCounter);
-        prefs.setInt(keys::kPlayerFlag, p1TeamCounter);
-        prefs.setInt(keys::kPlayer2Formation, p2FormationCounter);
-        prefs.setInt(keys::kPlayer2Flag, p2TeamCounter);
-        prefs.setInt(keys::kOpponentFormation, p2FormationCounter);
-        prefs.setInt(keys::kOpponentFlag, p2TeamCounter);
+        prefs.setInt(keys::kPlayerFormation, choices_->p1FormationCounter);
+        prefs.setInt(keys::kPlayerFlag, choices_->p1TeamCounter);
+        prefs.setInt(keys::kPlayer2Formation, choices_->p2FormationCounter);
+        prefs.setInt(keys::kPlayer2Flag, choices_->p2TeamCounter);
+        prefs.setInt(keys::kOpponentFormation, choices_->p2FormationCounter);
+        prefs.setInt(keys::kOpponentFlag, choices_->p2TeamCounter);
         prefs.setInt(keys::kGameTime, timeCounter);
-        prefs.setInt(keys::kGameField, selectedFieldIndex);
+        prefs.setInt(keys::kGameField, choices_->selectedFieldIndex);
     });
     // From here the store holds the choices, and a paused match may change a formation there: the team
     // screen shows what is stored next.
-    p1TeamCounter = p1FormationCounter = p2TeamCounter = p2FormationCounter = kStoredChoice;
+    choices_->p1TeamCounter = choices_->p1FormationCounter = choices_->p2TeamCounter = choices_->p2FormationCounter =
+        kStoredChoice;
     engine().loadScene(isTournamentMode == 1 ? screens::kTournament : screens::kGame);
 }
 
@@ -313,8 +315,9 @@ std::string ConfigController::lockedChoice() const {
                    ? availableFormations[static_cast<std::size_t>(id)]
                    : std::string("This formation");
     };
-    for (const auto& [team, formation, human] : {std::tuple{p1TeamCounter, p1FormationCounter, true},
-                                                 std::tuple{p2TeamCounter, p2FormationCounter, secondHuman}}) {
+    for (const auto& [team, formation, human] :
+         {std::tuple{choices_->p1TeamCounter, choices_->p1FormationCounter, true},
+          std::tuple{choices_->p2TeamCounter, choices_->p2FormationCounter, secondHuman}}) {
         if (!human) continue;
         if (!TeamsManager::isUnlocked(prefs, team)) return lockedMessage(teamName(team));
         if (!FormationManager::isUnlocked(prefs, formation)) return lockedMessage(formationName(formation));

@@ -4,6 +4,7 @@
 #include "core/Side.h"
 #include "engine/Component.h"
 #include "engine/Render.h"
+#include "presentation/ConfigChoices.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ class Preferences;
 
 // Drives the team screen "Config-vx" and the ground screen "StadiumSelect". Each screen holds only the
 // objects it shows; every group of objects is skipped when its anchor is absent (null). The choices live
-// in class-wide counters, so they survive the move from one screen to the other and a later return; once
-// a match is set up they follow the store again, where a paused match may change a formation.
+// in the run's ConfigChoices, so they survive the move from one screen to the other and a later return;
+// once a match is set up they follow the store again, where a paused match may change a formation.
 class ConfigController : public Component {
 public:
     int isTournamentMode = 0;          // "IsTournament" as the screen was built; 1 = tournament
@@ -53,23 +54,12 @@ public:
     // The match-length choice stored as "GameTime"; 1 each time a screen is built.
     int timeCounter = 1;
 
-    // A team or formation counter that holds this follows the store: the side's stored choice is read
-    // into it when a configuration screen is next built.
-    static constexpr int kStoredChoice = -1;
-    // Chosen on the team screen, or read back from the store (see kStoredChoice).
-    static int p1TeamCounter;
-    static int p1FormationCounter;
-    static int p2TeamCounter;
-    static int p2FormationCounter;
-    // Ground id picked last; the sound manager follows it with the music.
-    static int selectedFieldIndex;
+    static constexpr int kStoredChoice = ConfigChoices::kStoredChoice;
 
-    // Restores the class-wide fields to their values at application start: the four side counters
-    // follow the store, the ground is 0.
-    static void resetStatics();
-    // Reads each side's stored team and formation into the counters that follow the store; a stored id
-    // outside 0 … count − 1 (or none) gives side 1 the first team and side 2 the second, and formation 0.
-    static void readStoredChoices(const Preferences& prefs, int teamCount, int formationCount);
+    // Reads each side's stored team and formation into the counters of `choices` that follow the store;
+    // a stored id outside 0 … count − 1 (or none) gives side 1 the first team and side 2 the second, and
+    // formation 0.
+    static void readStoredChoices(ConfigChoices& choices, const Preferences& prefs, int teamCount, int formationCount);
     // While a tournament is under way the configuration screens lead straight back to its bracket:
     // true when it is, with "Tournament-vx" asked for, so the caller builds nothing more.
     static bool forwardToTournament(Engine& engine);
@@ -104,6 +94,8 @@ public:
     void update() override;
 
 private:
+    ConfigChoices* choices_ = nullptr; // the run's, from awake on
+
     // What one side's selector panel is made of: the side's two counters and the objects that show them.
     struct SidePanel {
         int& teamCounter;

@@ -7,14 +7,15 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
+#include "match/TournamentProgress.h"
 #include "modes/PenaltyController.h"
-#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamsManager.h"
-#include "units/playerController.h"
+#include "teams/TurnFlags.h"
 
 #include <fmt/format.h>
 
@@ -203,9 +204,10 @@ void GlobalGameManager::roundTurnManager() {
     const bool odd = round % 2 == 1;
     playersTurn = odd;
     opponentsTurn = !odd;
-    playerController::canShoot = odd;
-    OpponentAI::opponentCanShoot = !odd;
-    if (gameMode == GameMode::TwoPlayers) playerController::canShoot = true;
+    TurnFlags& turn = engine().runState<TurnFlags>();
+    turn.canShoot = odd;
+    turn.opponentCanShoot = !odd;
+    if (gameMode == GameMode::TwoPlayers) turn.canShoot = true;
 }
 
 GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {
@@ -308,7 +310,7 @@ void GlobalGameManager::recordTournamentMatch(int result) {
     if (prefs.getInt(keys::kIsTournament) != 1) return;
     if (continueTournamentBtn) continueTournamentBtn->setActive(true);
     // A round counts once: a match played again after its end leaves the bracket as it is.
-    if (!TournamentManager::closeRound()) return;
+    if (!engine().runState<TournamentProgress>().closeRound()) return;
     prefs.setInt(keys::kTorunamentMatchResult, result);
     addToCounter(prefs, keys::kTorunamentLevel, 1);
 }
@@ -351,12 +353,13 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
         // The kick missed.
         recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
-        if (players) startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+        if (players)
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
         if (gameMode != GameMode::TwoPlayers && cpu)
-            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
         // A second player's disc takes the places the CPU's would.
         if (gameMode == GameMode::TwoPlayers && players)
-            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -390,21 +393,22 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     if (players) {
         if (!isPenaltyKick)
-            startRoutine(players->changeFormation(PlayerAI::playerTeam, prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
+            startRoutine(players->changeFormation(engine().runState<TeamLists>().playerTeam,
+                                                  prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
         else
-            startRoutine(players->goToPosition(PlayerAI::playerTeam, playerDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
     }
     if (gameMode == GameMode::TwoPlayers) {
         if (players && !isPenaltyKick)
-            startRoutine(
-                players->changeFormation(PlayerAI::player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+            startRoutine(players->changeFormation(engine().runState<TeamLists>().player2Team,
+                                                  prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
         else if (players)
-            startRoutine(players->goToPosition(PlayerAI::player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
     } else if (cpu) {
         if (!isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
         else
-            startRoutine(cpu->goToPosition(OpponentAI::myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
     }
 
     resetBall(ball, isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);

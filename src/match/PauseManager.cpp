@@ -4,6 +4,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "presentation/SoundManager.h"
+#include "teams/FormationRequest.h"
 #include "teams/IngameFormation.h"
 
 namespace kd {
@@ -136,7 +137,7 @@ void PauseManager::leaveFor(const std::string& screen) {
 
 void PauseManager::openFormations(Side side) {
     // The panel reads the side as its number, which it also shows and logs.
-    IngameFormation::formationChangeRequestID = static_cast<int>(side);
+    engine().runState<FormationRequest>().formationChangeRequestID = static_cast<int>(side);
     ensurePanels();
     // Opened afresh when it is up already, so the tick moves to the newly named side's formation.
     show(formationPlane, false);

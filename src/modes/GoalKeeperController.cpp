@@ -4,7 +4,7 @@
 #include "core/Tags.h"
 #include "engine/Engine.h"
 #include "match/GlobalGameManager.h"
-#include "modes/PenaltyController.h"
+#include "modes/PenaltyCounters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +40,7 @@ void GoalKeeperController::awake() {
     cam = engine().requireWithTag(tags::kMainCamera)->getComponent<Camera>();
     require(cam != nullptr, "the \"MainCamera\" object has no Camera");
     showOnceFlag = false;
+    counts_ = &engine().runState<PenaltyCounters>();
 }
 
 void GoalKeeperController::start() {
@@ -78,7 +79,7 @@ void GoalKeeperController::update() {
 
 void GoalKeeperController::checkIsGoalKeeper() {
     const GameObject& unit = gameObject();
-    if (PenaltyController::penaltyRound % 2 == 1)
+    if (counts_->penaltyRound % 2 == 1)
         isGoalkeeper = unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2);
     else
         isGoalkeeper = unit.compareTag(tags::kPlayer);

@@ -11,6 +11,7 @@
 namespace kd {
 
 class GameObject;
+struct PenaltyCounters;
 
 // A side's goalkeeper in the shoot-out, on the unit that keeps goal for that side. While its side is
 // not kicking, the CPU's (or second human's) keeper sweeps across the goal on its own, and side 1's
@@ -56,6 +57,7 @@ public:
     Routine dragGK();
 
 private:
+    const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
     Routine waitToMove();
     bool following_ = false;
 };

@@ -31,13 +31,14 @@ void showRing(const std::vector<GameObject*>& rings, int shown) {
 void PenaltyBoard::awake() {
     require(kickText && kickText->getComponent<Text>(), "the penalty board has no kick text");
     require(whoText && whoText->getComponent<Text>(), "the penalty board has no kicker text");
+    counts_ = &engine().runState<PenaltyCounters>();
 }
 
 // After the frame's records, so the board never lags the lamps.
 void PenaltyBoard::lateUpdate() {
-    showMisses(player1Misses, PenaltyController::p1ResultArray);
-    showMisses(player2Misses, PenaltyController::p2ResultArray);
-    const int round = PenaltyController::penaltyRound;
+    showMisses(player1Misses, counts_->p1ResultArray);
+    showMisses(player2Misses, counts_->p2ResultArray);
+    const int round = counts_->penaltyRound;
     const bool over = GGM::gameIsFinished || round > PenaltyController::kKicks;
     const bool side1Kicks = round % 2 == 1;
     // Kick k is side 1's ((k + 1) / 2)th or side 2's (k / 2)th.

@@ -7,6 +7,7 @@
 namespace kd {
 
 class GameObject;
+struct PenaltyCounters;
 
 // What the shoot-out's header tells the player beyond the lamps: which kick this is and who takes it,
 // a mark on each missed kick and a ring round the lamp of the kick being taken.
@@ -19,6 +20,9 @@ public:
 
     void awake() override;
     void lateUpdate() override;
+
+private:
+    const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
 };
 
 } // namespace kd

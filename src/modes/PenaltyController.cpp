@@ -8,16 +8,6 @@
 
 namespace kd {
 
-int PenaltyController::penaltyRound = 1;
-std::vector<int> PenaltyController::p1ResultArray;
-std::vector<int> PenaltyController::p2ResultArray;
-
-void PenaltyController::resetStatics() {
-    penaltyRound = 1;
-    p1ResultArray.clear();
-    p2ResultArray.clear();
-}
-
 namespace {
 
 BoxCollider* boxOf(GameObject* trigger, const char* which) {
@@ -34,9 +24,8 @@ void PenaltyController::awake() {
     playerGoalBox_ = boxOf(playerGoalTrigger, "playerGoalTrigger");
     opponentGoalBox_ = boxOf(opponentGoalTrigger, "opponentGoalTrigger");
 
-    penaltyRound = 1;
-    p1ResultArray.clear();
-    p2ResultArray.clear();
+    counts_ = &engine().runState<PenaltyCounters>();
+    *counts_ = PenaltyCounters{};
     for (std::size_t i = 0; i < player1Lights.size(); ++i) {
         player1Lights[i]->setActive(false);
         player2Lights[i]->setActive(false);
@@ -47,7 +36,7 @@ void PenaltyController::awake() {
 void PenaltyController::update() { switchGoalTriggers(); }
 
 void PenaltyController::switchGoalTriggers() {
-    const bool side1Kicks = penaltyRound % 2 == 1;
+    const bool side1Kicks = counts_->penaltyRound % 2 == 1;
     playerGoalBox_->setEnabled(!side1Kicks);
     opponentGoalBox_->setEnabled(side1Kicks);
 }
@@ -58,16 +47,16 @@ void PenaltyController::showLamps(const std::vector<int>& results, const std::ve
 }
 
 Routine PenaltyController::updateResultArray(std::string player, int result) {
-    ++penaltyRound;
-    engine().log("Penalty Round: " + std::to_string(penaltyRound));
+    ++counts_->penaltyRound;
+    engine().log("Penalty Round: " + std::to_string(counts_->penaltyRound));
     if (player == tags::kPlayer)
-        p1ResultArray.push_back(result);
+        counts_->p1ResultArray.push_back(result);
     else if (player == tags::kPlayer2 || player == tags::kOpponent)
-        p2ResultArray.push_back(result);
-    showLamps(p1ResultArray, player1Lights);
-    showLamps(p2ResultArray, player2Lights);
+        counts_->p2ResultArray.push_back(result);
+    showLamps(counts_->p1ResultArray, player1Lights);
+    showLamps(counts_->p2ResultArray, player2Lights);
 
-    if (penaltyRound <= kKicks) co_return;
+    if (counts_->penaltyRound <= kKicks) co_return;
     co_await waitSeconds(0.2f);
     // The match clock may have ended the match meanwhile; it ends once.
     if (GlobalGameManager::gameIsFinished) co_return;

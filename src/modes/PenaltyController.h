@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "modes/PenaltyCounters.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +14,9 @@ class GameObject;
 
 // The shoot-out's bookkeeping, beside the match controller on the penalty screen: counts the kicks,
 // keeps each side's results and lights their lamps, and keeps only the goal trigger that the kicker
-// attacks live. Ten kicks, side 1 first; the tenth record ends the match.
+// attacks live. The counts live in the run's PenaltyCounters. Ten kicks, side 1 first; the tenth record ends the match.
 class PenaltyController : public Component {
 public:
-    // Number of the current kick, from 1: odd, side 1 kicks and side 2 keeps goal; even, the reverse.
-    static int penaltyRound;
-    static std::vector<int> p1ResultArray; // side 1's kicks in order: 1 goal, 0 no goal
-    static std::vector<int> p2ResultArray; // side 2's kicks (the CPU's or the second human's)
-    static void resetStatics();
-
     // Kicks after which the shoot-out is over.
     static constexpr int kKicks = 10;
 
@@ -38,6 +33,7 @@ public:
     Routine updateResultArray(std::string player, int result);
 
 private:
+    PenaltyCounters* counts_ = nullptr; // the run's, from awake on
     BoxCollider* playerGoalBox_ = nullptr;
     BoxCollider* opponentGoalBox_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "modes/TournamentBoard.h"
 
 #include "core/Check.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "modes/TournamentManager.h"
@@ -90,7 +91,7 @@ void TournamentBoard::dressPositions() {
 }
 
 void TournamentBoard::announce() {
-    const int level = TournamentManager::torunamentLevel;
+    const int level = engine().runState<TournamentProgress>().torunamentLevel;
     const Bracket bracket = bracketOf(*manager);
     const Sprite* human = flagAt(*bracket[0], 0);
     const auto round = static_cast<std::size_t>(level);

@@ -27,16 +27,6 @@ constexpr int kPoolTeams = 8;
 
 } // namespace
 
-int TournamentManager::torunamentLevel = 0;
-bool TournamentManager::roundOpen = false;
-
-void TournamentManager::resetStatics() {
-    torunamentLevel = 0;
-    roundOpen = false;
-}
-
-bool TournamentManager::closeRound() { return std::exchange(roundOpen, false); }
-
 // --- screen creation ---------------------------------------------------------------------------------
 
 void TournamentManager::awake() {
@@ -45,19 +35,21 @@ void TournamentManager::awake() {
     require(!availableFlags.empty(), "the tournament screen has no flags");
     engine().time().timeScale = 1.0f;
     engine().time().fixedDeltaTime = 0.02f;
+    progress_ = &engine().runState<TournamentProgress>();
 
-    torunamentLevel = engine().prefs().getInt(keys::kTorunamentLevel);
-    if (torunamentLevel < 0 || torunamentLevel > kLastLevel) {
+    progress_->torunamentLevel = engine().prefs().getInt(keys::kTorunamentLevel);
+    if (progress_->torunamentLevel < 0 || progress_->torunamentLevel > kLastLevel) {
         // A level no tournament reaches: the stored bracket cannot be trusted, so a fresh one starts.
-        engine().log("tournament: stored level " + std::to_string(torunamentLevel) + " is out of range; new draw");
-        torunamentLevel = 0;
+        engine().log("tournament: stored level " + std::to_string(progress_->torunamentLevel) +
+                     " is out of range; new draw");
+        progress_->torunamentLevel = 0;
     } else if (const std::string broken = unreadableBracketKey(); !broken.empty()) {
         // Shown as it is, the bracket would be filled with the first team (and the human would meet it).
-        engine().log("tournament: stored bracket at level " + std::to_string(torunamentLevel) + " has " + broken +
-                     "; new draw");
-        torunamentLevel = 0;
+        engine().log("tournament: stored bracket at level " + std::to_string(progress_->torunamentLevel) + " has " +
+                     broken + "; new draw");
+        progress_->torunamentLevel = 0;
     }
-    switch (torunamentLevel) {
+    switch (progress_->torunamentLevel) {
     case 0:
         // A fresh draw replaces whatever bracket was stored, all at once.
         engine().prefs().commitAsOne([this] {
@@ -84,7 +76,7 @@ std::string TournamentManager::unreadableBracketKey() const {
     };
     for (const Column& column : {Column{keys::tournamentTeams, kEntrants, 1}, Column{keys::winnersLevelA, 4, 2},
                                  Column{keys::winnersLevelB, 2, kLastLevel}}) {
-        if (torunamentLevel < column.fromLevel) break;
+        if (progress_->torunamentLevel < column.fromLevel) break;
         for (int i = 0; i < column.count; ++i) {
             const std::string key = column.key(i);
             if (!prefs.hasKey(key)) return "no " + key;
@@ -216,13 +208,13 @@ void TournamentManager::Leave() {
 void TournamentManager::processStart() {
     Preferences& prefs = engine().prefs();
     const bool won = prefs.getInt(keys::kTorunamentMatchResult) == 1;
-    if (torunamentLevel > 0 && !won) {
+    if (progress_->torunamentLevel > 0 && !won) {
         // The human is out.
         resetTournamentSettings();
         engine().loadScene(screens::kMenu);
         return;
     }
-    if (torunamentLevel >= kLastLevel) {
+    if (progress_->torunamentLevel >= kLastLevel) {
         // The champion's prize and the end of the tournament are one event, so it is paid once.
         prefs.commitAsOne([&] {
             addToCounter(prefs, keys::kPlayerMoney, kChampionsPrize);
@@ -237,13 +229,13 @@ void TournamentManager::processStart() {
         {keys::winnersLevelA(0), keys::winnersLevelA(1)},
         {keys::winnersLevelB(0), keys::winnersLevelB(1)},
     };
-    const auto& [human, opponent] = match[torunamentLevel];
+    const auto& [human, opponent] = match[progress_->torunamentLevel];
     prefs.commitAsOne([&] {
         prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
         prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
         prefs.setInt(keys::kGameMode, storedValue(GameMode::AgainstCpu));
     });
-    roundOpen = true;
+    progress_->roundOpen = true;
     engine().loadScene(screens::kGame);
 }
 
@@ -259,7 +251,7 @@ void TournamentManager::update() {
 }
 
 void TournamentManager::AdvanceInTournament() {
-    if (torunamentLevel >= kLastLevel) return;
+    if (progress_->torunamentLevel >= kLastLevel) return;
     Input& input = engine().input();
     for (const auto& [key, result] : {std::pair{"w", 1}, std::pair{"l", 0}}) {
         if (!input.getKeyDown(key)) continue;

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "match/TournamentProgress.h"
 
 #include <functional>
 #include <string>
@@ -18,21 +19,10 @@ class GameObject;
 // drawn at random. The bracket lives in the preferences store, so it outlasts the trips to the match
 // screen and a restart of the game; this component shows it as four columns of flags (entrants,
 // semi-finalists, finalists, champion), tosses coins for the pairings the human does not play, and opens
-// the human's next match, pays the champion's prize or closes the tournament.
+// the human's next match, pays the champion's prize or closes the tournament. The level it shows and
+// the round it opens are the run's TournamentProgress.
 class TournamentManager : public Component {
 public:
-    // "TorunamentLevel" as the screen was built: matches the human has played in this tournament, 0 … 3.
-    static int torunamentLevel;
-    // Whether the human's next match has been opened by Start and not yet counted by its match end. A
-    // match played again after its end (the result panel's Play again, the match's R key) finds it
-    // closed, so one round is never counted twice.
-    static bool roundOpen;
-    // Restores the class-wide fields to their values at application start.
-    static void resetStatics();
-    // Called by the match end of a tournament match: true (and the round closed) when this match is the
-    // round Start opened, false when the round has already been counted.
-    static bool closeRound();
-
     LazyList<SpritePtr> availableFlags; // by team id
     // The bracket's positions; each must carry an Image, disabled until its team is known.
     std::vector<GameObject*> LevelATeams; // 8 entrants
@@ -73,6 +63,7 @@ public:
     void update() override;
 
 private:
+    TournamentProgress* progress_ = nullptr; // the run's, from awake on
     // The first key of the bracket that the stored level shows and that is absent or names no team, as
     // "no KEY" or "KEY = VALUE, no team"; "" when the whole bracket can be shown.
     std::string unreadableBracketKey() const;

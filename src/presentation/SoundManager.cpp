@@ -3,7 +3,7 @@
 #include "core/Check.h"
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
-#include "frontend/ConfigController.h"
+#include "presentation/ConfigChoices.h"
 
 namespace kd {
 
@@ -18,6 +18,7 @@ SoundManager& SoundManager::of(Engine& engine) {
 }
 
 void SoundManager::awake() {
+    choices_ = &engine().runState<ConfigChoices>();
     if (SoundInstance && SoundInstance != this) {
         // The manager of an earlier screen plays on; this copy goes before it ever starts.
         removing_ = true;
@@ -49,15 +50,15 @@ void SoundManager::update() {
         musicAudio->setVolume(kMusicVolume);
     else if (music == 0)
         musicAudio->setVolume(0.0f);
-    if (selectedFieldIndex != ConfigController::selectedFieldIndex) {
-        selectedFieldIndex = ConfigController::selectedFieldIndex;
+    if (selectedFieldIndex != choices_->selectedFieldIndex) {
+        selectedFieldIndex = choices_->selectedFieldIndex;
         musicSetup();
     }
 }
 
 void SoundManager::musicSetup() {
     if (musicClip.empty() || !musicAudio) return;
-    const int ground = ConfigController::selectedFieldIndex;
+    const int ground = choices_->selectedFieldIndex;
     // A ground id from the store that has no music keeps what plays now.
     if (ground < 0 || ground >= static_cast<int>(musicClip.size())) return;
     musicAudio->clip = musicClip[static_cast<std::size_t>(ground)];

@@ -11,6 +11,7 @@ namespace kd {
 class Engine;
 class GameObject;
 class Preferences;
+struct ConfigChoices;
 
 // Plays the music of the chosen ground and every short sound event outside the shop. One manager lives
 // for the whole run: it is kept alive across screens and a copy that comes with a later screen removes
@@ -72,6 +73,7 @@ public:
     static constexpr float kMusicVolume = 0.6f;
 
 private:
+    const ConfigChoices* choices_ = nullptr; // the run's, from awake on
     void playRandom(const std::vector<AudioClipPtr>& clips);
     bool removing_ = false;
 };

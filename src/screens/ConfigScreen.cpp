@@ -274,9 +274,9 @@ void buildConfigScreen(Engine& engine, GameAssets& assets) {
     config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.0f}, {0.0f, 104.0f}, {320, 84}), "NEXT");
 }
 
-void prepareConfigArt(GameAssets& assets) {
+void prepareConfigArt(GameAssets& assets, const ConfigChoices& choices) {
     config::prepareHeader(assets);
-    assets.prepare([p1 = ConfigController::p1TeamCounter, p2 = ConfigController::p2TeamCounter](GameAssets& a) {
+    assets.prepare([p1 = choices.p1TeamCounter, p2 = choices.p2TeamCounter](GameAssets& a) {
         for (const int side : {1, 2}) config::cardPanel(a, panelName(side), kPanelSize);
         for (const float size : {kTeamLock, kFormationLock}) lockIcon(a, size);
         const LazyList<SpritePtr> flags = config::lists(a, kFlagSize).teams;

@@ -108,10 +108,11 @@ void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     // the screens a player meets next, the menu first.
     prepareMenuArt(assets);
     // The flags the team screen will open on are the stored choices.
-    ConfigController::readStoredChoices(engine.prefs(), art::teamCount(), FormationManager::formations);
-    prepareConfigArt(assets);
+    ConfigController::readStoredChoices(engine.runState<ConfigChoices>(), engine.prefs(), art::teamCount(),
+                                        FormationManager::formations);
+    prepareConfigArt(assets, engine.runState<ConfigChoices>());
     prepareSettingsArt(assets);
-    config::prepareGround(assets, ConfigController::selectedFieldIndex);
+    config::prepareGround(assets, engine.runState<ConfigChoices>().selectedFieldIndex);
 }
 
 } // namespace kd

@@ -3,10 +3,7 @@
 #include "ads/MainAdsController.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "frontend/ConfigController.h"
 #include "match/GlobalGameManager.h"
-#include "modes/PenaltyController.h"
-#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
@@ -21,23 +18,12 @@
 #include "screens/SoundManagerResource.h"
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
-#include "teams/IngameFormation.h"
-#include "teams/OpponentAI.h"
-#include "teams/PlayerAI.h"
-#include "units/playerController.h"
 
 namespace kd {
 
 void resetRunState() {
     GlobalGameManager::resetStatics();
-    playerController::resetStatics();
-    OpponentAI::resetStatics();
-    PlayerAI::resetStatics();
     SoundManager::resetStatics();
-    ConfigController::resetStatics();
-    PenaltyController::resetStatics();
-    TournamentManager::resetStatics();
-    IngameFormation::resetStatics();
     MainAdsController::resetStatics();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ScreenNames.h"
+#include "screens/RunState.h"
 
 namespace kd {
 
@@ -14,9 +15,9 @@ struct AdServices;
 // outlive the engine); without it the screens have none.
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads = nullptr);
 
-// Puts every class-wide field of the game's components back to its start value: a fresh run of the
-// application. The program calls it before its first screen is built, and tests before and after each
-// case. A class with class-wide fields gets its reset listed here.
+// Puts the class-wide fields still left in the game's components back to their start values. The program
+// calls it before its first screen is built, and tests before and after each case. New state that
+// outlives a screen goes in a part of RunState instead, never in a class-wide field.
 void resetRunState();
 
 } // namespace kd

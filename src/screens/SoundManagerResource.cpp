@@ -4,7 +4,7 @@
 #include "art/MatchSounds.h"
 #include "art/SoundArt.h"
 #include "engine/Engine.h"
-#include "frontend/ConfigController.h"
+#include "presentation/ConfigChoices.h"
 #include "presentation/SoundManager.h"
 
 #include <string>
@@ -30,7 +30,7 @@ std::vector<AudioClipPtr> variants(GameAssets& assets, const std::string& name, 
 void registerSoundManager(Engine& engine, GameAssets& assets) {
     engine.registerResource(resources::kSoundManager, [&assets](Engine& e) {
         // The music the manager starts with is made by the library's worker while the effects are made here.
-        assets.prepare([ground = ConfigController::selectedFieldIndex](GameAssets& a) {
+        assets.prepare([ground = e.runState<ConfigChoices>().selectedFieldIndex](GameAssets& a) {
             const LazyList<AudioClipPtr> music = a.groundMusic();
             if (ground >= 0 && ground < static_cast<int>(music.size())) music[static_cast<std::size_t>(ground)];
         });

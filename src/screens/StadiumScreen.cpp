@@ -66,7 +66,9 @@ void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, Confi
     caption->upperCase = true;
 
     // A ground just shown may be the one played on: its match art is made ahead.
-    const auto prepareMatch = [&assets] { prepareGameArt(assets, ConfigController::selectedFieldIndex); };
+    const auto prepareMatch = [&assets, &choices = engine.runState<ConfigChoices>()] {
+        prepareGameArt(assets, choices.selectedFieldIndex);
+    };
     const Vec2 arrow{84.0f, 84.0f};
     config::arrowButton(engine, assets, canvas,
                         {.name = "LeftGround",
@@ -162,7 +164,7 @@ void buildStadiumScreen(Engine& engine, GameAssets& assets) {
     addMatchLength(engine, assets, canvas, controller);
     config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.5f}, {kColumnAt.x, kRowY + 3.0f}, {340, 88}),
                            "START");
-    prepareGameArt(assets, ConfigController::selectedFieldIndex);
+    prepareGameArt(assets, engine.runState<ConfigChoices>().selectedFieldIndex);
 }
 
 } // namespace kd

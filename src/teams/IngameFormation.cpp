@@ -8,6 +8,7 @@
 #include "presentation/AlertPopup.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
+#include "teams/FormationRequest.h"
 
 #include <fmt/format.h>
 
@@ -21,13 +22,10 @@ constexpr float kAlertSeconds = 2.0f;
 
 } // namespace
 
-int IngameFormation::formationChangeRequestID = 0;
-
-void IngameFormation::resetStatics() { formationChangeRequestID = 0; }
-
 std::string IngameFormation::buttonName(int formationID) { return fmt::format("BtnFormation-{:02}", formationID + 1); }
 
 void IngameFormation::onEnable() {
+    request_ = &engine().runState<FormationRequest>();
     pressSeen_ = false;
     openedOnFrame_ = engine().time().frameCount;
     fetchFormations();
@@ -40,7 +38,7 @@ void IngameFormation::update() {
     if (alert_ && (alertLeft_ -= engine().time().unscaledDeltaTime) <= 0.0f) closeAlert();
     touchManager();
     if (auto* caption = requestByLabel->getComponent<TextMesh>())
-        caption->text = "(Player " + std::to_string(formationChangeRequestID) + ")";
+        caption->text = "(Player " + std::to_string(request_->formationChangeRequestID) + ")";
 }
 
 void IngameFormation::fetchFormations() {
@@ -49,7 +47,7 @@ void IngameFormation::fetchFormations() {
     const Preferences& prefs = engine().prefs();
     player1Formation = prefs.getInt(keys::kPlayerFormation);
     player2Formation = prefs.getInt(keys::kPlayer2Formation);
-    engine().log("formationChangeRequestID: " + std::to_string(formationChangeRequestID));
+    engine().log("formationChangeRequestID: " + std::to_string(request_->formationChangeRequestID));
     engine().log("player1FormationID: " + std::to_string(player1Formation) +
                  " | player2FormationID: " + std::to_string(player2Formation));
 
@@ -60,9 +58,9 @@ void IngameFormation::fetchFormations() {
     }
 
     // A stored id the panel has no button for (a damaged store) shows the tick on the first one.
-    if (formationChangeRequestID == 2)
+    if (request_->formationChangeRequestID == 2)
         moveTickToPosition(entryOrFirst(availableFormationButtons, player2Formation)->transform().position());
-    else if (formationChangeRequestID == 1)
+    else if (request_->formationChangeRequestID == 1)
         moveTickToPosition(entryOrFirst(availableFormationButtons, player1Formation)->transform().position());
 }
 
@@ -103,13 +101,14 @@ void IngameFormation::moveTickToPosition(Vec3 newPos) {
 }
 
 void IngameFormation::saveNewFormationSetting(int newFormationID) {
-    const char* key = formationChangeRequestID == 1   ? keys::kPlayerFormation
-                      : formationChangeRequestID == 2 ? keys::kPlayer2Formation
-                                                      : nullptr;
+    const char* key = request_->formationChangeRequestID == 1   ? keys::kPlayerFormation
+                      : request_->formationChangeRequestID == 2 ? keys::kPlayer2Formation
+                                                                : nullptr;
     // With no side named nothing is stored, and the log does not say otherwise.
     if (!key) return;
     engine().prefs().setInt(key, newFormationID);
-    engine().log("New formation setting has been saved for Player " + std::to_string(formationChangeRequestID) +
+    engine().log("New formation setting has been saved for Player " +
+                 std::to_string(request_->formationChangeRequestID) +
                  " | Formation ID: " + std::to_string(newFormationID));
 }
 

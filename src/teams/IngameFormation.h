@@ -13,18 +13,15 @@
 namespace kd {
 
 class GameObject;
+struct FormationRequest;
 
 // The formation panel of a paused match: five formation buttons, a tick on the requesting side's
 // formation and a caption naming the side. A tap on a button stores that formation for the side at
 // once; the team takes it at its next line-up (after the next goal, or at the next match). Only human
-// sides are edited here, and a locked formation (neither free nor bought) cannot be chosen.
+// sides are edited here, and a locked formation (neither free nor bought) cannot be chosen. The side
+// edited is the run's FormationRequest.
 class IngameFormation : public Component {
 public:
-    // The side being edited: 1 = side 1, 2 = the second human, anything else = none (taps store
-    // nothing). Set by the pause menu before it opens the panel; kept between openings.
-    static int formationChangeRequestID;
-    static void resetStatics();
-
     // "BtnFormation-01" … "BtnFormation-05" for formation ids 0 … 4.
     static std::string buttonName(int formationID);
 
@@ -60,6 +57,7 @@ public:
     void update() override;
 
 private:
+    const FormationRequest* request_ = nullptr; // the run's, from onEnable on
     bool isLocked(int formationID) const;
     void sayLocked(int formationID);
     void closeAlert();

@@ -8,8 +8,10 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "match/GlobalGameManager.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamMoves.h"
 #include "teams/TeamsManager.h"
+#include "teams/TurnFlags.h"
 #include "units/OpponentUnitController.h"
 
 #include <fmt/format.h>
@@ -18,27 +20,21 @@
 
 namespace kd {
 
-std::vector<GameObject*> OpponentAI::myTeam;
-bool OpponentAI::opponentCanShoot = false;
-
-void OpponentAI::resetStatics() {
-    myTeam.clear();
-    opponentCanShoot = false;
-}
-
 void OpponentAI::awake() {
     gameController = engine().requireWithTag(tags::kGameController);
     target = engine().requireWithTag(tags::kBall);
     PlayerBasketCenter = engine().requireWithTag(tags::kPlayerBasketCenter);
-    opponentCanShoot = true;
+    turn_ = &engine().runState<TurnFlags>();
+    teams_ = &engine().runState<TeamLists>();
+    turn_->opponentCanShoot = true;
     Preferences& prefs = engine().prefs();
     opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;
-    myTeam = engine().findGameObjectsWithTag(tags::kOpponent);
+    teams_->myTeam = engine().findGameObjectsWithTag(tags::kOpponent);
 
     const int flag = prefs.getInt(keys::kOpponentFlag);
     auto* gm = gameController->getComponent<GlobalGameManager>();
-    for (std::size_t i = 0; i < myTeam.size(); ++i) {
-        GameObject* unit = myTeam[i];
+    for (std::size_t i = 0; i < teams_->myTeam.size(); ++i) {
+        GameObject* unit = teams_->myTeam[i];
         unit->setName("Opponent-Player-" + std::to_string(i + 1));
         if (auto* ouc = unit->getComponent<OpponentUnitController>()) ouc->unitIndex = static_cast<int>(i) + 1;
         if (auto* look = unit->getComponent<MeshRenderer>(); look && !availableFlags.empty())
@@ -55,20 +51,22 @@ void OpponentAI::start() {
     if (!GlobalGameManager::isPenaltyKick)
         startRoutine(changeFormation(opponentFormation, 1.0f));
     else
-        startRoutine(goToPosition(myTeam, GlobalGameManager::AIDestination, 1.0f));
+        startRoutine(goToPosition(teams_->myTeam, GlobalGameManager::AIDestination, 1.0f));
 }
 
 void OpponentAI::update() {
-    if (GlobalGameManager::opponentsTurn && opponentCanShoot) {
-        opponentCanShoot = false;
+    if (GlobalGameManager::opponentsTurn && turn_->opponentCanShoot) {
+        turn_->opponentCanShoot = false;
         startRoutine(shoot());
     }
 }
 
-void OpponentAI::onDestroy() { myTeam.clear(); }
+void OpponentAI::onDestroy() {
+    if (teams_) teams_->myTeam.clear();
+}
 
 Routine OpponentAI::changeFormation(int _formationIndex, float _speed) {
-    return moves::formation(engine(), myTeam, _formationIndex, _speed, -1.0f, moves::Start::Local);
+    return moves::formation(engine(), teams_->myTeam, _formationIndex, _speed, -1.0f, moves::Start::Local);
 }
 
 Routine OpponentAI::goToPosition(std::vector<GameObject*> unit, Vec3 pos, float _speed) {
@@ -79,7 +77,7 @@ GameObject* OpponentAI::chooseShooter() {
     const Vec3 ball = target->transform().localPosition();
     GameObject* best = nullptr;
     float bestDistance = 1000.0f;
-    for (GameObject* unit : myTeam) {
+    for (GameObject* unit : teams_->myTeam) {
         const Vec3 at = unit->transform().localPosition();
         if (!(at.y > ball.y + 1.5f)) continue;
         const float d = glm::distance(at, ball);
@@ -89,8 +87,10 @@ GameObject* OpponentAI::chooseShooter() {
             best = unit;
         }
     }
-    if (!best && !myTeam.empty())
-        best = myTeam[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myTeam.size())))];
+    if (!best && !teams_->myTeam.empty())
+        best =
+            teams_
+                ->myTeam[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(teams_->myTeam.size())))];
     return best;
 }
 

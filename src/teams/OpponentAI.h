@@ -10,6 +10,9 @@
 
 namespace kd {
 
+struct TeamLists;
+struct TurnFlags;
+
 class GameObject;
 
 // The CPU side: lines up its team, and on each of its turns waits, picks a shooter, aims beside the
@@ -17,11 +20,6 @@ class GameObject;
 class OpponentAI : public Component {
 public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
-
-    static std::vector<GameObject*> myTeam; // the CPU's units, slot order
-    // The CPU may start a shot. Written by the turn manager, cleared when a shot starts.
-    static bool opponentCanShoot;
-    static void resetStatics();
 
     GameObject* target = nullptr;             // "ball"
     GameObject* PlayerBasketCenter = nullptr; // "PlayerBasketCenter": side 1's goal
@@ -55,6 +53,10 @@ public:
                             float& yd);
     // Unit vector, or zero for a vector shorter than 1e-5.
     static Vec3 safeNormalize(const Vec3& v);
+
+private:
+    TurnFlags* turn_ = nullptr;  // the run's, from awake on
+    TeamLists* teams_ = nullptr; // the run's, from awake on
 };
 
 } // namespace kd

@@ -7,26 +7,11 @@
 #include "engine/UI.h"
 #include "match/GlobalGameManager.h"
 #include "teams/FormationManager.h"
+#include "teams/TeamLists.h"
 #include "teams/TeamMoves.h"
 #include "units/playerController.h"
 
 namespace kd {
-
-std::vector<GameObject*> PlayerAI::playerTeam;
-int PlayerAI::playerFormation = 0;
-int PlayerAI::playerFlag = 0;
-std::vector<GameObject*> PlayerAI::player2Team;
-int PlayerAI::player2Formation = 0;
-int PlayerAI::player2Flag = 1;
-
-void PlayerAI::resetStatics() {
-    playerTeam.clear();
-    playerFormation = 0;
-    playerFlag = 0;
-    player2Team.clear();
-    player2Formation = 0;
-    player2Flag = 1;
-}
 
 namespace {
 
@@ -50,53 +35,55 @@ void showInHud(const GlobalGameManager& gm, Image* flagImage, std::string& name,
 } // namespace
 
 void PlayerAI::init() {
+    teams_ = &engine().runState<TeamLists>();
     Preferences& prefs = engine().prefs();
-    playerFormation = prefs.hasKey(keys::kPlayerFormation) ? prefs.getInt(keys::kPlayerFormation) : 0;
-    playerFlag = prefs.getInt(keys::kPlayerFlag);
-    playerTeam = engine().findGameObjectsWithTag(tags::kPlayer);
+    teams_->playerFormation = prefs.hasKey(keys::kPlayerFormation) ? prefs.getInt(keys::kPlayerFormation) : 0;
+    teams_->playerFlag = prefs.getInt(keys::kPlayerFlag);
+    teams_->playerTeam = engine().findGameObjectsWithTag(tags::kPlayer);
 
     auto* gm = engine().findWithTag(tags::kGameController)->getComponent<GlobalGameManager>();
-    for (std::size_t i = 0; i < playerTeam.size(); ++i) {
-        GameObject* unit = playerTeam[i];
+    for (std::size_t i = 0; i < teams_->playerTeam.size(); ++i) {
+        GameObject* unit = teams_->playerTeam[i];
         unit->setName("PlayerUnit-" + std::to_string(i + 1));
         number(unit, static_cast<int>(i) + 1);
-        dress(unit, availableFlags, playerFlag);
+        dress(unit, availableFlags, teams_->playerFlag);
     }
-    if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, playerFlag);
+    if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, teams_->playerFlag);
 
     if (GlobalGameManager::gameMode != GameMode::TwoPlayers) return;
-    player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
-    player2Flag = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
-    player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
-    for (std::size_t j = 0; j < player2Team.size(); ++j) {
-        GameObject* unit = player2Team[j];
+    teams_->player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
+    teams_->player2Flag = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
+    teams_->player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
+    for (std::size_t j = 0; j < teams_->player2Team.size(); ++j) {
+        GameObject* unit = teams_->player2Team[j];
         unit->setName("Player2Unit-" + std::to_string(j + 1));
         number(unit, static_cast<int>(j) + 1);
-        dress(unit, player2Flags.empty() ? availableFlags : player2Flags, player2Flag);
+        dress(unit, player2Flags.empty() ? availableFlags : player2Flags, teams_->player2Flag);
     }
     // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
     // controller switched it off.
-    if (gm) showInHud(*gm, gm->OpponentFlag, GlobalGameManager::player2Name, player2Flag);
+    if (gm) showInHud(*gm, gm->OpponentFlag, GlobalGameManager::player2Name, teams_->player2Flag);
 }
 
 void PlayerAI::start() {
     init();
     if (GlobalGameManager::isPenaltyKick)
-        startRoutine(goToPosition(playerTeam, GlobalGameManager::playerDestination, 1.0f));
+        startRoutine(goToPosition(teams_->playerTeam, GlobalGameManager::playerDestination, 1.0f));
     else
-        startRoutine(changeFormation(playerTeam, playerFormation, 1.0f, 1));
+        startRoutine(changeFormation(teams_->playerTeam, teams_->playerFormation, 1.0f, 1));
     if (GlobalGameManager::gameMode == GameMode::TwoPlayers) {
         if (GlobalGameManager::isPenaltyKick)
-            startRoutine(goToPosition(player2Team, GlobalGameManager::AIDestination, 1.0f));
+            startRoutine(goToPosition(teams_->player2Team, GlobalGameManager::AIDestination, 1.0f));
         else
-            startRoutine(changeFormation(player2Team, player2Formation, 1.0f, -1));
+            startRoutine(changeFormation(teams_->player2Team, teams_->player2Formation, 1.0f, -1));
     }
 }
 
 void PlayerAI::onDestroy() {
     // The lists outlive the screen; leave no pointers to its objects behind.
-    playerTeam.clear();
-    player2Team.clear();
+    if (!teams_) return;
+    teams_->playerTeam.clear();
+    teams_->player2Team.clear();
 }
 
 Routine PlayerAI::changeFormation(std::vector<GameObject*> _team, int _formationIndex, float _speed, int _dir) {

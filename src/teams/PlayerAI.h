@@ -10,6 +10,8 @@
 
 namespace kd {
 
+struct TeamLists;
+
 class GameObject;
 
 // Lines up the human teams: collects, names, numbers and dresses side 1's units (and the second
@@ -20,14 +22,6 @@ public:
     LazyList<TexturePtr> availableFlags; // unit texture per team id
     LazyList<TexturePtr> player2Flags;   // the second human's, per team id, in side 2's colour
 
-    static std::vector<GameObject*> playerTeam; // side 1's units, slot order
-    static int playerFormation;
-    static int playerFlag;
-    static std::vector<GameObject*> player2Team; // the second human's units, slot order
-    static int player2Formation;
-    static int player2Flag;
-    static void resetStatics();
-
     void init();
     void start() override;
     void onDestroy() override;
@@ -36,6 +30,9 @@ public:
     Routine changeFormation(std::vector<GameObject*> _team, int _formationIndex, float _speed, int _dir);
     // Glides the first unit of `unit` to `pos` (its own depth kept) in 1 / `_speed` seconds.
     Routine goToPosition(std::vector<GameObject*> unit, Vec3 pos, float _speed);
+
+private:
+    TeamLists* teams_ = nullptr; // the run's, from init on
 };
 
 } // namespace kd

@@ -9,6 +9,7 @@
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/TeamsManager.h"
+#include "teams/TurnFlags.h"
 #include "units/mouseFollow.h"
 
 #include <fmt/format.h>
@@ -18,10 +19,6 @@
 #include <string>
 
 namespace kd {
-
-bool playerController::canShoot = false;
-
-void playerController::resetStatics() { canShoot = false; }
 
 namespace {
 
@@ -118,11 +115,12 @@ void playerController::awake() {
     aimArrowBody = e.requireWithTag(tags::kAimArrowBody);
     aimPivot = e.requireWithTag(tags::kAimPivot);
     follower_ = helperBegin->getComponent<mouseFollow>();
+    turn_ = &e.runState<TurnFlags>();
 
     pwr = 0.1f;
     currentDistance = 0.0f;
     shootDirectionVector = Vec3{0.0f};
-    canShoot = true;
+    turn_->canShoot = true;
     hideArrows(*this);
 }
 
@@ -142,7 +140,7 @@ void playerController::onMouseDrag() {
         cancelPull();
         return;
     }
-    if (!canShoot || !mayAim(gameObject())) return;
+    if (!turn_->canShoot || !mayAim(gameObject())) return;
     measurePull();
 }
 
@@ -181,7 +179,7 @@ void playerController::onMouseUp() {
         return;
     }
     // Where the finger lifts is part of the pull, also when it moved since the last drag step.
-    if (canShoot) measurePull();
+    if (turn_->canShoot) measurePull();
     const bool isPlayer = gameObject().compareTag(tags::kPlayer);
     const bool isPlayer2 = gameObject().compareTag(tags::kPlayer2);
     engine().log(fmt::format("currentDistance: {}", currentDistance));
@@ -189,9 +187,9 @@ void playerController::onMouseUp() {
         hideArrows(*this);
         return;
     }
-    if (!canShoot) return;
+    if (!turn_->canShoot) return;
 
-    canShoot = false;
+    turn_->canShoot = false;
     hideArrows(*this);
 
     Vec3 force = shootDirectionVector * pwr * -1.0f;

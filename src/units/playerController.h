@@ -5,6 +5,8 @@
 
 namespace kd {
 
+struct TurnFlags;
+
 class GameObject;
 class mouseFollow;
 
@@ -13,11 +15,6 @@ class mouseFollow;
 // opposite to the drag and hands over to the match controller's shot sequence.
 class playerController : public Component {
 public:
-    // A human unit may start a shot. Written by the turn manager, cleared by a shot; one flag for all.
-    static bool canShoot;
-    // Restores the class-wide fields to their values at application start.
-    static void resetStatics();
-
     int unitIndex = 0;                     // 1-based slot in its team, set by the line-up
     GameObject* selectionCircle = nullptr; // this unit's ring, set by the layout
     GameObject* helperBegin = nullptr;     // "mouseHelperBegin": the pointer follower
@@ -45,6 +42,7 @@ public:
     void manageArrowTransform();
 
 private:
+    TurnFlags* turn_ = nullptr; // the run's, from awake on; a shot starts only while turn_->canShoot
     // Measures the pull from where the pointer is this frame and shows it.
     void measurePull();
     // Drops the pull of this press: nothing shows and its release shoots nothing.

@@ -57,6 +57,7 @@ protected:
         resetRunState();
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
+        EngineFixture::startRun();
         ads = std::make_unique<SimulatedAds>(*engine, assets,
                                              SimulatedAdsDef{.mode = mode, .settings = settings, .seed = 1});
         registerGame(*engine, assets, &ads->services());

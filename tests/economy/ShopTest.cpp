@@ -167,7 +167,7 @@ TEST_F(Shop, HeldFingerIsNoTapTheReleaseIs) {
 TEST_F(Shop, BoughtTeamIsUnlockedOnTheTeamScreen) {
     const ShopOffer& offer = teamOffer(1);
     store({{keys::kPlayerMoney, 1000}});
-    ConfigController::p1TeamCounter = offer.id;
+    run.config.p1TeamCounter = offer.id;
     open(screens::kConfig);
     frames(1);
     EXPECT_TRUE(engine->findAny("p1TeamLock")->activeSelf());

@@ -39,9 +39,11 @@ std::string shotOf(const std::string& screen, bool rectangles) {
     prefs->setInt(keys::kGameTime, 1);
     LocalDeviceServices device(
         DeviceServicesDef{.offline = true, .fixedUtcSeconds = 1798020000, .open = {}, .log = {}});
+    RunState run; // outlives the engine
     auto engine = std::make_unique<Engine>(EngineDef{
         .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
     resetRunState();
+    attachRunState(*engine, run);
     registerGame(*engine, sharedAssets.library());
     EXPECT_TRUE(engine->startOn(screen));
     for (int i = 0; i < kFrames; ++i) engine->frame(true);

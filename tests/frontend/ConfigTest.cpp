@@ -93,7 +93,7 @@ enum class Shows { Team1, Team2, Formation1, Formation2, Ground };
 struct ArrowCase {
     const char* screen;
     const char* button;
-    int* counter;
+    int ConfigChoices::*counter;
     int start;
     int expected;
     Shows shows;
@@ -104,28 +104,29 @@ TEST_F(ConfigScreens, ArrowsTurnEveryListIntoARing) {
     const int lastFormation = FormationManager::formations - 1;
     const int lastGround = art::groundCount() - 1;
     const ArrowCase cases[] = {
-        {kTeamScreen, "P1TeamLeft", &CC::p1TeamCounter, 0, lastTeam, Shows::Team1},
-        {kTeamScreen, "P1TeamRight", &CC::p1TeamCounter, lastTeam, 0, Shows::Team1},
-        {kTeamScreen, "P1TeamRight", &CC::p1TeamCounter, lastTeam - 1, lastTeam, Shows::Team1},
-        {kTeamScreen, "P2TeamLeft", &CC::p2TeamCounter, 0, lastTeam, Shows::Team2},
-        {kTeamScreen, "P2TeamRight", &CC::p2TeamCounter, lastTeam, 0, Shows::Team2},
-        {kTeamScreen, "P1LeftFormation", &CC::p1FormationCounter, 0, lastFormation, Shows::Formation1},
-        {kTeamScreen, "P1RightFormation", &CC::p1FormationCounter, lastFormation, 0, Shows::Formation1},
-        {kTeamScreen, "P2LeftFormation", &CC::p2FormationCounter, 0, lastFormation, Shows::Formation2},
-        {kTeamScreen, "P2RightFormation", &CC::p2FormationCounter, lastFormation, 0, Shows::Formation2},
-        {kTeamScreen, "P2RightFormation", &CC::p2FormationCounter, lastFormation - 1, lastFormation, Shows::Formation2},
-        {kTeamScreen, "P2LeftFormation", &CC::p2FormationCounter, 1, 0, Shows::Formation2},
-        {kGroundScreen, "LeftGround", &CC::selectedFieldIndex, 0, lastGround, Shows::Ground},
-        {kGroundScreen, "RightGround", &CC::selectedFieldIndex, lastGround, 0, Shows::Ground},
-        {kGroundScreen, "RightGround", &CC::selectedFieldIndex, lastGround - 1, lastGround, Shows::Ground},
+        {kTeamScreen, "P1TeamLeft", &ConfigChoices::p1TeamCounter, 0, lastTeam, Shows::Team1},
+        {kTeamScreen, "P1TeamRight", &ConfigChoices::p1TeamCounter, lastTeam, 0, Shows::Team1},
+        {kTeamScreen, "P1TeamRight", &ConfigChoices::p1TeamCounter, lastTeam - 1, lastTeam, Shows::Team1},
+        {kTeamScreen, "P2TeamLeft", &ConfigChoices::p2TeamCounter, 0, lastTeam, Shows::Team2},
+        {kTeamScreen, "P2TeamRight", &ConfigChoices::p2TeamCounter, lastTeam, 0, Shows::Team2},
+        {kTeamScreen, "P1LeftFormation", &ConfigChoices::p1FormationCounter, 0, lastFormation, Shows::Formation1},
+        {kTeamScreen, "P1RightFormation", &ConfigChoices::p1FormationCounter, lastFormation, 0, Shows::Formation1},
+        {kTeamScreen, "P2LeftFormation", &ConfigChoices::p2FormationCounter, 0, lastFormation, Shows::Formation2},
+        {kTeamScreen, "P2RightFormation", &ConfigChoices::p2FormationCounter, lastFormation, 0, Shows::Formation2},
+        {kTeamScreen, "P2RightFormation", &ConfigChoices::p2FormationCounter, lastFormation - 1, lastFormation,
+         Shows::Formation2},
+        {kTeamScreen, "P2LeftFormation", &ConfigChoices::p2FormationCounter, 1, 0, Shows::Formation2},
+        {kGroundScreen, "LeftGround", &ConfigChoices::selectedFieldIndex, 0, lastGround, Shows::Ground},
+        {kGroundScreen, "RightGround", &ConfigChoices::selectedFieldIndex, lastGround, 0, Shows::Ground},
+        {kGroundScreen, "RightGround", &ConfigChoices::selectedFieldIndex, lastGround - 1, lastGround, Shows::Ground},
     };
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.start));
-        CC::resetStatics();
-        *c.counter = c.start;
+        run.config = ConfigChoices{};
+        run.config.*c.counter = c.start;
         reopen(c.screen);
         click(c.button);
-        EXPECT_EQ(*c.counter, c.expected);
+        EXPECT_EQ(run.config.*c.counter, c.expected);
         switch (c.shows) {
         case Shows::Team1:
         case Shows::Team2: {
@@ -178,7 +179,7 @@ TEST_F(ConfigScreens, AGroundArrowLeavesTheChosenMatchLengthAsItIs) {
 
 TEST_F(ConfigScreens, StartRefusesTheSameTeamOnBothSidesAndStoresNothing) {
     prefs->setInt(keys::kSoundPref, 1);
-    CC::p1TeamCounter = CC::p2TeamCounter = 2;
+    run.config.p1TeamCounter = run.config.p2TeamCounter = 2;
     open(kTeamScreen);
     frames(1);
     EXPECT_EQ(startAlpha(), 0.5f);
@@ -228,11 +229,11 @@ TEST_F(ConfigScreens, StartOnTheGroundScreenStoresTheChoicesAndOpensTheMatch) {
         SCOPED_TRACE(std::string("time button ") + (c.timeButton ? c.timeButton : "none"));
         restart();
         prefs->setInt(keys::kIsTournament, c.tournament);
-        CC::p1TeamCounter = 6;
-        CC::p1FormationCounter = 2;
-        CC::p2TeamCounter = 9;
-        CC::p2FormationCounter = 4;
-        CC::selectedFieldIndex = 3;
+        run.config.p1TeamCounter = 6;
+        run.config.p1FormationCounter = 2;
+        run.config.p2TeamCounter = 9;
+        run.config.p2FormationCounter = 4;
+        run.config.selectedFieldIndex = 3;
         open(kGroundScreen);
         if (c.timeButton) click(c.timeButton);
         click("BtnStart");
@@ -282,10 +283,10 @@ TEST_F(ConfigScreens, NextAndStartRefuseAHumanSidesTeamOrFormationUntilItIsBough
             prefs->setInt(keys::kGameMode, c.gameMode);
             prefs->setInt(keys::kIsTournament, c.tournament);
             if (c.bought) prefs->setInt(c.bought, 1);
-            CC::p1TeamCounter = c.team1;
-            CC::p1FormationCounter = c.formation1;
-            CC::p2TeamCounter = c.team2;
-            CC::p2FormationCounter = c.formation2;
+            run.config.p1TeamCounter = c.team1;
+            run.config.p1FormationCounter = c.formation1;
+            run.config.p2TeamCounter = c.team2;
+            run.config.p2FormationCounter = c.formation2;
             open(screen);
             frames(1);
             click("BtnStart");
@@ -386,12 +387,12 @@ TEST_F(ConfigScreens, ATournamentUnderWayGoesStraightBackToItsBracket) {
 
 TEST_F(ConfigScreens, ANewTournamentChoosesSideOneOnlyAndAllowsTheSameTeam) {
     prefs->setInt(keys::kIsTournament, 1);
-    CC::p1TeamCounter = CC::p2TeamCounter = 3;
+    run.config.p1TeamCounter = run.config.p2TeamCounter = 3;
     open(kTeamScreen);
     frames(1);
     EXPECT_FALSE(engine->findAny("p2TeamSel")->activeSelf());
     EXPECT_EQ(engine->find("p1TeamSel")->getComponent<RectTransform>()->anchoredPosition, (Vec2{0.0f, 200.0f}));
-    EXPECT_EQ(CC::p1TeamCounter, CC::p2TeamCounter);
+    EXPECT_EQ(run.config.p1TeamCounter, run.config.p2TeamCounter);
     EXPECT_EQ(startAlpha(), 1.0f);
     click("BtnStart");
     EXPECT_EQ(engine->activeSceneName(), kGroundScreen);
@@ -456,7 +457,7 @@ TEST_F(ConfigScreens, ChoicesOutliveTheScreensButTheMatchLengthStartsAgain) {
     EXPECT_EQ(spriteOf("p1Team"), art::teamInfo(2).name);
     EXPECT_EQ(textOf("p2FormationLabel"), FormationManager::getFormationString(1));
     EXPECT_EQ(controller().timeCounter, 1);
-    EXPECT_EQ(CC::selectedFieldIndex, 1);
+    EXPECT_EQ(run.config.selectedFieldIndex, 1);
 }
 
 TEST_F(ConfigScreens, TheCoinButtonOpensTheCoinPacks) {

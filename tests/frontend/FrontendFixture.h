@@ -96,6 +96,7 @@ protected:
                                                     .device = &device,
                                                     .seed = seed,
                                                     .echoLog = false});
+        startRun();
         registerGame(*engine, assets);
     }
 

@@ -24,7 +24,7 @@ class OneCommit : public FrontendFixture, public ::testing::WithParamInterface<E
 TEST_P(OneCommit, EveryKeyOfTheEventGoesInOneCommit) {
     const EventCase& c = GetParam();
     // Two different teams, so the ground screen's Start is allowed.
-    ConfigController::p2TeamCounter = 1;
+    run.config.p2TeamCounter = 1;
     if (c.button) store({{keys::kDefaultPref, 1}});
     open(c.screen);
     frames(1);

@@ -27,7 +27,7 @@ TEST_F(MatchEndCounters, AWinAtTheTopOfTheRangeHoldsEveryCounterThere) {
         frames(1);
         GGM::playerGoals = 3;
         GGM::gameIsFinished = true;
-        TournamentManager::roundOpen = true; // as the tournament's Start leaves it
+        run.tournament.roundOpen = true; // as the tournament's Start leaves it
         gm.manageGameFinishState();
         EXPECT_EQ(prefs->getInt(keys::kPlayerWins), start.wins == INT32_MAX ? INT32_MAX : near + 1);
         EXPECT_EQ(prefs->getInt(keys::kPlayerMoney), INT32_MAX);

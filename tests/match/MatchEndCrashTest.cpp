@@ -82,13 +82,14 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     store({{keys::kGameTime, 1}, {keys::kIsTournament, 1}});
     engine = std::make_unique<Engine>(
         EngineDef{.backend = backend.get(), .preferences = &pausing, .seed = 1, .echoLog = false});
+    startRun();
     registerGame(*engine, assets);
     GlobalGameManager& gm = startMatch();
     frames(1);
     GGM::playerGoals = 3;
     GGM::gameIsFinished = true;
     // As the tournament's Start leaves it; each child ends the round on its own copy.
-    TournamentManager::roundOpen = true;
+    run.tournament.roundOpen = true;
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

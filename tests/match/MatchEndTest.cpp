@@ -96,7 +96,7 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
         resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kIsTournament, 1}, {keys::kTorunamentLevel, level}});
-        TournamentManager::roundOpen = true; // as the tournament's Start leaves it
+        run.tournament.roundOpen = true; // as the tournament's Start leaves it
         GGM::playerGoals = r[0];
         GGM::opponentGoals = r[1];
         GGM::gameIsFinished = true;

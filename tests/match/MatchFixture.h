@@ -4,10 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "engine/UI.h"
-#include "frontend/ConfigController.h"
 #include "match/GlobalGameManager.h"
-#include "modes/PenaltyController.h"
-#include "modes/TournamentManager.h"
 #include "presentation/SoundManager.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"

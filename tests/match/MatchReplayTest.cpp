@@ -18,7 +18,7 @@ protected:
         runFor(1.5);
         for (int turn = 0; turn < turns; ++turn) {
             const bool side1 = GGM::playersTurn;
-            const auto& team = side1 ? PlayerAI::playerTeam : PlayerAI::player2Team;
+            const auto& team = side1 ? run.teams.playerTeam : run.teams.player2Team;
             // The side to move flicks one of its units towards the ball.
             const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
             flick(team[static_cast<std::size_t>(turn % 5)]->transform().position(), ball, 2.5f);

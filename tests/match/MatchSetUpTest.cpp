@@ -115,8 +115,8 @@ TEST_F(MatchSetUp, ASecondMatchResetsTheScoreAndKeepsTheTuning) {
     EXPECT_EQ(GGM::round, 1);
     EXPECT_TRUE(GGM::playersTurn);
     EXPECT_FALSE(GGM::opponentsTurn);
-    EXPECT_TRUE(playerController::canShoot);
-    EXPECT_FALSE(OpponentAI::opponentCanShoot);
+    EXPECT_TRUE(run.turn.canShoot);
+    EXPECT_FALSE(run.turn.opponentCanShoot);
 }
 
 TEST_F(MatchSetUp, TheMatchStartsWithAWhistle) {

@@ -99,7 +99,7 @@ TEST_P(PauseKeysAndButtons, DoWhatTheyShouldPausedAndUnpaused) {
         // leave it.
         for (const char* held : {"p", "escape", "r"}) key(held, false);
         if (engine->findObjectOfType<PauseManager>()) pause().UnPauseGame();
-        IngameFormation::resetStatics();
+        run.formationRequest = FormationRequest{};
         open(screen, {{keys::kGameMode, row.gameMode}, {keys::kIsTournament, row.tournament}});
         if (row.pausedBefore) press("p");
         ASSERT_EQ(pause().isPaused, row.pausedBefore);
@@ -133,7 +133,7 @@ TEST_P(PauseKeysAndButtons, DoWhatTheyShouldPausedAndUnpaused) {
         EXPECT_FLOAT_EQ(dynamic_cast<ClockedAudio&>(engine->audio()).listenerVolume(), want.paused ? 0.0f : 1.0f);
         EXPECT_EQ(pm.pausePlane && pm.pausePlane->activeSelf(), want.paused);
         EXPECT_EQ(pm.formationPlane && pm.formationPlane->activeSelf(), want.formations);
-        EXPECT_EQ(IngameFormation::formationChangeRequestID, want.request);
+        EXPECT_EQ(run.formationRequest.formationChangeRequestID, want.request);
         // Hidden with their panel, the 3-D buttons cannot be tapped while the match runs.
         if (!want.paused) {
             EXPECT_FALSE(shown(PM::kResumeBtn));
@@ -258,7 +258,7 @@ TEST_F(Pause, RestartStartsTheMatchAfreshWithTimeAndSoundOn) {
         EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f);
         EXPECT_FLOAT_EQ(engine->listenerVolume(), 1.0f);
         if (screen == std::string(screens::kPenalty)) {
-            EXPECT_EQ(PenaltyController::penaltyRound, 1);
+            EXPECT_EQ(run.penalty.penaltyRound, 1);
         }
     }
 }
@@ -328,7 +328,7 @@ protected:
         resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kMusicPref, 1}}, 1.5);
-        const Vec3 unit = PlayerAI::playerTeam[3]->transform().position();
+        const Vec3 unit = run.teams.playerTeam[3]->transform().position();
         const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
         flick(unit, ball, 2.5f);
         EXPECT_TRUE(GGM::shootHappened);

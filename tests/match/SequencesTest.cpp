@@ -114,31 +114,31 @@ TEST_F(Sequences, TheEleventhGoalEndsTheMatch) {
 TEST_F(Sequences, AfterAGoalSideOneReturnsToItsStoredFormationReadThen) {
     begin(1);
     store({{keys::kPlayerFormation, 3}, {keys::kPlayer2Formation, 1}});
-    for (GameObject* unit : PlayerAI::playerTeam) unit->transform().setPosition({0.0f, 0.0f, -0.5f});
+    for (GameObject* unit : run.teams.playerTeam) unit->transform().setPosition({0.0f, 0.0f, -0.5f});
     goal("Opponent");
     runFor(1.0);
-    EXPECT_FALSE(PlayerAI::playerTeam[1]->getComponent<Collider>()->enabled()) << "gliding through the others";
+    EXPECT_FALSE(run.teams.playerTeam[1]->getComponent<Collider>()->enabled()) << "gliding through the others";
     runFor(0.8);
     for (int slot = 0; slot < 5; ++slot) {
         const Vec3 want = FormationManager::getPositionInFormation(3, slot);
-        const Vec3 at = PlayerAI::playerTeam[static_cast<std::size_t>(slot)]->transform().position();
+        const Vec3 at = run.teams.playerTeam[static_cast<std::size_t>(slot)]->transform().position();
         EXPECT_NEAR(at.x, want.x, 1e-3f);
         EXPECT_NEAR(at.y, want.y, 1e-3f);
         const Vec3 mirrored = FormationManager::getPositionInFormation(1, slot);
-        const Vec3 second = PlayerAI::player2Team[static_cast<std::size_t>(slot)]->transform().position();
+        const Vec3 second = run.teams.player2Team[static_cast<std::size_t>(slot)]->transform().position();
         EXPECT_NEAR(second.x, -mirrored.x, 1e-3f);
         EXPECT_NEAR(second.y, mirrored.y, 1e-3f);
     }
-    EXPECT_TRUE(PlayerAI::playerTeam[1]->getComponent<Collider>()->enabled());
+    EXPECT_TRUE(run.teams.playerTeam[1]->getComponent<Collider>()->enabled());
 }
 
 TEST_F(Sequences, AfterAGoalTheCpuTakesUpOneOfTheFormations) {
     begin(0);
-    OpponentAI::opponentCanShoot = false; // keep the CPU from shooting while we watch
+    run.turn.opponentCanShoot = false; // keep the CPU from shooting while we watch
     goal("Player");
     runFor(2.0);
     std::vector<Vec2> spots;
-    for (GameObject* unit : OpponentAI::myTeam) spots.push_back(Vec2(unit->transform().position()));
+    for (GameObject* unit : run.teams.myTeam) spots.push_back(Vec2(unit->transform().position()));
     bool matched = false;
     for (int f = 0; f < FormationManager::formations && !matched; ++f) {
         matched = true;

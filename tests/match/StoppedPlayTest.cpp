@@ -54,7 +54,7 @@ TEST_F(StoppedPlay, ACpuShotStillWaitingAtTheFinalWhistleIsDropped) {
     EXPECT_EQ(cpuShotsSince(atWhistle), 0);
     EXPECT_EQ(GGM::opponentPasses, passes);
     EXPECT_EQ(GGM::opponentShoots, shots);
-    for (GameObject* unit : OpponentAI::myTeam)
+    for (GameObject* unit : run.teams.myTeam)
         EXPECT_EQ(unit->getComponent<Rigidbody>()->velocity(), Vec3{0.0f}) << unit->name();
     const auto* summary = gm->gameStatusPlane->getComponent<GameSummaryManager>();
     EXPECT_EQ(textOf(summary->uiP2Pass), std::to_string(passes));

@@ -53,7 +53,7 @@ TEST_F(TurnsAndClocks, AShotClockThatRunsOutHandsTheTurnOver) {
     EXPECT_EQ(GGM::round, 2);
     EXPECT_FALSE(GGM::playersTurn);
     EXPECT_TRUE(GGM::opponentsTurn);
-    EXPECT_TRUE(OpponentAI::opponentCanShoot);
+    EXPECT_TRUE(run.turn.opponentCanShoot);
     EXPECT_GT(gm->p1TimeBarCurrentScale, 0.95f) << "both clocks full again";
 
     runFor(20.1);
@@ -95,11 +95,11 @@ TEST_F(TurnsAndClocks, ShotAndGoalSequencesHoldBothShotClocks) {
 
 TEST_F(TurnsAndClocks, InTwoPlayerModeEitherSideMayShootOnItsTurn) {
     begin({{keys::kGameMode, 1}});
-    EXPECT_TRUE(playerController::canShoot);
+    EXPECT_TRUE(run.turn.canShoot);
     gm->setNewRound(1);
     EXPECT_TRUE(GGM::opponentsTurn);
-    EXPECT_TRUE(playerController::canShoot);
-    EXPECT_TRUE(OpponentAI::opponentCanShoot);
+    EXPECT_TRUE(run.turn.canShoot);
+    EXPECT_TRUE(run.turn.opponentCanShoot);
 }
 
 TEST_F(TurnsAndClocks, SetNewRoundWithAnotherIdOnlyRerunsTheTurnManager) {

@@ -57,7 +57,7 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsThePointerOnlyAfterTheFirstTouch) {
     settle();
     EXPECT_FALSE(hint()->activeSelf()) << "hidden until side 1 first keeps goal";
     kick(false);
-    ASSERT_EQ(PenaltyController::penaltyRound, 2);
+    ASSERT_EQ(run.penalty.penaltyRound, 2);
     ASSERT_TRUE(keeper(tags::kPlayer).isGoalkeeper);
     runFor(1.0); // the keeper has glided into goal
     EXPECT_TRUE(hint()->activeSelf());
@@ -89,7 +89,7 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsThePointerOnlyAfterTheFirstTouch) {
 
     // The CPU kicks; the next kick is side 1's and its keeper stays where the pointer left it.
     kick(false);
-    ASSERT_EQ(PenaltyController::penaltyRound, 3);
+    ASSERT_EQ(run.penalty.penaltyRound, 3);
     pointer(InputEvent::Kind::MouseMove, over(10.0f, 1.0f));
     frames(2);
     EXPECT_FALSE(keeper(tags::kPlayer).isGoalkeeper);
@@ -106,7 +106,7 @@ TEST_F(GoalKeeper, APressHeldFromBeforeTheCpusKickIsFollowedOnceKeepingBegins) {
     EXPECT_EQ(localOf(tags::kPlayer).y, -1.0f) << "side 1 is kicking, not keeping";
 
     kick(false);
-    ASSERT_EQ(PenaltyController::penaltyRound, 2);
+    ASSERT_EQ(run.penalty.penaltyRound, 2);
     ASSERT_TRUE(engine->input().getMouseButton(0));
     frames(1);
     EXPECT_NEAR(localOf(tags::kPlayer).y, 3.0f, 1e-3f) << "following the held press";
@@ -132,7 +132,7 @@ TEST_F(GoalKeeper, TheDragHintShowsOnlyWhileSideOneKeepsGoal) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.round);
-        ASSERT_EQ(PenaltyController::penaltyRound, step.round);
+        ASSERT_EQ(run.penalty.penaltyRound, step.round);
         runFor(1.0);
         if (step.drag) {
             EXPECT_TRUE(hint()->activeSelf()) << "not dragged yet";

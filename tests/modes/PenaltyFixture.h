@@ -47,7 +47,7 @@ protected:
     bool live(const char* triggerTag) {
         return engine->findWithTag(triggerTag)->getComponent<BoxCollider>()->enabled();
     }
-    const char* kicker() const { return PenaltyController::penaltyRound % 2 == 1 ? tags::kPlayer : tags::kOpponent; }
+    const char* kicker() const { return run.penalty.penaltyRound % 2 == 1 ? tags::kPlayer : tags::kOpponent; }
 
     // Side 1 flicks its unit: press on it, pull back by `pull` away from `target`, let go.
     void flickSide1(const Vec3& target, float pull) {

@@ -33,7 +33,7 @@ TEST_F(Penalty, EachKickHasItsKickerKeeperAndLiveGoal) {
     };
     for (const Kick& k : kicks) {
         SCOPED_TRACE(k.round);
-        ASSERT_EQ(PC::penaltyRound, k.round);
+        ASSERT_EQ(run.penalty.penaltyRound, k.round);
         EXPECT_EQ(GGM::round, k.round);
         EXPECT_TRUE(live(k.liveTrigger));
         EXPECT_FALSE(live(k.deadTrigger));
@@ -48,8 +48,8 @@ TEST_F(Penalty, EachKickHasItsKickerKeeperAndLiveGoal) {
         EXPECT_EQ(GGM::playerGoals, k.playerGoals);
         EXPECT_EQ(GGM::opponentGoals, k.opponentGoals);
     }
-    EXPECT_EQ(PC::p1ResultArray, std::vector<int>{1});
-    EXPECT_EQ(PC::p2ResultArray, std::vector<int>{1});
+    EXPECT_EQ(run.penalty.p1ResultArray, std::vector<int>{1});
+    EXPECT_EQ(run.penalty.p2ResultArray, std::vector<int>{1});
     EXPECT_TRUE(penalty->player1Lights[0]->activeSelf());
     EXPECT_TRUE(penalty->player2Lights[0]->activeSelf());
 }
@@ -62,7 +62,7 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     settle();
     const auto farthest = [this](int round) {
         float x = -100.0f;
-        for (int i = 0; i < 60 * 15 && PenaltyController::penaltyRound == round; ++i) {
+        for (int i = 0; i < 60 * 15 && run.penalty.penaltyRound == round; ++i) {
             frames(1);
             x = std::max(x, ball->transform().position().x);
         }
@@ -72,7 +72,7 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     flickSide1(ball->transform().position(), 3.0f);
     EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 1);
     EXPECT_GT(farthest(1), 12.0f) << "as far as the keeper's line at least";
-    EXPECT_EQ(PC::p1ResultArray.size(), 1u);
+    EXPECT_EQ(run.penalty.p1ResultArray.size(), 1u);
 
     untilNextKick();
     ASSERT_TRUE(GGM::opponentsTurn);
@@ -86,7 +86,7 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     EXPECT_LE(waited, 8.4 + 0.05);
     EXPECT_TRUE(engine->log().contains("shot the ball with a power of 16.4"));
     EXPECT_GT(farthest(2), 14.5f) << "on to the goal line";
-    EXPECT_EQ(PC::p2ResultArray.size(), 1u);
+    EXPECT_EQ(run.penalty.p2ResultArray.size(), 1u);
     EXPECT_EQ(roundsLogged(), (std::vector<int>{2, 3}));
 }
 
@@ -115,8 +115,8 @@ TEST_F(Penalty, ASecondPlayersDiscTakesTheKickAndKeeperSpotsInTurn) {
         EXPECT_NEAR(kicker.y, GGM::penaltyKickStartPosition.y, 1e-3f);
         EXPECT_GE(unit(k.nextKeeper)->transform().position().x, GGM::penaltyKickGKPosition.x - 1e-3f) << "in goal";
     }
-    EXPECT_EQ(PC::p1ResultArray, (std::vector<int>{1, 0}));
-    EXPECT_EQ(PC::p2ResultArray, std::vector<int>{0});
+    EXPECT_EQ(run.penalty.p1ResultArray, (std::vector<int>{1, 0}));
+    EXPECT_EQ(run.penalty.p2ResultArray, std::vector<int>{0});
 }
 
 struct Shootout {
@@ -147,7 +147,7 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
         shooter->getComponent<Rigidbody>()->startRoutine(gm->managePostShoot(kicker()));
         runFor(0.5);
         if (s.kicks[i] == 1) sendBallIntoNet();
-        while (PC::penaltyRound == 10) frames(1);
+        while (run.penalty.penaltyRound == 10) frames(1);
         runFor(0.15);
         EXPECT_FALSE(GGM::gameIsFinished) << "0.15 s after the tenth record";
         runFor(0.1);
@@ -155,8 +155,8 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
     }
     runFor(5.0);
 
-    EXPECT_EQ(PC::p1ResultArray, p1);
-    EXPECT_EQ(PC::p2ResultArray, p2);
+    EXPECT_EQ(run.penalty.p1ResultArray, p1);
+    EXPECT_EQ(run.penalty.p2ResultArray, p2);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(penalty->player1Lights[i]->activeSelf(), p1[i] == 1) << "side 1's lamp " << i + 1;
         EXPECT_EQ(penalty->player2Lights[i]->activeSelf(), p2[i] == 1) << "side 2's lamp " << i + 1;
@@ -200,8 +200,8 @@ TEST_F(Penalty, TheResultPanelPlaysAgainOrLeavesForTheMenu) {
         ASSERT_EQ(engine->activeSceneName(), screens::kPenalty);
         GlobalGameManager& again = controller();
         PenaltyController* fresh = again.gameObject().getComponent<PenaltyController>();
-        EXPECT_EQ(PC::penaltyRound, 1);
-        EXPECT_TRUE(PC::p1ResultArray.empty());
+        EXPECT_EQ(run.penalty.penaltyRound, 1);
+        EXPECT_TRUE(run.penalty.p1ResultArray.empty());
         EXPECT_EQ(lit(fresh->player1Lights), 0);
         EXPECT_FALSE(again.gameStatusPlane->activeSelf());
         EXPECT_FALSE(GGM::gameIsFinished);
@@ -214,13 +214,13 @@ TEST_F(Penalty, AGoalOnTheLastKickEndsTheMatchOnce) {
     begin(true, {{keys::kSoundPref, 1}});
     settle();
     for (int i = 0; i < 9; ++i) kick(false);
-    ASSERT_EQ(PC::penaltyRound, 10);
+    ASSERT_EQ(run.penalty.penaltyRound, 10);
     engine->audio().clearHistory();
     GameObject* shooter = unit(tags::kOpponent);
     shooter->getComponent<Rigidbody>()->startRoutine(gm->managePostShoot(tags::kOpponent));
     runFor(0.5);
     sendBallIntoNet();
-    while (PC::penaltyRound == 10) frames(1);
+    while (run.penalty.penaltyRound == 10) frames(1);
     EXPECT_TRUE(GGM::goalHappened);
     EXPECT_EQ(GGM::opponentGoals, 1);
     EXPECT_TRUE(penalty->player2Lights[4]->activeSelf());
@@ -249,11 +249,11 @@ TEST_F(Penalty, TheClockEndsTheMatchOnceAndALaterRecordOnlyCounts) {
     unit(tags::kOpponent)->getComponent<Rigidbody>()->startRoutine(gm->managePostShoot(tags::kOpponent));
     while (!GGM::gameIsFinished) frames(1);
     EXPECT_EQ(textOf(gm->timeText), "00 : 00");
-    EXPECT_EQ(PC::penaltyRound, 10) << "the clock ended the match first";
+    EXPECT_EQ(run.penalty.penaltyRound, 10) << "the clock ended the match first";
     runFor(2.0);
-    EXPECT_EQ(PC::penaltyRound, 11) << "the kick is recorded all the same";
-    EXPECT_EQ(PC::p2ResultArray, (std::vector<int>{0, 1, 0, 0, 0}));
-    EXPECT_EQ(PC::p1ResultArray, (std::vector<int>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(run.penalty.penaltyRound, 11) << "the kick is recorded all the same";
+    EXPECT_EQ(run.penalty.p2ResultArray, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(run.penalty.p1ResultArray, (std::vector<int>{1, 0, 0, 1, 0}));
     EXPECT_EQ(lit(penalty->player1Lights), 2);
     EXPECT_EQ(lit(penalty->player2Lights), 1);
     runFor(2.0);

@@ -18,7 +18,7 @@ TEST_F(Tournament, AStoredLevelNoTournamentReachesStartsAFreshDraw) {
         store({{keys::kPlayerFlag, 2}, {keys::kGameTime, 1}});
         storeBracket(level, 1, {9, 9, 9, 9, 9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9});
         open(screens::kTournament);
-        EXPECT_EQ(TM::torunamentLevel, 0);
+        EXPECT_EQ(run.tournament.torunamentLevel, 0);
         EXPECT_FALSE(prefs->hasKey(keys::kTorunamentLevel));
         EXPECT_FALSE(prefs->hasKey(keys::winnersLevelA(0)));
         EXPECT_EQ(stored(keys::tournamentTeams(0)), 2);
@@ -61,7 +61,7 @@ TEST_F(Tournament, ABracketThatCannotBeReadBackStartsAFreshDraw) {
             prefs->deleteKey(c.key);
         }
         open(screens::kTournament);
-        EXPECT_EQ(TM::torunamentLevel, 0);
+        EXPECT_EQ(run.tournament.torunamentLevel, 0);
         EXPECT_TRUE(engine->log().contains("tournament: stored bracket at level " + std::to_string(c.level) + " has " +
                                            c.says + "; new draw"));
         EXPECT_FALSE(prefs->hasKey(keys::kTorunamentLevel));

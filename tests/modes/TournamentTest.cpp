@@ -383,7 +383,7 @@ TEST_F(Tournament, WAndLCountAMatchWithoutPlayingItUntilTheFinalIsPlayed) {
         key(c.key, false);
         EXPECT_EQ(stored(keys::kTorunamentLevel), c.level2);
         EXPECT_EQ(stored(keys::kTorunamentMatchResult), c.result2);
-        EXPECT_EQ(TM::torunamentLevel, c.level2) << "the screen was built again";
+        EXPECT_EQ(run.tournament.torunamentLevel, c.level2) << "the screen was built again";
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "presentation/SoundManager.h"
 #include "core/PrefKeys.h"
-#include "frontend/ConfigController.h"
 #include "screens/Screens.h"
 #include "screens/SoundManagerResource.h"
 #include "support/EngineFixture.h"
@@ -102,7 +101,7 @@ TEST_F(Sound, OverlappingEventsEachGetATemporarySourceThatGoesWhenItsClipEnds) {
 TEST_F(Sound, MusicSwitchesWithTheGroundAndIgnoresGroundsItHasNoMusicFor) {
     EXPECT_EQ(sound->musicAudio->clip->name, "music0");
     runFor(1.0);
-    ConfigController::selectedFieldIndex = 2;
+    run.config.selectedFieldIndex = 2;
     frames(1);
     EXPECT_EQ(sound->musicAudio->clip->name, "music2");
     EXPECT_LT(sound->musicAudio->time(), 0.05f) << "restarted from its beginning";
@@ -111,7 +110,7 @@ TEST_F(Sound, MusicSwitchesWithTheGroundAndIgnoresGroundsItHasNoMusicFor) {
     frames(5);
     EXPECT_EQ(engine->audio().history().size(), plays) << "the same ground again changes nothing";
 
-    ConfigController::selectedFieldIndex = 9;
+    run.config.selectedFieldIndex = 9;
     frames(1);
     EXPECT_EQ(sound->musicAudio->clip->name, "music2");
     EXPECT_EQ(sound->selectedFieldIndex, 9);

@@ -71,12 +71,12 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
     EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 7}));
     EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
     ASSERT_NE(SoundManager::SoundInstance, nullptr);
-    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{CC::selectedFieldIndex}));
+    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
 }
 
 TEST_F(ScreenArt, TheTeamScreenMakesTheFlagsInViewAndNoGroundPicture) {
-    CC::p1TeamCounter = 4;
-    CC::p2TeamCounter = 9;
+    run.config.p1TeamCounter = 4;
+    run.config.p2TeamCounter = 9;
     visit(screens::kConfig);
     CC& controller = configController();
     EXPECT_EQ(madeOf(controller.availableTeams), (std::set<int>{4, 9}));

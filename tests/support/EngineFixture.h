@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/SqlitePreferences.h"
+#include "screens/RunState.h"
 #include "support/SharedAssets.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,13 @@ protected:
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         engine = std::make_unique<Engine>(
             EngineDef{.backend = backend.get(), .preferences = prefs.get(), .seed = seed, .echoLog = false});
+        startRun();
+    }
+
+    // A fresh run on the current engine: a new run state, handed to it.
+    void startRun() {
+        run = RunState{};
+        attachRunState(*engine, run);
     }
 
     // Registers `build` under `name` and builds it now.
@@ -80,6 +88,7 @@ protected:
     Log backendLog;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SqlitePreferences> prefs;
+    RunState run; // outlives the engine, whose components keep references into it
     std::unique_ptr<Engine> engine;
 };
 

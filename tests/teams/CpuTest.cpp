@@ -30,17 +30,17 @@ protected:
     }
     // Lines the CPU team up far below the ball unless a spot is given.
     void spread(std::vector<Vec2> spots) {
-        for (std::size_t i = 0; i < OpponentAI::myTeam.size(); ++i)
-            place(OpponentAI::myTeam[i], i < spots.size() ? spots[i] : Vec2{2.0f * static_cast<float>(i) + 2, -9.0f});
+        for (std::size_t i = 0; i < run.teams.myTeam.size(); ++i)
+            place(run.teams.myTeam[i], i < spots.size() ? spots[i] : Vec2{2.0f * static_cast<float>(i) + 2, -9.0f});
     }
 };
 
 TEST_F(Cpu, SetUpNamesNumbersAndDressesTheTeamAndNamesSideTwo) {
     begin({{keys::kOpponentFlag, 6}, {keys::kOpponentFormation, 4}});
     GlobalGameManager& gm = controller();
-    ASSERT_EQ(OpponentAI::myTeam.size(), 5u);
+    ASSERT_EQ(run.teams.myTeam.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
-        GameObject* unit = OpponentAI::myTeam[i];
+        GameObject* unit = run.teams.myTeam[i];
         EXPECT_EQ(unit->name(), "Opponent-Player-" + std::to_string(i + 1));
         EXPECT_EQ(unit->getComponent<OpponentUnitController>()->unitIndex, static_cast<int>(i) + 1);
         EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[6]->name);
@@ -56,7 +56,7 @@ TEST_F(Cpu, ShootsTheNearestUnitBeyondTheBallAndTheLaterOfEquals) {
     place(ball, {0.0f, 0.0f});
     // Units 1 and 3 stand 2 beyond the ball at the same distance; unit 0 is nearer but not beyond.
     spread({{0.5f, 1.0f}, {-2.0f, 2.0f}, {5.0f, 5.0f}, {2.0f, 2.0f}});
-    EXPECT_EQ(cpu->chooseShooter(), OpponentAI::myTeam[3]);
+    EXPECT_EQ(cpu->chooseShooter(), run.teams.myTeam[3]);
 
     // Nobody beyond the ball: any unit may be drawn.
     spread({});
@@ -105,7 +105,7 @@ TEST_F(Cpu, StrikesWithTheTeamFactorTheCapAndHalfTheForce) {
         controller().roundTurnManager();
         engine->log().write("-- shot --");
         runFor(3.0);
-        GameObject* shooter = OpponentAI::myTeam[0];
+        GameObject* shooter = run.teams.myTeam[0];
         const float speed = glm::length(shooter->getComponent<Rigidbody>()->velocity());
         EXPECT_GT(speed, 0.0f);
         EXPECT_TRUE(engine->log().contains("Opponent-Player-1 shot the ball with a power of"));

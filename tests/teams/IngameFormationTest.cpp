@@ -143,7 +143,7 @@ TEST_F(Formations, ATapWhileNoSideIsNamedStoresNothing) {
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, 1}});
         press("p");
-        IngameFormation::formationChangeRequestID = request;
+        run.formationRequest.formationChangeRequestID = request;
         pause().formationPlane->setActive(true);
         frames(1);
         EXPECT_EQ(caption(), "(Player " + std::to_string(request) + ")");
@@ -192,7 +192,7 @@ TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) 
         registerGame(*engine, assets);
         open(screens::kGame,
              {{keys::kGameMode, c.gameMode}, {keys::kOpponentFormation, 2}, {keys::shopFormation(3), 1}});
-        const auto team = [&c] { return c.secondHuman ? PlayerAI::player2Team : PlayerAI::playerTeam; };
+        const auto team = [this, &c] { return c.secondHuman ? run.teams.player2Team : run.teams.playerTeam; };
         const float mirror = c.secondHuman ? -1.0f : 1.0f;
         press("p");
         EXPECT_EQ(shown(PM::kP2FormationBtn), c.gameMode == 1) << "a way in for the second human only";

@@ -18,11 +18,11 @@ TEST_F(LineUp, AFreshInstallPlaysTeamZeroInFormationZero) {
     store({{keys::kGameTime, 1}});
     GlobalGameManager& gm = startMatch();
     frames(1);
-    ASSERT_EQ(PlayerAI::playerTeam.size(), 5u);
-    EXPECT_EQ(PlayerAI::playerFlag, 0);
-    EXPECT_EQ(PlayerAI::playerFormation, 0);
+    ASSERT_EQ(run.teams.playerTeam.size(), 5u);
+    EXPECT_EQ(run.teams.playerFlag, 0);
+    EXPECT_EQ(run.teams.playerFormation, 0);
     for (std::size_t i = 0; i < 5; ++i) {
-        GameObject* unit = PlayerAI::playerTeam[i];
+        GameObject* unit = run.teams.playerTeam[i];
         EXPECT_EQ(unit->name(), "PlayerUnit-" + std::to_string(i + 1));
         EXPECT_EQ(unit->getComponent<playerController>()->unitIndex, static_cast<int>(i) + 1);
         EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
@@ -37,19 +37,19 @@ TEST_F(LineUp, TheTeamsGlideIntoTheirFormationsInOneSecond) {
     startMatch();
     for (GameObject* unit : engine->findGameObjectsWithTag("Player")) unit->transform().setPosition({0, 0, -0.5f});
     frames(1);
-    EXPECT_EQ(PlayerAI::player2Flag, 1);
-    EXPECT_EQ(PlayerAI::player2Formation, 0);
-    EXPECT_EQ(PlayerAI::player2Team.front()->name(), "Player2Unit-1");
+    EXPECT_EQ(run.teams.player2Flag, 1);
+    EXPECT_EQ(run.teams.player2Formation, 0);
+    EXPECT_EQ(run.teams.player2Team.front()->name(), "Player2Unit-1");
     runFor(0.5);
-    EXPECT_GT(glm::distance(at(PlayerAI::playerTeam[0]), Vec2(FormationManager::getPositionInFormation(2, 0))), 0.5f)
+    EXPECT_GT(glm::distance(at(run.teams.playerTeam[0]), Vec2(FormationManager::getPositionInFormation(2, 0))), 0.5f)
         << "half way there";
     runFor(0.55);
     for (int slot = 0; slot < 5; ++slot) {
         const Vec3 own = FormationManager::getPositionInFormation(2, slot);
         const Vec3 mirrored = FormationManager::getPositionInFormation(0, slot);
-        EXPECT_NEAR(glm::distance(at(PlayerAI::playerTeam[static_cast<std::size_t>(slot)]), Vec2(own)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(at(run.teams.playerTeam[static_cast<std::size_t>(slot)]), Vec2(own)), 0.0f, 1e-3f);
         EXPECT_NEAR(
-            glm::distance(at(PlayerAI::player2Team[static_cast<std::size_t>(slot)]), Vec2{-mirrored.x, mirrored.y}),
+            glm::distance(at(run.teams.player2Team[static_cast<std::size_t>(slot)]), Vec2{-mirrored.x, mirrored.y}),
             0.0f, 1e-3f);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
         GlobalGameManager& gm = startMatch();
         frames(2);
         const SpritePtr& flag = gm.AllFlags[static_cast<std::size_t>(c.team)];
-        EXPECT_EQ(PlayerAI::player2Team.front()->getComponent<MeshRenderer>()->material.mainTexture->name, flag->name);
+        EXPECT_EQ(run.teams.player2Team.front()->getComponent<MeshRenderer>()->material.mainTexture->name, flag->name);
         EXPECT_EQ(gm.OpponentFlag->sprite, flag);
         EXPECT_EQ(GGM::player2Name, flag->name);
         EXPECT_EQ(textOf(gm.playerTwoName), flag->name);
@@ -87,23 +87,23 @@ TEST_F(LineUp, GoToPositionMovesOnlyTheFirstUnit) {
     startMatch();
     runFor(1.2);
     auto* players = engine->findWithTag("playerAI")->getComponent<PlayerAI>();
-    const Vec2 second = at(PlayerAI::playerTeam[1]);
-    players->startRoutine(players->goToPosition(PlayerAI::playerTeam, {-5.0f, -1.0f, 3.0f}, 1.0f));
+    const Vec2 second = at(run.teams.playerTeam[1]);
+    players->startRoutine(players->goToPosition(run.teams.playerTeam, {-5.0f, -1.0f, 3.0f}, 1.0f));
     EXPECT_TRUE(engine->log().contains("PlayerUnit-1 position is fixed."));
-    EXPECT_FALSE(PlayerAI::playerTeam[0]->getComponent<Collider>()->enabled());
-    EXPECT_TRUE(PlayerAI::playerTeam[1]->getComponent<Collider>()->enabled());
+    EXPECT_FALSE(run.teams.playerTeam[0]->getComponent<Collider>()->enabled());
+    EXPECT_TRUE(run.teams.playerTeam[1]->getComponent<Collider>()->enabled());
     runFor(1.05);
-    EXPECT_NEAR(glm::distance(at(PlayerAI::playerTeam[0]), Vec2{-5.0f, -1.0f}), 0.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(PlayerAI::playerTeam[0]->transform().position().z, -0.5f) << "keeps its own depth";
-    EXPECT_EQ(at(PlayerAI::playerTeam[1]), second);
-    EXPECT_TRUE(PlayerAI::playerTeam[0]->getComponent<Collider>()->enabled());
+    EXPECT_NEAR(glm::distance(at(run.teams.playerTeam[0]), Vec2{-5.0f, -1.0f}), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(run.teams.playerTeam[0]->transform().position().z, -0.5f) << "keeps its own depth";
+    EXPECT_EQ(at(run.teams.playerTeam[1]), second);
+    EXPECT_TRUE(run.teams.playerTeam[0]->getComponent<Collider>()->enabled());
 }
 
 TEST_F(LineUp, AStoredTeamOutsideTheListWearsTheFirstFlag) {
     store({{keys::kGameTime, 1}, {keys::kPlayerFlag, 99}});
     GlobalGameManager& gm = startMatch();
     frames(1);
-    EXPECT_EQ(PlayerAI::playerTeam[0]->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
+    EXPECT_EQ(run.teams.playerTeam[0]->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
     EXPECT_EQ(GGM::player1Name, gm.AllFlags[0]->name);
 }
 

@@ -167,7 +167,7 @@ TEST_P(Shooting, APullShowsTheAimAndTheReleaseShootsTheOtherWay) {
     EXPECT_EQ(GGM::playerPasses, c.shot ? 0 : 1);
     EXPECT_EQ(GGM::opponentShoots + GGM::opponentPasses, 0);
     EXPECT_EQ(shotSounds(), 1);
-    EXPECT_FALSE(playerController::canShoot);
+    EXPECT_FALSE(run.turn.canShoot);
     EXPECT_TRUE(GGM::shootHappened) << "the shot sequence has started";
 }
 
@@ -209,7 +209,7 @@ TEST_F(Aiming, APullShorterThanThreeQuartersShowsNothingAndItsReleaseCancels) {
     EXPECT_EQ(shotsAndPasses(), 0);
     EXPECT_EQ(shotSounds(), 0);
     EXPECT_FALSE(GGM::shootHappened);
-    EXPECT_TRUE(playerController::canShoot);
+    EXPECT_TRUE(run.turn.canShoot);
 
     // The turn goes on: a proper pull still shoots.
     pull(unit, 2.0f, 45.0f);
@@ -267,9 +267,9 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
 
         // Side 1's turn again, with the shooter standing still wherever it stopped.
         runFor(3.6);
-        OpponentAI::opponentCanShoot = false;
+        run.turn.opponentCanShoot = false;
         gm->setNewRound(2);
-        ASSERT_TRUE(GGM::playersTurn && playerController::canShoot);
+        ASSERT_TRUE(GGM::playersTurn && run.turn.canShoot);
         unit->getComponent<Rigidbody>()->setVelocity(Vec3{0.0f});
         frames(1);
 
@@ -285,7 +285,7 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
         EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
         EXPECT_EQ(shotsAndPasses(), 1);
         EXPECT_EQ(shotSounds(), 1);
-        EXPECT_TRUE(playerController::canShoot) << "the turn goes on";
+        EXPECT_TRUE(run.turn.canShoot) << "the turn goes on";
     }
 }
 
@@ -354,11 +354,11 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
         };
         if (c.whistle) {
             while (engine->time().timeSinceLevelLoad < 179.0) frames(1);
-            OpponentAI::opponentCanShoot = false;
+            run.turn.opponentCanShoot = false;
         }
         GGM::round = c.round;
         gm->roundTurnManager();
-        ASSERT_TRUE(playerController::canShoot);
+        ASSERT_TRUE(run.turn.canShoot);
 
         if (c.pullFirst) {
             pull(unit, 3.0f, 90.0f);
@@ -451,7 +451,7 @@ TEST_F(Aiming, APullHeldWhenTheGamePausesIsGivenUp) {
         EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
         EXPECT_EQ(shotsAndPasses(), 0);
         EXPECT_FALSE(GGM::shootHappened);
-        EXPECT_TRUE(playerController::canShoot) << "the turn goes on";
+        EXPECT_TRUE(run.turn.canShoot) << "the turn goes on";
 
         pull(unit, 2.0f, 120.0f);
         EXPECT_TRUE(aimShown());
@@ -475,7 +475,7 @@ TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideT
 
     gm->setNewRound(1);
     ASSERT_TRUE(GGM::opponentsTurn);
-    ASSERT_TRUE(playerController::canShoot);
+    ASSERT_TRUE(run.turn.canShoot);
     pull(engine->find("PlayerUnit-4"), 3.0f, 0.0f);
     EXPECT_FALSE(aimShown()) << "side 2 is to move";
     release();

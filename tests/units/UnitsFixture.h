@@ -63,7 +63,7 @@ protected:
     void side2ToMove() {
         GGM::round = 2;
         gm->roundTurnManager();
-        OpponentAI::opponentCanShoot = false;
+        run.turn.opponentCanShoot = false;
     }
 
     // The contact sounds played since the history was last cleared, variants folded ("ballHit2" is

@@ -1,0 +1,16 @@
+#include "screens/RunState.h"
+
+#include "engine/Engine.h"
+
+namespace kd {
+
+void attachRunState(Engine& engine, RunState& run) {
+    engine.attachRunState(run.config);
+    engine.attachRunState(run.penalty);
+    engine.attachRunState(run.tournament);
+    engine.attachRunState(run.turn);
+    engine.attachRunState(run.formationRequest);
+    engine.attachRunState(run.teams);
+}
+
+} // namespace kd
