@@ -349,17 +349,16 @@ Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
 
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
+    TeamLists& teams = engine().runState<TeamLists>();
     if (isPenaltyKick) {
         // The kick missed.
         recordPenaltyKick(_shootBy, 0);
         setDestinationForPenaltyMode();
-        if (players)
-            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
-        if (gameMode != GameMode::TwoPlayers && cpu)
-            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
+        if (players) startRoutine(players->goToPosition(teams.playerTeam, playerDestination, 1.0f));
+        if (gameMode != GameMode::TwoPlayers && cpu) startRoutine(cpu->goToPosition(teams.myTeam, AIDestination, 1.0f));
         // A second player's disc takes the places the CPU's would.
         if (gameMode == GameMode::TwoPlayers && players)
-            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(teams.player2Team, AIDestination, 1.0f));
         resetBall(ball, penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
@@ -391,24 +390,23 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     Preferences& prefs = engine().prefs();
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
+    TeamLists& teams = engine().runState<TeamLists>();
     if (players) {
         if (!isPenaltyKick)
-            startRoutine(players->changeFormation(engine().runState<TeamLists>().playerTeam,
-                                                  prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
+            startRoutine(players->changeFormation(teams.playerTeam, prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
         else
-            startRoutine(players->goToPosition(engine().runState<TeamLists>().playerTeam, playerDestination, 1.0f));
+            startRoutine(players->goToPosition(teams.playerTeam, playerDestination, 1.0f));
     }
     if (gameMode == GameMode::TwoPlayers) {
         if (players && !isPenaltyKick)
-            startRoutine(players->changeFormation(engine().runState<TeamLists>().player2Team,
-                                                  prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
+            startRoutine(players->changeFormation(teams.player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
         else if (players)
-            startRoutine(players->goToPosition(engine().runState<TeamLists>().player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(teams.player2Team, AIDestination, 1.0f));
     } else if (cpu) {
         if (!isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
         else
-            startRoutine(cpu->goToPosition(engine().runState<TeamLists>().myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(teams.myTeam, AIDestination, 1.0f));
     }
 
     resetBall(ball, isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);
