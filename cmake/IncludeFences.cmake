@@ -11,18 +11,10 @@ cmake_minimum_required(VERSION 3.25)
 # on one floor know nothing of each other.
 set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation")
 
-# Includes that run up against the floors today, each kept until the state it reaches for sits lower
-# down. Every entry names one file and the header it includes; take an entry out as soon as its
-# include goes, and the fence stops a new one from the same file as firmly as from any other.
-set(KD_FENCE_EXCEPTIONS
-  # The match manager hands each shoot-out kick to the penalty controller.
-  "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
-  # The two sides' brains read the match state and move their own side's discs.
-  "src/teams/OpponentAI.cpp > src/match/GlobalGameManager.h"
-  "src/teams/OpponentAI.cpp > src/units/OpponentUnitController.h"
-  "src/teams/PlayerAI.cpp > src/match/GlobalGameManager.h"
-  "src/teams/PlayerAI.cpp > src/units/playerController.h"
-)
+# Includes that run up against the floors, each kept until the state it reaches for sits lower down.
+# Every entry names one file and the header it includes; take an entry out as soon as its include goes,
+# and the fence stops a new one from the same file as firmly as from any other.
+set(KD_FENCE_EXCEPTIONS)
 
 # Tests that reach past their folder's fence today, most of them to build the real screens and store
 # around the code they test, or to borrow another folder's fixture. A fixture that moves to

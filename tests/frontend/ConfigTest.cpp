@@ -39,7 +39,6 @@ protected:
         prepare();
     }
     void prepare() {
-        resetRunState();
         registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
         for (const char* name : {"Tournament-vx"}) {
@@ -50,10 +49,7 @@ protected:
         // The coin screen reads the device clock, which these engines have none of.
         engine->registerScreen("BuyCoin", [](Engine&) {});
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
-    }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }
     // Builds `screen` afresh on the running engine, as leaving and coming back would.
@@ -170,8 +166,8 @@ TEST_F(ConfigScreens, AGroundArrowLeavesTheChosenMatchLengthAsItIs) {
             EXPECT_EQ(prefs->getInt(keys::kGameTime), choice);
             ASSERT_EQ(engine->activeSceneName(), "Game-vx");
             frames(1);
-            EXPECT_EQ(GlobalGameManager::gameTimer, seconds);
-            EXPECT_FALSE(GlobalGameManager::gameIsFinished);
+            EXPECT_EQ(run.match.gameTimer, seconds);
+            EXPECT_FALSE(run.match.gameIsFinished);
         }
 }
 

@@ -78,18 +78,13 @@ class FrontendFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRunState();
         startEngine();
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
-    }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     // A new run of the application on the same store, as after a restart.
     void startEngine(std::uint32_t seed = 1) {
         engine.reset();
-        resetRunState();
         recorder = std::make_unique<RecordingPrefs>(*prefs);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(),
                                                     .preferences = recorder.get(),

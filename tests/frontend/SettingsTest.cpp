@@ -104,7 +104,7 @@ TEST_F(Settings, TheMusicSwitchShowsWhetherTheMusicIsHeard) {
             store({{keys::kMusicPref, stored}});
             engine->loadScene(screens::kSettings);
             frames(3);
-            const SoundManager* sound = SoundManager::SoundInstance;
+            const SoundManager* sound = run.sound.SoundInstance;
             ASSERT_TRUE(sound && sound->musicAudio);
             const bool heard = sound->musicAudio->volume() > 0.0f;
             EXPECT_EQ(heard, stored == 1 || (stored != 0 && earlier == 1));

@@ -86,8 +86,8 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     registerGame(*engine, assets);
     GlobalGameManager& gm = startMatch();
     frames(1);
-    GGM::playerGoals = 3;
-    GGM::gameIsFinished = true;
+    run.match.playerGoals = 3;
+    run.match.gameIsFinished = true;
     // As the tournament's Start leaves it; each child ends the round on its own copy.
     run.tournament.roundOpen = true;
 

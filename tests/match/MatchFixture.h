@@ -21,17 +21,11 @@ namespace kd::test {
 
 class MatchFixture : public EngineFixture {
 protected:
-    using GGM = GlobalGameManager;
-
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRunState();
         registerGame(*engine, assets);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
-    }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     void store(const std::map<std::string, int>& values) {
         for (const auto& [key, value] : values) prefs->setInt(key, value);

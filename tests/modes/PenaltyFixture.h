@@ -64,7 +64,8 @@ protected:
     void untilNextKick(double limit = 8.0) {
         const double end = engine->time().time + limit;
         do frames(1);
-        while ((GGM::shootHappened || GGM::goalHappened) && !GGM::gameIsFinished && engine->time().time < end);
+        while ((run.match.shootHappened || run.match.goalHappened) && !run.match.gameIsFinished &&
+               engine->time().time < end);
     }
 
     // One kick by the side due: its shot sequence starts as the kicker's shot would start it, and the

@@ -61,7 +61,7 @@ protected:
 
     // Side 2 to move through the real turn hand-out, with the CPU held so that it does not shoot.
     void side2ToMove() {
-        GGM::round = 2;
+        run.match.round = 2;
         gm->roundTurnManager();
         run.turn.opponentCanShoot = false;
     }
