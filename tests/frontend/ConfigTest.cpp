@@ -33,7 +33,7 @@ protected:
         EngineFixture::SetUp();
         prepare();
     }
-    // A fresh run of the application: a new engine and store, class-wide state at its start values.
+    // A fresh run of the application: a new engine, store and run state.
     void restart(std::uint32_t seed = 1) {
         makeEngine(seed);
         prepare();
@@ -49,7 +49,6 @@ protected:
         // The coin screen reads the device clock, which these engines have none of.
         engine->registerScreen("BuyCoin", [](Engine&) {});
     }
-    void TearDown() override { EngineFixture::TearDown(); }
 
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }
     // Builds `screen` afresh on the running engine, as leaving and coming back would.

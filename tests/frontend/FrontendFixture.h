@@ -80,7 +80,6 @@ protected:
         EngineFixture::SetUp();
         startEngine();
     }
-    void TearDown() override { EngineFixture::TearDown(); }
 
     // A new run of the application on the same store, as after a restart.
     void startEngine(std::uint32_t seed = 1) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The real match screen "Game-vx" on the headless engine, with a fresh run's class-wide state.
+// The real match screen "Game-vx" on the headless engine, in a fresh run of its own.
 
 #include "core/PrefKeys.h"
 #include "engine/UI.h"
@@ -25,7 +25,6 @@ protected:
         EngineFixture::SetUp();
         registerGame(*engine, assets);
     }
-    void TearDown() override { EngineFixture::TearDown(); }
 
     void store(const std::map<std::string, int>& values) {
         for (const auto& [key, value] : values) prefs->setInt(key, value);

@@ -1,5 +1,6 @@
 // Setting up a match from the stored mode, teams and length.
 
+#include "core/Tags.h"
 #include "engine/UI.h"
 #include "match/MatchFixture.h"
 
@@ -136,6 +137,41 @@ TEST_F(MatchSetUp, StoredTeamsOutsideTheListFallBackToTheFirstFlag) {
     EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags.front());
     EXPECT_EQ(gm.OpponentFlag->sprite, gm.AllFlags.front());
     EXPECT_FLOAT_EQ(gm.p1ShootTime, 18.0f) << "an unknown team gets the default record's time value of 3";
+}
+
+// The match, its sound and its turns belong to the run that plays them: two runs side by side (two test
+// fixtures, or a run started afresh while the old one winds down) never see each other's.
+TEST_F(MatchSetUp, TwoRunsSideBySideEachKeepTheirOwnMatch) {
+    store({{keys::kGameTime, 2}});
+    GlobalGameManager& gm = startMatch();
+    frames(2);
+
+    OtherRun other;
+    registerGame(*other.engine, assets);
+    other.prefs->setInt(keys::kGameMode, 1);
+    ASSERT_TRUE(other.engine->startOn(screens::kGame));
+    other.engine->frame(false);
+    other.engine->frame(false);
+
+    gm.startRoutine(gm.managePostGoal(tags::kPlayer));
+    frames(1);
+    // What each run's own components see.
+    const MatchState& mine = engine->runState<MatchState>();
+    const MatchState& theirs = other.engine->runState<MatchState>();
+    EXPECT_EQ(mine.playerGoals, 1);
+    EXPECT_EQ(theirs.playerGoals, 0);
+    EXPECT_FLOAT_EQ(mine.gameTimer, 300.0f);
+    EXPECT_FALSE(mine.gameIsFinished);
+    EXPECT_TRUE(theirs.gameIsFinished) << "a run's first match without a length ends at once";
+    EXPECT_EQ(mine.gameMode, GameMode::AgainstCpu);
+    EXPECT_EQ(theirs.gameMode, GameMode::TwoPlayers);
+
+    const SoundManager* myManager = SoundManager::find(*engine);
+    const SoundManager* theirManager = SoundManager::find(*other.engine);
+    ASSERT_NE(myManager, nullptr);
+    ASSERT_NE(theirManager, nullptr);
+    EXPECT_EQ(&myManager->engine(), engine.get());
+    EXPECT_EQ(&theirManager->engine(), other.engine.get()) << "each run keeps a sound manager of its own";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// The real penalty screen "Penalty-vx" on the headless engine, with a fresh run's class-wide state, and
+// The real penalty screen "Penalty-vx" on the headless engine, in a fresh run of its own, and
 // the ways a test takes a kick: a flick through the pointer, or the kicker's shot sequence with the
 // ball then sent into the net or not.
 

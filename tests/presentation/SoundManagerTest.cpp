@@ -27,7 +27,6 @@ protected:
         ASSERT_NE(sound, nullptr);
         engine->audio().clearHistory();
     }
-    void TearDown() override { EngineFixture::TearDown(); }
     std::vector<std::string> played() const {
         std::vector<std::string> names;
         for (const auto& p : engine->audio().history()) names.push_back(p.clip);

@@ -20,7 +20,6 @@ protected:
         loader = engine->findObjectOfType<Loader>();
         ASSERT_NE(loader, nullptr);
     }
-    void TearDown() override { ScreenFixture::TearDown(); }
     // Centre of the ball and the drawn edge of the fill, in layout pixels.
     float ballX() const { return loader->Ball->getComponent<RectTransform>()->worldRect().center().x; }
     float fillEdgeX() const {
