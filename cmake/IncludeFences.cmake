@@ -33,25 +33,15 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/frontend/ConfigTest.cpp > src/art/GroundArt.h"
   "tests/frontend/ConfigTest.cpp > src/art/TeamFlags.h"
   "tests/frontend/ConfigTest.cpp > src/screens/Screens.h"
-  "tests/frontend/FrontendFixture.h > src/screens/Screens.h"
   "tests/frontend/MenuTest.cpp > src/economy/ShopCatalogue.h"
   "tests/frontend/MenuTest.cpp > src/screens/AlertResource.h"
   "tests/match/MatchEndCrashTest.cpp > src/platform/SqlitePreferences.h"
-  "tests/match/MatchFixture.h > src/screens/GameScreen.h"
-  "tests/match/MatchFixture.h > src/screens/Screens.h"
-  "tests/match/MatchFixture.h > src/units/playerController.h"
   # A paused match is heard through the headless mixer's listener volume.
   "tests/match/PauseTest.cpp > src/engine/audio/ClockedAudio.h"
   "tests/match/PauseTest.cpp > src/units/BallManager.h"
-  "tests/match/StoppedPlayTest.cpp > tests/units/UnitsFixture.h"
   "tests/modes/TournamentFixture.h > src/art/TeamFlags.h"
-  "tests/modes/TournamentFixture.h > tests/frontend/FrontendFixture.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/Screens.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/SoundManagerResource.h"
-  "tests/teams/CpuTest.cpp > tests/match/MatchFixture.h"
-  "tests/teams/CpuTest.cpp > src/units/OpponentUnitController.h"
-  "tests/teams/IngameFormationTest.cpp > tests/match/PauseFixture.h"
-  "tests/teams/LineUpTest.cpp > tests/match/MatchFixture.h"
 )
 
 # The engine's backends and its renderer and mixer: only the engine, the program that picks a backend,

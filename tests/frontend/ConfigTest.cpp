@@ -8,9 +8,9 @@
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SoccerFieldBgController.h"
-#include "match/MatchFixture.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
 

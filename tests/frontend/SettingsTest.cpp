@@ -1,7 +1,7 @@
 // The settings screen: switch pictures mirror the store, a switch flips only 0 and 1, the tap sound
 // follows the old setting, the back key acts on release, and the page buttons reach the device.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"

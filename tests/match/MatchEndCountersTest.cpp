@@ -1,6 +1,6 @@
 // The match end's counters at the top of their range, and its writes as one commit.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <climits>
 

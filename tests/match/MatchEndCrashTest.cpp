@@ -1,8 +1,8 @@
 // The match end killed between its writes, hundreds of times, on a real store file: a win is never kept
 // without its coins or its tournament keys.
 
-#include "match/MatchFixture.h"
 #include "platform/SqlitePreferences.h"
+#include "support/MatchFixture.h"
 #include "support/TempDir.h"
 
 #include <sqlite3.h>

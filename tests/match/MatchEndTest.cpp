@@ -2,7 +2,7 @@
 
 #include "engine/UI.h"
 #include "match/GameSummaryManager.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <string>
 #include <vector>

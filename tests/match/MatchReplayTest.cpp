@@ -2,8 +2,8 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
 #include "support/BodyHash.h"
+#include "support/MatchFixture.h"
 #include "teams/PlayerAI.h"
 
 namespace kd::test {

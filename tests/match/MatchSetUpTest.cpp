@@ -2,7 +2,7 @@
 
 #include "core/Tags.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 namespace kd::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/Tags.h"
 #include "engine/Physics.h"
 #include "engine/audio/ClockedAudio.h"
-#include "match/PauseFixture.h"
 #include "presentation/SoundManager.h"
+#include "support/PauseFixture.h"
 #include "units/BallManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The shot and goal sequences: rolling time, turn hand-over, counting goals, resetting the pitch.
 
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 

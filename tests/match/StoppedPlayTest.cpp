@@ -1,7 +1,7 @@
 // Play that stands still: once the final whistle has gone nothing shoots, scores or counts, and a CPU
 // shot that was waiting when a goal was scored is dropped.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include "match/GameSummaryManager.h"
 

@@ -1,6 +1,6 @@
 // The match clock, the shot clocks and the hand-out of turns.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 namespace kd::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
 #include "modes/GoalKeeperController.h"
 #include "modes/PenaltyController.h"
+#include "support/MatchFixture.h"
 
 #include <algorithm>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include "art/TeamFlags.h"
 #include "core/PrefKeys.h"
-#include "frontend/FrontendFixture.h"
 #include "modes/TournamentManager.h"
+#include "support/FrontendFixture.h"
 
 #include <string>
 #include <vector>

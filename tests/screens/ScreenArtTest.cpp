@@ -4,8 +4,8 @@
 
 #include "core/PrefKeys.h"
 #include "frontend/ConfigController.h"
-#include "frontend/FrontendFixture.h"
 #include "frontend/SoccerFieldBgController.h"
+#include "support/FrontendFixture.h"
 #include "teams/PlayerAI.h"
 
 #include <set>

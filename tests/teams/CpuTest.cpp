@@ -2,9 +2,9 @@
 
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
-#include "units/OpponentUnitController.h"
+#include "teams/LineUpSlot.h"
 
 #include <set>
 
@@ -42,7 +42,7 @@ TEST_F(Cpu, SetUpNamesNumbersAndDressesTheTeamAndNamesSideTwo) {
     for (std::size_t i = 0; i < 5; ++i) {
         GameObject* unit = run.teams.myTeam[i];
         EXPECT_EQ(unit->name(), "Opponent-Player-" + std::to_string(i + 1));
-        EXPECT_EQ(unit->getComponent<OpponentUnitController>()->unitIndex, static_cast<int>(i) + 1);
+        EXPECT_EQ(unit->getComponent<LineUpSlot>()->unitIndex, static_cast<int>(i) + 1);
         EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[6]->name);
         const Vec3 slot = FormationManager::getPositionInFormation(4, static_cast<int>(i));
         EXPECT_NEAR(glm::distance(Vec2(unit->transform().position()), Vec2{-slot.x, slot.y}), 0.0f, 1e-3f);

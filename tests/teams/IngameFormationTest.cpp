@@ -3,8 +3,8 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/PauseFixture.h"
 #include "presentation/SightLineMark.h"
+#include "support/PauseFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 

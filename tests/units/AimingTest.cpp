@@ -1,6 +1,6 @@
 // Aiming and shooting a human unit on the real match screen, driven by the pointer as a player would.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"

@@ -1,6 +1,6 @@
 // The ball on the real match screen: friction, border nudges, depth, shots on goal, spin and goals.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The units' contact sounds and the CPU's turn rings on the real match screen.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include "engine/Render.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "units/BallManager.h"
 
 #include <string>

@@ -8,9 +8,9 @@
 #include "core/Preferences.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "support/MatchFixture.h"
 
 #include <map>
 #include <optional>
