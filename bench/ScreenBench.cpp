@@ -54,7 +54,6 @@ struct GameRun {
         prefs->setInt(keys::kGameTime, 1);
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
-        resetRunState();
         attachRunState(*engine, state);
         registerGame(*engine, benchAssets());
         engine->startOn(screen);

@@ -221,7 +221,6 @@ void Session::startEngine() {
         log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
 
-    resetRunState();
     attachRunState(*engine_, run_);
     startAds();
     registerGame(*engine_, assets_, &ads_->services());

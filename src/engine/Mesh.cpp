@@ -13,7 +13,9 @@ namespace kd {
 
 namespace {
 
-// Texture ids only tell textures apart for the backend's upload cache; they carry no game state.
+// Texture ids only tell textures apart for the backend's upload cache; they carry no game state. The one
+// mutable value of the program that is not held by an owner: textures are made without an engine (the art
+// library outlives and is shared by every engine of a process), and two of them must never share an id.
 std::atomic<std::uint64_t> nextTextureId{1};
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;

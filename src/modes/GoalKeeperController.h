@@ -11,6 +11,7 @@
 namespace kd {
 
 class GameObject;
+struct MatchState;
 struct PenaltyCounters;
 
 // A side's goalkeeper in the shoot-out, on the unit that keeps goal for that side. While its side is
@@ -58,6 +59,7 @@ public:
 
 private:
     const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
+    const MatchState* match_ = nullptr;       // the run's, from awake on
     Routine waitToMove();
     bool following_ = false;
 };

@@ -1,10 +1,7 @@
 #include "screens/Screens.h"
 
-#include "ads/MainAdsController.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "match/GlobalGameManager.h"
-#include "presentation/SoundManager.h"
 #include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
 #include "screens/ConfigScreen.h"
@@ -20,12 +17,6 @@
 #include "screens/TournamentScreen.h"
 
 namespace kd {
-
-void resetRunState() {
-    GlobalGameManager::resetStatics();
-    SoundManager::resetStatics();
-    MainAdsController::resetStatics();
-}
 
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
     const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {

@@ -10,6 +10,7 @@
 
 namespace kd {
 
+struct MatchState;
 struct TeamLists;
 struct TurnFlags;
 
@@ -55,8 +56,9 @@ public:
     static Vec3 safeNormalize(const Vec3& v);
 
 private:
-    TurnFlags* turn_ = nullptr;  // the run's, from awake on
-    TeamLists* teams_ = nullptr; // the run's, from awake on
+    TurnFlags* turn_ = nullptr;   // the run's, from awake on
+    TeamLists* teams_ = nullptr;  // the run's, from awake on
+    MatchState* match_ = nullptr; // the run's, from awake on
 };
 
 } // namespace kd

@@ -42,7 +42,6 @@ std::string shotOf(const std::string& screen, bool rectangles) {
     RunState run; // outlives the engine
     auto engine = std::make_unique<Engine>(EngineDef{
         .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
-    resetRunState();
     attachRunState(*engine, run);
     registerGame(*engine, sharedAssets.library());
     EXPECT_TRUE(engine->startOn(screen));

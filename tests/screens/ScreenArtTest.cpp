@@ -4,8 +4,8 @@
 
 #include "core/PrefKeys.h"
 #include "frontend/ConfigController.h"
-#include "frontend/FrontendFixture.h"
 #include "frontend/SoccerFieldBgController.h"
+#include "support/FrontendFixture.h"
 #include "teams/PlayerAI.h"
 
 #include <set>
@@ -70,8 +70,8 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
     EXPECT_EQ(madeOf(engine->findObjectOfType<PlayerAI>()->availableFlags), (std::set<int>{3}));
     EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 7}));
     EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
-    ASSERT_NE(SoundManager::SoundInstance, nullptr);
-    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
+    ASSERT_NE(run.sound.SoundInstance, nullptr);
+    EXPECT_EQ(madeOf(run.sound.SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
 }
 
 TEST_F(ScreenArt, TheTeamScreenMakesTheFlagsInViewAndNoGroundPicture) {
@@ -94,7 +94,7 @@ TEST_F(ScreenArt, TheGroundScreenMakesTheGroundInViewAndNoFlag) {
     EXPECT_EQ(madeOf(controller.availableFields), (std::set<int>{0, 1}));
     EXPECT_EQ(madeOf(controller.fieldNames), (std::set<int>{0, 1}));
     EXPECT_TRUE(madeOf(controller.availableTeams).empty());
-    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{0, 1}));
+    EXPECT_EQ(madeOf(run.sound.SoundInstance->musicClip), (std::set<int>{0, 1}));
 }
 
 } // namespace
