@@ -32,7 +32,7 @@ bool endsWithPng(const std::string& path) {
 
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
     : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
-      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont} {
+      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat) {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -49,6 +49,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
 void SdlRenderer::fitOutput() {
@@ -82,11 +83,16 @@ bool SdlRenderer::prepareFrameTexture(int width, int height) {
 
 void SdlRenderer::beginFrame(const Color& clear) {
     ++frame_;
+    drawingBackdrop_ = false;
     if (presentsToWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     fitOutput();
     drawingToTexture_ = presentsToWindow_ && prepareFrameTexture(outputWidth_, outputHeight_);
     if (drawingToTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    clear_ = clear;
+    clearTarget(clear);
+}
 
+void SdlRenderer::clearTarget(const Color& clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -96,9 +102,76 @@ void SdlRenderer::beginFrame(const Color& clear) {
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &boxRect);
+    setBoxClip();
+}
+
+void SdlRenderer::setBoxClip() {
     // The scene may reach past the 16:9 box (a wide pitch); the bars stay black.
+    const SDL_Rect boxRect{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY), box_.width, box_.height};
     SDL_RenderSetClipRect(renderer_, &boxRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// The backdrop is a target texture of the output's size and pixel format, so drawing into it gives the
+// pixels drawing into the frame would, and laying it on the frame is a plain copy.
+bool SdlRenderer::beginBackdrop() {
+    // Straight to a window (no frame texture) there is no format to match.
+    if (backdropFailed_ || (presentsToWindow_ && !drawingToTexture_) || drawingBackdrop_) return false;
+    int w = 0, h = 0;
+    if (backdrop_ &&
+        (SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h) != 0 || w != outputWidth_ || h != outputHeight_)) {
+        SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+    }
+    if (!backdrop_) {
+        const std::uint32_t format =
+            presentsToWindow_ ? static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888) : surfaceFormat_;
+        backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_);
+        if (!backdrop_) {
+            // Every frame is then drawn whole, as it would be anyway.
+            backdropFailed_ = true;
+            log_.warning(kTag, std::string("no backdrop texture (") + SDL_GetError() + "), frames are drawn whole");
+            return false;
+        }
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeNearest);
+    }
+    backdropKey_ = 0; // what it held is being drawn over
+    if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
+    drawingBackdrop_ = true;
+    clearTarget(clear_);
+    return true;
+}
+
+std::uint64_t SdlRenderer::endBackdrop() {
+    if (!drawingBackdrop_) return 0;
+    drawingBackdrop_ = false;
+    SDL_SetRenderTarget(renderer_, drawingToTexture_ ? frameTexture_ : nullptr);
+    backdropKey_ = ++lastBackdropKey_;
+    layBackdrop();
+    return backdropKey_;
+}
+
+bool SdlRenderer::drawBackdrop(std::uint64_t key) {
+    if (key == 0 || key != backdropKey_ || !backdrop_ || drawingBackdrop_) return false;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h) != 0 || w != outputWidth_ || h != outputHeight_)
+        return false;
+    layBackdrop();
+    return true;
+}
+
+void SdlRenderer::layBackdrop() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    setBoxClip();
+    backdropUsed_ = frame_;
+}
+
+void SdlRenderer::dropBackdrop() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropKey_ = 0;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVertex> vertices,
@@ -536,9 +609,11 @@ void SdlRenderer::dropDeviceTextures() {
     prepared_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
+    dropBackdrop();
 }
 
 void SdlRenderer::evictUnused() {
+    if (backdrop_ && frame_ - backdropUsed_ > kEvictAfterFrames) dropBackdrop();
     std::erase_if(textures_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
