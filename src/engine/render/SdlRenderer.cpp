@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cctype>
@@ -398,10 +399,18 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
                                       : SDL_SoftStretch(whole, &from, sized, &to) == 0);
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
-        const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
-        for (int y = 0; y < height; ++y) {
-            Uint8* row = px + pitch * y;
-            for (int x = 0; x < width * 4; ++x) row[x] = static_cast<Uint8>(row[x] * mod[x & 3] / 255);
+        // White leaves every channel as it is (x · 255 / 255 == x): a scaled sprite needs no pass of its own.
+        // Otherwise a table per channel holds x · tint / 255 for every x, rather than a division per byte.
+        if ((c.r & c.g & c.b & c.a) != 255) {
+            const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+            std::array<std::array<Uint8, 256>, 4> times{};
+            for (int k = 0; k < 4; ++k)
+                for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+            for (int y = 0; y < height; ++y) {
+                Uint8* row = px + pitch * y;
+                for (int x = 0; x < width * 4; x += 4)
+                    for (int k = 0; k < 4; ++k) row[x + k] = times[k][row[x + k]];
+            }
         }
         if (rect.flip & SDL_FLIP_HORIZONTAL)
             for (int y = 0; y < height; ++y) {
