@@ -33,7 +33,8 @@ bool endsWithPng(const std::string& path) {
 
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
     : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
-      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat) {
+      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat),
+      backdropFailed_(!def.backdrops) {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -33,6 +33,9 @@ struct SdlRendererDef {
     // The pixel format of what the renderer draws into when it has no window (a surface), so that a backdrop
     // in the same format copies back exactly. A window's frames are drawn into an ARGB8888 texture.
     std::uint32_t surfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+    // Keep the unchanged opening of a frame as a backdrop (Renderer::beginBackdrop). Off only to compare
+    // against frames drawn whole.
+    bool backdrops = true;
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
@@ -135,9 +138,9 @@ private:
     std::uint64_t lastBackdropKey_ = 0;
     long backdropUsed_ = 0; // the frame it was last laid on
     bool drawingBackdrop_ = false;
-    bool backdropFailed_ = false;
-    long frame_ = 0;          // frames begun
-    long finishedFrames_ = 0; // frames ended
+    bool backdropFailed_ = false; // also when backdrops are off
+    long frame_ = 0;              // frames begun
+    long finishedFrames_ = 0;     // frames ended
 
     std::map<std::uint64_t, CachedTexture> textures_;
     std::map<PreparedKey, PreparedCopy> prepared_; // software only: rectangles scaled, tinted or mirrored
