@@ -13,7 +13,9 @@ void GroundShadow::follow() {
     // (and costs a division and a square root a frame for every piece that moves).
     const Quat turn = piece->transform().rotation();
     if (!turned_ || turn != pieceTurn_ || transform().localRotation() != shadowTurn_) {
-        transform().setRotation(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+        // Unturned in the world: the piece's turn undone. Its turn is a unit quaternion, so the conjugate
+        // undoes it, without the divisions of a general inverse.
+        transform().setLocalRotation(glm::conjugate(turn));
         pieceTurn_ = turn;
         shadowTurn_ = transform().localRotation();
         turned_ = true;
