@@ -101,7 +101,9 @@ struct Run {
         engine->registerScreen("Backdrop", [this](Engine& e) { buildScene(e, parts); });
         engine->startOn("Backdrop");
         scene = std::make_unique<SceneRenderer>(*engine);
-        shotPath = ::testing::TempDir() + "kd_backdrop_" + (backdrops ? "kept" : "whole") + ".bmp";
+        // One file per test: CTest runs the tests of this folder side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        shotPath = ::testing::TempDir() + "kd_backdrop_" + test + (backdrops ? "_kept" : "_whole") + ".bmp";
     }
     ~Run() {
         scene.reset();
