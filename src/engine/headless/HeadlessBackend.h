@@ -15,6 +15,7 @@ struct HeadlessBackendDef {
     int height = 720;
     bool mixAudio = false;  // mix what plays into memory for AudioDevice::takeMixed (`--audio-out`)
     bool rectangles = true; // see SdlRendererDef::rectangles
+    bool backdrops = true;  // see SdlRendererDef::backdrops
 };
 
 // No window and no sound device: a fixed frame step, input only from what the engine is given, the same
