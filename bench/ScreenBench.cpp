@@ -4,7 +4,11 @@
 //   Screen/Change/<screen>        a screen change from the menu to that screen and back, art already made
 //   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
 //                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
-// Art is made once per benchmark run, before the timing starts, as the program makes it once per run.
+//   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
+//                                 fresh asset library (nothing made yet); Pause is the pause panel's first
+//                                 opening in a match whose own art is made. The time is that longest frame.
+// Art is made once per benchmark run, before the timing starts, as the program makes it once per run,
+// except in the first visits, which are about the art not made yet.
 
 #include "art/GameAssets.h"
 #include "core/PrefKeys.h"
@@ -17,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,7 +51,7 @@ struct GameRun {
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
-    GameRun(bool render, const std::string& screen) {
+    GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets()) {
         backendLog.setEcho(false);
         backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
@@ -56,7 +62,7 @@ struct GameRun {
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         resetRunState();
         attachRunState(*engine, state);
-        registerGame(*engine, benchAssets());
+        registerGame(*engine, assets);
         engine->startOn(screen);
     }
     ~GameRun() { engine.reset(); }
@@ -105,10 +111,65 @@ void headlessMatch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The longest of `n` drawn frames, in seconds.
+double longestFrame(Engine& engine, int n) {
+    double longest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const auto start = Clock::now();
+        engine.frame(true);
+        longest = std::max(longest, secondsSince(start));
+    }
+    return longest;
+}
+
+// A second of frames: long enough for a screen's art, made on the worker, to have come in.
+constexpr int kVisitFrames = 60;
+
+void firstVisit(benchmark::State& state, const std::string& screen) {
+    for (auto _ : state) {
+        GameAssets assets;
+        // The screen is built inside the first frame's time, as a screen change builds it at a frame's end.
+        const auto start = Clock::now();
+        GameRun run(true, screen, assets);
+        run.engine->frame(true);
+        const double first = secondsSince(start);
+        state.SetIterationTime(std::max(first, longestFrame(*run.engine, kVisitFrames - 1)));
+        // The loading screen moves on to the menu by itself.
+        if (screen != screens::kLoading && run.engine->activeSceneName() != screen)
+            state.SkipWithError(("left " + screen).c_str());
+    }
+}
+
+void firstPause(benchmark::State& state) {
+    for (auto _ : state) {
+        GameAssets assets;
+        GameRun run(true, screens::kGame, assets);
+        longestFrame(*run.engine, kVisitFrames);
+        assets.finishPreparing();
+        InputEvent press;
+        press.kind = InputEvent::Kind::Click;
+        press.name = "PauseBtn";
+        run.engine->queueInput(press);
+        state.SetIterationTime(longestFrame(*run.engine, kVisitFrames));
+        if (!run.engine->find("PausePanel") || !run.engine->find("PausePanel")->activeInHierarchy())
+            state.SkipWithError("the pause panel did not open");
+    }
+}
+
 // Every screen but the loading screen (which forwards to the menu) and the menu itself.
 const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screens::kGame,     screens::kPenalty,
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
                                 screens::kBuyCoin,    screens::kSettings, screens::kDemo};
+
+// The loading screen and the menu come first in a run, and the rest as a player reaches them.
+const char* const kFirstVisited[] = {screens::kLoading,       screens::kMenu,    screens::kConfig,
+                                     screens::kStadium,       screens::kGame,    screens::kPenalty,
+                                     screens::kTournament,    screens::kShop,    screens::kShopTeam,
+                                     screens::kShopFormation, screens::kBuyCoin, screens::kSettings};
 
 bool registerScreens() {
     for (const char* screen : {screens::kMenu, screens::kGame})
@@ -121,6 +182,16 @@ bool registerScreens() {
             changeScreen(s, screen);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
+    for (const char* screen : kFirstVisited)
+        benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + screen).c_str(),
+                                     [screen](benchmark::State& s) { firstVisit(s, screen); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    benchmark::RegisterBenchmark("Screen/FirstVisit/Pause", firstPause)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
     return true;
 }
 
