@@ -15,6 +15,7 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/SdlRenderer.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
 #include "screens/Screens.h"
@@ -51,9 +52,11 @@ struct GameRun {
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
-    GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets()) {
+    GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets(), double artWaitSeconds = -1.0) {
         backendLog.setEcho(false);
-        backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
+        assets.setDrawing(render);
+        backend = makeHeadlessBackend(
+            {.render = render, .width = 1280, .height = 720, .artWaitSeconds = artWaitSeconds}, backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);
@@ -128,13 +131,15 @@ double longestFrame(Engine& engine, int n) {
 
 // A second of frames: long enough for a screen's art, made on the worker, to have come in.
 constexpr int kVisitFrames = 60;
+// What a window's frame waits for art still being painted (SdlRendererDef::artWaitSeconds).
+constexpr double kWindowArtWait = SdlRendererDef{}.artWaitSeconds;
 
 void firstVisit(benchmark::State& state, const std::string& screen) {
     for (auto _ : state) {
         GameAssets assets;
         // The screen is built inside the first frame's time, as a screen change builds it at a frame's end.
         const auto start = Clock::now();
-        GameRun run(true, screen, assets);
+        GameRun run(true, screen, assets, kWindowArtWait);
         run.engine->frame(true);
         const double first = secondsSince(start);
         state.SetIterationTime(std::max(first, longestFrame(*run.engine, kVisitFrames - 1)));
@@ -147,7 +152,7 @@ void firstVisit(benchmark::State& state, const std::string& screen) {
 void firstPause(benchmark::State& state) {
     for (auto _ : state) {
         GameAssets assets;
-        GameRun run(true, screens::kGame, assets);
+        GameRun run(true, screens::kGame, assets, kWindowArtWait);
         longestFrame(*run.engine, kVisitFrames);
         assets.finishPreparing();
         InputEvent press;
