@@ -196,5 +196,57 @@ TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
     EXPECT_EQ(ran, 1);
 }
 
+// As a renderer finds it: painted, and so drawn in this frame.
+void draw(const TexturePtr& texture) { texture->readyBy(std::chrono::steady_clock::time_point::max()); }
+
+TEST(GameAssets, LetsGoOfWhatNoScreenNearByShowsAndPaintsAheadWhatTheNextScreensShowed) {
+    GameAssets assets;
+    assets.enterScreen("A", {"B"});
+    const TexturePtr onA = assets.texture("onA", [] { return tinyTexture("onA"); });
+    const TexturePtr readOnly = assets.texture("read", [] { return tinyTexture("read"); });
+    draw(onA);
+    readOnly->paint();
+    // The screen just left stays near: a player may go straight back.
+    assets.enterScreen("B", {"C"});
+    EXPECT_TRUE(onA->painted());
+    assets.enterScreen("C", {"D"});
+    EXPECT_FALSE(onA->painted()) << "neither C, the screen before it nor where it leads showed it";
+    EXPECT_TRUE(readOnly->painted()) << "never drawn, only painted from: kept";
+    // Back towards A: its art is painted on the worker before A opens, by the same maker.
+    assets.enterScreen("D", {"A"});
+    assets.finishPreparing();
+    EXPECT_TRUE(onA->painted());
+    EXPECT_EQ(onA->name, "onA");
+    const GameAssets::Tally tally = assets.tally();
+    EXPECT_EQ(tally.texels, 3 * 4) << "onA twice, read once";
+    EXPECT_GT(tally.prepared, 0.0);
+}
+
+TEST(GameAssets, WhatAScreenShowsStaysWithItHoweverItCameByIt) {
+    GameAssets assets;
+    assets.enterScreen("A", {});
+    const TexturePtr everywhere = assets.texture("banner", [] { return tinyTexture("banner"); });
+    // Asked for once, on A, and drawn on every screen after, as a kept-alive object's picture is.
+    for (const char* screen : {"B", "C", "D", "E"}) {
+        draw(everywhere);
+        assets.enterScreen(screen, {});
+        EXPECT_TRUE(everywhere->painted()) << screen;
+    }
+}
+
+TEST(GameAssets, ALibraryThatDrawsNothingPaintsNothingAheadAndRunsNoJob) {
+    GameAssets assets;
+    assets.setDrawing(false);
+    bool ran = false;
+    assets.prepare([&ran](GameAssets&) { ran = true; });
+    assets.enterScreen("A", {"B"});
+    const TexturePtr t = assets.texture("t", [] { return tinyTexture("t"); });
+    draw(t);
+    assets.enterScreen("C", {"A"});
+    assets.finishPreparing();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(assets.tally().texels, 4) << "only what was drawn";
+}
+
 } // namespace
 } // namespace kd::test
