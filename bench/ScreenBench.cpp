@@ -15,7 +15,6 @@
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/render/SdlRenderer.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
 #include "screens/Screens.h"
@@ -131,15 +130,13 @@ double longestFrame(Engine& engine, int n) {
 
 // A second of frames: long enough for a screen's art, made on the worker, to have come in.
 constexpr int kVisitFrames = 60;
-// What a window's frame waits for art still being painted (SdlRendererDef::artWaitSeconds).
-constexpr double kWindowArtWait = SdlRendererDef{}.artWaitSeconds;
 
 void firstVisit(benchmark::State& state, const std::string& screen) {
     for (auto _ : state) {
         GameAssets assets;
         // The screen is built inside the first frame's time, as a screen change builds it at a frame's end.
         const auto start = Clock::now();
-        GameRun run(true, screen, assets, kWindowArtWait);
+        GameRun run(true, screen, assets, kWindowArtWaitSeconds);
         run.engine->frame(true);
         const double first = secondsSince(start);
         state.SetIterationTime(std::max(first, longestFrame(*run.engine, kVisitFrames - 1)));
@@ -152,7 +149,7 @@ void firstVisit(benchmark::State& state, const std::string& screen) {
 void firstPause(benchmark::State& state) {
     for (auto _ : state) {
         GameAssets assets;
-        GameRun run(true, screens::kGame, assets, kWindowArtWait);
+        GameRun run(true, screens::kGame, assets, kWindowArtWaitSeconds);
         longestFrame(*run.engine, kVisitFrames);
         assets.finishPreparing();
         InputEvent press;

@@ -34,7 +34,7 @@ struct SdlRendererDef {
     // How long one frame may wait for the art it draws that is still being painted (seconds); what is not
     // ready by then is left out of that frame and comes in a later one. Negative: every frame waits for
     // all of its art, as screenshots must.
-    double artWaitSeconds = 0.004;
+    double artWaitSeconds = kWindowArtWaitSeconds;
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
