@@ -5,8 +5,9 @@
 //   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
 //                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
 //   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
-//                                 fresh asset library (nothing made yet); Pause is the pause panel's first
-//                                 opening in a match whose own art is made. The time is that longest frame.
+//                                 fresh asset library (nothing made yet) after a second on the screen a
+//                                 player comes from, frames waiting for art as a window's do; Pause is the
+//                                 pause panel's first opening a second into a match. The time is that frame.
 // Art is made once per benchmark run, before the timing starts, as the program makes it once per run,
 // except in the first visits, which are about the art not made yet.
 
@@ -131,15 +132,23 @@ double longestFrame(Engine& engine, int n) {
 // A second of frames: long enough for a screen's art, made on the worker, to have come in.
 constexpr int kVisitFrames = 60;
 
-void firstVisit(benchmark::State& state, const std::string& screen) {
+// A screen's first visit as a player makes it: a second on the screen that leads there (the loading screen
+// is the first of a run), then the change, the longest frame from there on counting.
+void firstVisit(benchmark::State& state, const std::string& screen, const std::string& from) {
     for (auto _ : state) {
         GameAssets assets;
-        // The screen is built inside the first frame's time, as a screen change builds it at a frame's end.
         const auto start = Clock::now();
-        GameRun run(true, screen, assets, kWindowArtWaitSeconds);
-        run.engine->frame(true);
-        const double first = secondsSince(start);
-        state.SetIterationTime(std::max(first, longestFrame(*run.engine, kVisitFrames - 1)));
+        GameRun run(true, from.empty() ? screen : from, assets, kWindowArtWaitSeconds);
+        double longest = 0.0;
+        if (from.empty()) {
+            run.engine->frame(true);
+            longest = secondsSince(start);
+        } else {
+            longestFrame(*run.engine, kVisitFrames);
+            run.engine->loadScene(screen);
+        }
+        longest = std::max(longest, longestFrame(*run.engine, kVisitFrames));
+        state.SetIterationTime(longest);
         // The loading screen moves on to the menu by itself.
         if (screen != screens::kLoading && run.engine->activeSceneName() != screen)
             state.SkipWithError(("left " + screen).c_str());
@@ -167,11 +176,25 @@ const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screen
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
                                 screens::kBuyCoin,    screens::kSettings, screens::kDemo};
 
-// The loading screen and the menu come first in a run, and the rest as a player reaches them.
-const char* const kFirstVisited[] = {screens::kLoading,       screens::kMenu,    screens::kConfig,
-                                     screens::kStadium,       screens::kGame,    screens::kPenalty,
-                                     screens::kTournament,    screens::kShop,    screens::kShopTeam,
-                                     screens::kShopFormation, screens::kBuyCoin, screens::kSettings};
+// Each screen and the screen a player reaches it from; the loading screen is where a run starts.
+struct FirstVisitRoute {
+    const char* screen;
+    const char* from;
+};
+const FirstVisitRoute kFirstVisits[] = {
+    {screens::kLoading, ""},
+    {screens::kMenu, screens::kLoading},
+    {screens::kConfig, screens::kMenu},
+    {screens::kStadium, screens::kConfig},
+    {screens::kGame, screens::kStadium},
+    {screens::kPenalty, screens::kMenu},
+    {screens::kTournament, screens::kMenu},
+    {screens::kShop, screens::kMenu},
+    {screens::kShopTeam, screens::kShop},
+    {screens::kShopFormation, screens::kShop},
+    {screens::kBuyCoin, screens::kMenu},
+    {screens::kSettings, screens::kMenu},
+};
 
 bool registerScreens() {
     for (const char* screen : {screens::kMenu, screens::kGame})
@@ -184,9 +207,9 @@ bool registerScreens() {
             changeScreen(s, screen);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
-    for (const char* screen : kFirstVisited)
-        benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + screen).c_str(),
-                                     [screen](benchmark::State& s) { firstVisit(s, screen); })
+    for (const FirstVisitRoute& route : kFirstVisits)
+        benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + route.screen).c_str(),
+                                     [route](benchmark::State& s) { firstVisit(s, route.screen, route.from); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);
