@@ -70,6 +70,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Paints `texture` unless it has gone by the time the worker gets to it.
+std::function<void()> paintTask(const TexturePtr& texture) {
+    return [weak = std::weak_ptr<const Texture>(texture)] {
+        if (const auto alive = weak.lock()) alive->paint();
+    };
+}
+
 // Pictures are kept apart from textures among the kept pieces, as they are on the shelves.
 std::string pictureKey(const std::string& key) { return "picture:" + key; }
 
@@ -202,18 +209,18 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 }
 
 // A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
-// On the worker the texture is painted at once: that is what the worker is for.
+// A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
+// piece of its own is served between two pieces of a long job.
 void GameAssets::keep(const std::string& key, const TexturePtr& texture) {
     const bool onScreens = std::this_thread::get_id() == core_->screens;
-    bool paintNow = false;
-    {
-        std::lock_guard lock(core_->mutex);
-        Kept& kept = kept_[key];
-        kept.texture = texture;
-        if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
-        paintNow = !onScreens && core_->drawing;
+    std::lock_guard lock(core_->mutex);
+    Kept& kept = kept_[key];
+    kept.texture = texture;
+    if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
+    if (!onScreens && core_->drawing && !texture->painted()) {
+        core_->ahead.push_back(paintTask(texture));
+        core_->changed.notify_all();
     }
-    if (paintNow) texture->paint();
 }
 
 TexturePtr GameAssets::texture(const std::string& key, const Make<TexturePtr>& make, const std::string& name) {
@@ -312,9 +319,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
             // read off the screens' thread, where letting it go could pull pixels from under a painter.
             if (kept.shown) kept.texture->dropPixels();
         } else if (ahead && core_->drawing && !kept.texture->painted()) {
-            core_->ahead.push_back([weak = std::weak_ptr<const Texture>(kept.texture)] {
-                if (const auto texture = weak.lock()) texture->paint();
-            });
+            core_->ahead.push_back(paintTask(kept.texture));
         }
     }
     if (!core_->ahead.empty()) core_->changed.notify_all();
