@@ -4,7 +4,12 @@
 //   Screen/Change/<screen>        a screen change from the menu to that screen and back, art already made
 //   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
 //                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
-// Art is made once per benchmark run, before the timing starts, as the program makes it once per run.
+//   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
+//                                 fresh asset library (nothing made yet) after a second on the screen a
+//                                 player comes from, frames waiting for art as a window's do; Pause is the
+//                                 pause panel's first opening a second into a match. The time is that frame.
+// Art is made once per benchmark run, before the timing starts, as the program makes it once per run,
+// except in the first visits, which are about the art not made yet.
 
 #include "art/GameAssets.h"
 #include "core/PrefKeys.h"
@@ -17,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,9 +52,11 @@ struct GameRun {
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
-    GameRun(bool render, const std::string& screen) {
+    GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets(), double artWaitSeconds = -1.0) {
         backendLog.setEcho(false);
-        backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
+        assets.setDrawing(render);
+        backend = makeHeadlessBackend(
+            {.render = render, .width = 1280, .height = 720, .artWaitSeconds = artWaitSeconds}, backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);
@@ -55,7 +64,7 @@ struct GameRun {
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         attachRunState(*engine, state);
-        registerGame(*engine, benchAssets());
+        registerGame(*engine, assets);
         engine->startOn(screen);
     }
     ~GameRun() { engine.reset(); }
@@ -104,10 +113,87 @@ void headlessMatch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The longest of `n` drawn frames, in seconds.
+double longestFrame(Engine& engine, int n) {
+    double longest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const auto start = Clock::now();
+        engine.frame(true);
+        longest = std::max(longest, secondsSince(start));
+    }
+    return longest;
+}
+
+// A second of frames: long enough for a screen's art, made on the worker, to have come in.
+constexpr int kVisitFrames = 60;
+
+// A screen's first visit as a player makes it: a second on the screen that leads there (the loading screen
+// is the first of a run), then the change, the longest frame from there on counting.
+void firstVisit(benchmark::State& state, const std::string& screen, const std::string& from) {
+    for (auto _ : state) {
+        GameAssets assets;
+        const auto start = Clock::now();
+        GameRun run(true, from.empty() ? screen : from, assets, kWindowArtWaitSeconds);
+        double longest = 0.0;
+        if (from.empty()) {
+            run.engine->frame(true);
+            longest = secondsSince(start);
+        } else {
+            longestFrame(*run.engine, kVisitFrames);
+            run.engine->loadScene(screen);
+        }
+        longest = std::max(longest, longestFrame(*run.engine, kVisitFrames));
+        state.SetIterationTime(longest);
+        // The loading screen moves on to the menu by itself.
+        if (screen != screens::kLoading && run.engine->activeSceneName() != screen)
+            state.SkipWithError(("left " + screen).c_str());
+    }
+}
+
+void firstPause(benchmark::State& state) {
+    for (auto _ : state) {
+        GameAssets assets;
+        GameRun run(true, screens::kGame, assets, kWindowArtWaitSeconds);
+        longestFrame(*run.engine, kVisitFrames);
+        assets.finishPreparing();
+        InputEvent press;
+        press.kind = InputEvent::Kind::Click;
+        press.name = "PauseBtn";
+        run.engine->queueInput(press);
+        state.SetIterationTime(longestFrame(*run.engine, kVisitFrames));
+        if (!run.engine->find("PausePanel") || !run.engine->find("PausePanel")->activeInHierarchy())
+            state.SkipWithError("the pause panel did not open");
+    }
+}
+
 // Every screen but the loading screen (which forwards to the menu) and the menu itself.
 const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screens::kGame,     screens::kPenalty,
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
                                 screens::kBuyCoin,    screens::kSettings, screens::kDemo};
+
+// Each screen and the screen a player reaches it from; the loading screen is where a run starts.
+struct FirstVisitRoute {
+    const char* screen;
+    const char* from;
+};
+const FirstVisitRoute kFirstVisits[] = {
+    {screens::kLoading, ""},
+    {screens::kMenu, screens::kLoading},
+    {screens::kConfig, screens::kMenu},
+    {screens::kStadium, screens::kConfig},
+    {screens::kGame, screens::kStadium},
+    {screens::kPenalty, screens::kMenu},
+    {screens::kTournament, screens::kMenu},
+    {screens::kShop, screens::kMenu},
+    {screens::kShopTeam, screens::kShop},
+    {screens::kShopFormation, screens::kShop},
+    {screens::kBuyCoin, screens::kMenu},
+    {screens::kSettings, screens::kMenu},
+};
 
 bool registerScreens() {
     for (const char* screen : {screens::kMenu, screens::kGame})
@@ -120,6 +206,16 @@ bool registerScreens() {
             changeScreen(s, screen);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
+    for (const FirstVisitRoute& route : kFirstVisits)
+        benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + route.screen).c_str(),
+                                     [route](benchmark::State& s) { firstVisit(s, route.screen, route.from); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    benchmark::RegisterBenchmark("Screen/FirstVisit/Pause", firstPause)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
     return true;
 }
 

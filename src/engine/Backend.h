@@ -15,6 +15,8 @@ namespace kd {
 // Reference layout every screen is designed in; backends scale it to the window (letterboxed 16:9).
 inline constexpr int kReferenceWidth = 1280;
 inline constexpr int kReferenceHeight = 720;
+// Seconds a frame in a window may wait for art still being painted before it goes on without it.
+inline constexpr double kWindowArtWaitSeconds = 0.004;
 
 // One corner of a screen-space triangle: reference pixels with the origin bottom-left.
 struct ScreenVertex {

@@ -40,8 +40,10 @@ void DrawList::add(const Texture* texture, std::span<const ScreenVertex> vertice
     if (current_.runs.empty() || current_.runs.back().texture != texture) {
         Run& run = current_.runs.emplace_back();
         run.texture = texture;
-        // A texture without an id cannot be told from another, so its run never matches a kept one.
-        run.comparable = !texture || texture->id != 0;
+        // A texture without an id cannot be told from another, so its run never matches a kept one; nor
+        // can art still being painted, which a frame may leave out and which shows once painted under the
+        // same id and version.
+        run.comparable = !texture || (texture->id != 0 && texture->painted());
         run.textureId = texture ? texture->id : 0;
         run.textureVersion = texture ? texture->version : 0;
         run.smooth = texture && texture->smooth;

@@ -108,7 +108,7 @@ GameObject* addTimeButton(Engine& engine, GameAssets& assets, GameObject* group,
 
     const Vec2 glowSize = kTimeButton + Vec2{2.0f * kGlow};
     const int w = static_cast<int>(glowSize.x), h = static_cast<int>(glowSize.y);
-    const SpritePtr glow = ui::cachedSprite(assets, artKey("glowFrame", name, w, h, 20.0f + kGlow, kGlow), [&] {
+    const SpritePtr glow = ui::cachedSprite(assets, artKey("glowFrame", name, w, h, 20.0f + kGlow, kGlow), [=] {
         return ui::makeGlowFrameTexture(name + "Highlight", w, h, 20.0f + kGlow, kGlow);
     });
     GameObject* highlight = ui::picture(engine, face, name + "Highlight", ui::fill(-kGlow), glow, palette::kGold);

@@ -81,8 +81,9 @@ protected:
         startEngine();
     }
 
-    // A new run of the application on the same store, as after a restart.
-    void startEngine(std::uint32_t seed = 1) {
+    // A new run of the application on the same store, as after a restart; with `library`, a run that
+    // takes its art from that library instead of the executable's.
+    void startEngine(std::uint32_t seed = 1, GameAssets* library = nullptr) {
         engine.reset();
         recorder = std::make_unique<RecordingPrefs>(*prefs);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(),
@@ -91,7 +92,7 @@ protected:
                                                     .seed = seed,
                                                     .echoLog = false});
         startRun();
-        registerGame(*engine, assets);
+        registerGame(*engine, library ? *library : assets);
     }
 
     void store(const std::map<std::string, int>& values) {

@@ -34,7 +34,7 @@ bool endsWithPng(const std::string& path) {
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
     : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
       rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat),
-      backdropFailed_(!def.backdrops) {
+      backdropFailed_(!def.backdrops), artWaitSeconds_(def.artWaitSeconds) {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -86,6 +86,10 @@ bool SdlRenderer::prepareFrameTexture(int width, int height) {
 void SdlRenderer::beginFrame(const Color& clear) {
     ++frame_;
     drawingBackdrop_ = false;
+    artDeadline_ = artWaitSeconds_ < 0.0 ? std::chrono::steady_clock::time_point::max()
+                                         : std::chrono::steady_clock::now() +
+                                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(artWaitSeconds_));
     if (presentsToWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     fitOutput();
     drawingToTexture_ = presentsToWindow_ && prepareFrameTexture(outputWidth_, outputHeight_);
@@ -118,6 +122,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
                                 std::span<const int> indices) {
     const std::size_t count = indices.size() / 3 * 3;
     if (vertices.empty() || count == 0) return;
+    // Art still being painted is left out rather than waited for past the frame's share.
+    if (texture && !texture->readyBy(artDeadline_)) return;
     // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
     if (texture && !(software_ ? drawable(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -30,6 +31,10 @@ struct SdlRendererDef {
     // On SDL's software rasteriser, hand screen-aligned quads to SDL as rectangle copies and fills, which
     // it draws several times faster than triangles. Off only to compare against the all-triangle path.
     bool rectangles = true;
+    // How long one frame may wait for the art it draws that is still being painted (seconds); what is not
+    // ready by then is left out of that frame and comes in a later one. Negative: every frame waits for
+    // all of its art, as screenshots must.
+    double artWaitSeconds = kWindowArtWaitSeconds;
     // The pixel format of what the renderer draws into when it has no window (a surface), so that a backdrop
     // in the same format copies back exactly. A window's frames are drawn into an ARGB8888 texture.
     std::uint32_t surfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -141,6 +146,8 @@ private:
     bool backdropFailed_ = false; // also when backdrops are off
     long frame_ = 0;              // frames begun
     long finishedFrames_ = 0;     // frames ended
+    double artWaitSeconds_;
+    std::chrono::steady_clock::time_point artDeadline_; // this frame's last moment to wait for art
 
     std::map<std::uint64_t, CachedTexture> textures_;
     std::map<PreparedKey, PreparedCopy> prepared_; // software only: rectangles scaled, tinted or mirrored
