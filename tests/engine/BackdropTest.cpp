@@ -17,6 +17,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kd::test {
 namespace {
@@ -93,10 +95,15 @@ struct Run {
     Scene parts;
     std::string shotPath;
 
-    explicit Run(bool backdrops) {
+    // `artWaitSeconds` as SdlRendererDef has it: by default every frame waits for all of its art.
+    explicit Run(bool backdrops, double artWaitSeconds = -1.0) {
         log.setEcho(false);
-        backend = makeHeadlessBackend(
-            HeadlessBackendDef{.render = true, .width = kWidth, .height = kHeight, .backdrops = backdrops}, log);
+        backend = makeHeadlessBackend(HeadlessBackendDef{.render = true,
+                                                         .width = kWidth,
+                                                         .height = kHeight,
+                                                         .backdrops = backdrops,
+                                                         .artWaitSeconds = artWaitSeconds},
+                                      log);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(), .echoLog = false});
         engine->registerScreen("Backdrop", [this](Engine& e) { buildScene(e, parts); });
         engine->startOn("Backdrop");
@@ -130,6 +137,9 @@ struct Run {
 struct Twin {
     Run kept{true};
     Run whole{false};
+    Twin() = default;
+    // The kept run's frames wait for art as a window's do, `artWaitSeconds` at most.
+    explicit Twin(double artWaitSeconds) : kept(true, artWaitSeconds) {}
 
     void frames(int n, bool moveRunner = true) {
         for (int i = 0; i < n; ++i) {
@@ -218,6 +228,26 @@ TEST(Backdrop, AChangeToAKeptPartShowsOnTheNextFrame) {
         twin.frames(kSettle + 2, false);
         twin.expectSamePicture("settled again");
     }
+}
+
+TEST(Backdrop, ArtLeftOutOfAFrameWhileBeingPaintedShowsOnceItIsPainted) {
+    // The pitch's picture is painted on a worker that the test holds back, so the window's frames go on
+    // without it until well past the point where the still pitch would join the backdrop.
+    std::vector<std::function<void()>> held;
+    Twin twin(0.001);
+    const Color green{0.2f, 0.6f, 0.2f, 1.0f};
+    const auto grass = [green] { return Texture::make("grass", 8, 8, green); };
+    twin.kept.parts.pitch->getComponent<MeshRenderer>()->material.mainTexture =
+        Texture::deferred("grass", grass, [&held](std::function<void()> job) {
+            held.push_back(std::move(job));
+            return true;
+        });
+    twin.whole.parts.pitch->getComponent<MeshRenderer>()->material.mainTexture = Texture::deferred("grass", grass);
+    twin.frames(kSettle + 5, false);
+    ASSERT_FALSE(held.empty());
+    for (auto& job : std::exchange(held, {})) job();
+    twin.frames(1, false);
+    twin.expectSamePicture("the frame after the pitch's picture was painted");
 }
 
 } // namespace
