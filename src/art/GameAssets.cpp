@@ -68,6 +68,10 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Thrown on the worker when it would start a piece after the library has begun to go: the job it is
+// running ends there, so the program waits at most for the piece in hand.
+struct Stopping {};
+
 } // namespace
 
 GameAssets::GameAssets() : screens_(std::this_thread::get_id()) {}
@@ -99,6 +103,7 @@ template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, 
         tally_.seconds += secondsSince(start);
         return entry.get();
     }
+    if (!onScreens && stopping_) throw Stopping{};
     std::promise<T> promise;
     shelf.emplace(key, promise.get_future().share());
     lock.unlock();
@@ -215,7 +220,8 @@ void GameAssets::work() {
         jobs_.pop_front();
         working_ = true;
         lock.unlock();
-        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error.
+        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error. A job
+        // stopped halfway leaves its outer pieces failed too, but nobody is left to ask for them.
         try {
             job(*this);
         } catch (...) {

@@ -181,5 +181,36 @@ TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(GameAssets, GoesAwayAfterThePieceInHandWithoutTheRestOfItsJob) {
+    // As above, the waiting job's guard lets the first piece end only once the library has begun to go;
+    // the job's second piece is then never started.
+    struct Guard {
+        std::promise<void> release;
+        ~Guard() { release.set_value(); }
+    };
+    auto guard = std::make_shared<Guard>();
+    std::shared_future<void> released = guard->release.get_future().share();
+    std::promise<void> started;
+    std::atomic<int> made = 0;
+    {
+        GameAssets assets;
+        assets.prepare([&](GameAssets& a) {
+            a.texture("inHand", [&] {
+                started.set_value();
+                released.wait();
+                ++made;
+                return tinyTexture("inHand");
+            });
+            a.texture("next", [&] {
+                ++made;
+                return tinyTexture("next");
+            });
+        });
+        assets.prepare([guard = std::move(guard)](GameAssets&) {});
+        started.get_future().wait();
+    }
+    EXPECT_EQ(made, 1) << "the worker went on with its job after the library began to go";
+}
+
 } // namespace
 } // namespace kd::test
