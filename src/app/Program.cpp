@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "screens/LoadingScreen.h"
 #include "screens/RunState.h"
 #include "screens/Screens.h"
 
@@ -141,6 +142,9 @@ ProgramResult Session::run() {
         printError(error);
         return {2};
     }
+    // Opening a window takes SDL a good part of the first frame's time; the loading screen's art is made
+    // meanwhile, so the screen can be shown as soon as there is a renderer.
+    if (!o_.headless && !o_.screen) prepareLoadingScreen(assets_);
     if (!openBackend()) {
         std::string reason;
         for (const std::string& line : relay_.pending()) reason += (reason.empty() ? "" : "; ") + line;
