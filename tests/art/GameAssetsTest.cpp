@@ -157,13 +157,15 @@ TEST(GameAssets, AScreenAskingForAPieceTheWorkerIsMakingWaitsForThatPiece) {
     EXPECT_EQ(made, 1);
 }
 
+// Lets go of whoever waits on `release` when the job holding it is thrown away.
+struct Guard {
+    std::promise<void> release;
+    ~Guard() { release.set_value(); }
+};
+
 TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
     // The first job holds the worker until the second job is thrown away unrun: only dropping the
     // waiting jobs, as the library does when it goes, lets the first one end.
-    struct Guard {
-        std::promise<void> release;
-        ~Guard() { release.set_value(); }
-    };
     auto guard = std::make_shared<Guard>();
     std::shared_future<void> released = guard->release.get_future().share();
     std::promise<void> started;
@@ -184,10 +186,6 @@ TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
 TEST(GameAssets, GoesAwayAfterThePieceInHandWithoutTheRestOfItsJob) {
     // As above, the waiting job's guard lets the first piece end only once the library has begun to go;
     // the job's second piece is then never started.
-    struct Guard {
-        std::promise<void> release;
-        ~Guard() { release.set_value(); }
-    };
     auto guard = std::make_shared<Guard>();
     std::shared_future<void> released = guard->release.get_future().share();
     std::promise<void> started;
