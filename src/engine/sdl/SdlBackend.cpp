@@ -102,6 +102,8 @@ bool SdlBackend::open(const SdlBackendDef& def) {
         [] {
             DeferredAudio::Opened opened;
             opened.device = SdlAudio::open(opened.note);
+            // SDL frees a thread's own data (its error text) only for threads it started itself.
+            SDL_TLSCleanup();
             return opened;
         },
         [this](const std::string& line) { log_.write(line); });
