@@ -62,7 +62,7 @@ FrontEndBackdrop frontEndBackdrop(GameAssets& assets) {
     const art::RingTextureDef ring{
         .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
     return {.backdrop = cachedSprite(assets, artKey("menuBackdrop"), [] { return art::makeBackdropTexture(); }),
-            .circle = cachedSprite(assets, artKey("ring", ring), [&] { return art::makeRingTexture(ring); })};
+            .circle = cachedSprite(assets, artKey("ring", ring), [=] { return art::makeRingTexture(ring); })};
 }
 
 GameObject* frontEndCanvas(Engine& engine, GameAssets& assets) {
