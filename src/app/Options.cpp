@@ -107,6 +107,8 @@ void configure(CLI::App& app, Options& o, RawOptions& raw) {
         ->type_name("A:B");
     app.add_option("--audio-out", o.audioOutPath, "Headless: write the mixed sound of the run as a .wav")
         ->type_name("FILE");
+    app.add_option("--frame-times", o.frameTimesPath, "Write when each frame was shown, in ms since the start")
+        ->type_name("FILE");
     app.footer("Headless without --frames or --seconds runs until the input script quits, or at most 10 minutes "
                "of frame time.");
 }
@@ -284,6 +286,7 @@ void checkDistinctFiles(const Options& o, Checker& check) {
     for (const FrameOutput& out : o.screenshots) outputs.push_back({"--screenshot", out.path});
     for (const FrameOutput& out : o.dumps) outputs.push_back({"--dump", out.path});
     if (o.audioOutPath) outputs.push_back({"--audio-out", *o.audioOutPath});
+    if (o.frameTimesPath) outputs.push_back({"--frame-times", *o.frameTimesPath});
     std::vector<NamedPath> others;
     if (o.inputPath) others.push_back({"--input", *o.inputPath});
     if (o.adsConfigPath) others.push_back({"--ads-config", *o.adsConfigPath});
@@ -306,10 +309,11 @@ void checkDistinctFiles(const Options& o, Checker& check) {
 
 void checkPaths(Options& o, Checker& check) {
     const std::pair<const char*, std::optional<std::string>*> paths[] = {
-        {"--data-dir", &o.dataDir},      {"--input", &o.inputPath},          {"--record", &o.recordPath},
-        {"--log", &o.logPath},           {"--ads-config", &o.adsConfigPath},
+        {"--data-dir", &o.dataDir},         {"--input", &o.inputPath},
+        {"--record", &o.recordPath},        {"--log", &o.logPath},
+        {"--ads-config", &o.adsConfigPath},
 
-        {"--audio-out", &o.audioOutPath}};
+        {"--audio-out", &o.audioOutPath},   {"--frame-times", &o.frameTimesPath}};
     for (const auto& [option, path] : paths)
         if (*path && (*path)->empty()) check.fail(std::string(option) + ": the path is empty");
     if (o.audioOutPath && !o.headless)

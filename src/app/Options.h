@@ -56,7 +56,8 @@ struct Options {
     std::optional<std::string> adsConfigPath; // `--ads-config`: the ad settings file (read when the run starts)
     float step = 1.0f / 60.0f;                // seconds per headless frame
     std::optional<AutoplayOptions> autoplay;
-    std::optional<std::string> audioOutPath; // `--audio-out FILE.wav`, headless only
+    std::optional<std::string> audioOutPath;   // `--audio-out FILE.wav`, headless only
+    std::optional<std::string> frameTimesPath; // `--frame-times FILE`: when each frame was shown
     bool listScreens = false;
 };
 

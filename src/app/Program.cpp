@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Autoplay.h"
+#include "app/FrameTimes.h"
 #include "app/RunFiles.h"
 #include "app/ScreenDump.h"
 #include "app/SimulatedAds.h"
@@ -13,6 +14,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "screens/LoadingScreen.h"
 #include "screens/RunState.h"
 #include "screens/Screens.h"
 
@@ -71,8 +73,9 @@ private:
 // One run of the program, holding what it opened in the order it must be closed (the engine first).
 class Session {
 public:
-    Session(const Options& options, const std::function<void(Engine&)>& onFinished)
-        : o_(options), onFinished_(onFinished) {
+    Session(const Options& options, const std::function<void(Engine&)>& onFinished,
+            FrameTimes::Clock::time_point started)
+        : o_(options), onFinished_(onFinished), started_(started) {
         backendLog_.setEcho(false);
         backendLog_.addSink([this](const std::string& line) { relay_.write(line); });
     }
@@ -92,6 +95,7 @@ private:
     std::string openStore();
     std::string openRecording();
     std::string openAudioOut();
+    std::string openFrameTimes();
     void startEngine();
     std::string readAdSettings();
     void startAds();
@@ -103,6 +107,7 @@ private:
 
     const Options& o_;
     const std::function<void(Engine&)>& onFinished_;
+    const FrameTimes::Clock::time_point started_;
     LogRelay relay_;
     Log backendLog_;
     std::unique_ptr<Backend> backend_;
@@ -118,6 +123,7 @@ private:
     MadeFolder dataFolder_;
     std::ofstream record_;
     WavFile audioOut_;
+    FrameTimes frameTimes_;
     std::vector<std::int16_t> mixed_;
     std::unique_ptr<Autoplay> bot_;
     std::uint32_t seed_ = 1;
@@ -136,6 +142,9 @@ ProgramResult Session::run() {
         printError(error);
         return {2};
     }
+    // Opening a window takes SDL a good part of the first frame's time; the loading screen's art is made
+    // meanwhile, so the screen can be shown as soon as there is a renderer.
+    if (!o_.headless && !o_.screen) prepareLoadingScreen(assets_);
     if (!openBackend()) {
         std::string reason;
         for (const std::string& line : relay_.pending()) reason += (reason.empty() ? "" : "; ") + line;
@@ -146,6 +155,7 @@ ProgramResult Session::run() {
     std::string error = openStore();
     if (error.empty()) error = openRecording();
     if (error.empty()) error = openAudioOut();
+    if (error.empty()) error = openFrameTimes();
     if (!error.empty()) {
         printError(error);
         return {2};
@@ -206,6 +216,13 @@ std::string Session::openAudioOut() {
     if (!o_.audioOutPath) return {};
     if (std::string why = audioOut_.open(*o_.audioOutPath, kMixerRate); !why.empty())
         return "--audio-out " + inQuotes(*o_.audioOutPath, kWholeText) + ": cannot write (" + why + ")";
+    return {};
+}
+
+std::string Session::openFrameTimes() {
+    if (!o_.frameTimesPath) return {};
+    if (std::string why = frameTimes_.open(*o_.frameTimesPath, started_); !why.empty())
+        return "--frame-times " + inQuotes(*o_.frameTimesPath, kWholeText) + ": cannot write (" + why + ")";
     return {};
 }
 
@@ -292,6 +309,7 @@ void Session::loop() {
                                             [&](const FrameOutput& s) { return s.frame == frames_; });
         // A window shows every frame; headless draws only the frames a screenshot needs.
         engine.frame(!o_.headless || screenshot);
+        if (frameTimes_.isOpen()) frameTimes_.shown(frames_);
         ads_->betweenFrames(engine.time().unscaledDeltaTime);
         record(frames_);
         if (audioOut_.isOpen()) {
@@ -372,6 +390,12 @@ void Session::finish() {
     }
     if (audioOut_.isOpen() && !audioOut_.close())
         engine.log().warning(kTag, "the sound " + inQuotes(*o_.audioOutPath, kWholeText) + " is incomplete");
+    if (frameTimes_.isOpen()) {
+        engine.log(frameTimes_.summary());
+        if (!frameTimes_.close())
+            engine.log().warning(kTag,
+                                 "the frame times " + inQuotes(*o_.frameTimesPath, kWholeText) + " are incomplete");
+    }
     engine.log(fmt::format("{}: ran {} frames, {:.2f} s of game time", kTag, frames_, engine.time().time));
     if (bot_)
         for (const std::string& line : bot_->summary()) engine.log(line);
@@ -407,11 +431,12 @@ ProgramResult Program::run() {
         for (const std::string& name : screenNames()) std::printf("%s\n", name.c_str());
         return {0};
     }
-    Session session(options_, onFinished);
+    Session session(options_, onFinished, started_);
     return session.run();
 }
 
 int Program::main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     auto parsed = parse(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
@@ -422,7 +447,7 @@ int Program::main(int argc, char** argv) {
         printError(error->message);
         return error->exitCode;
     }
-    return Program(std::move(std::get<Options>(parsed))).run().exitCode;
+    return Program(std::move(std::get<Options>(parsed)), started).run().exitCode;
 }
 
 } // namespace kd

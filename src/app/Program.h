@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <variant>
@@ -33,7 +34,9 @@ public:
     // The game's screens in list order (position 0 is the loading screen).
     static std::vector<std::string> screenNames();
 
-    explicit Program(Options options) : options_(std::move(options)) {}
+    // `started`: when the program began, which --frame-times counts from.
+    explicit Program(Options options, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now())
+        : options_(std::move(options)), started_(started) {}
 
     // Called once after the last frame, while the engine still holds the final screen.
     std::function<void(Engine&)> onFinished;
@@ -46,6 +49,7 @@ public:
 
 private:
     Options options_;
+    std::chrono::steady_clock::time_point started_;
 };
 
 } // namespace kd

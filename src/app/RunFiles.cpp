@@ -68,6 +68,7 @@ std::string checkRunFiles(const Options& o) {
     if (o.logPath) error = check("--log", *o.logPath);
     if (error.empty() && o.recordPath) error = check("--record", *o.recordPath);
     if (error.empty() && o.audioOutPath) error = check("--audio-out", *o.audioOutPath);
+    if (error.empty() && o.frameTimesPath) error = check("--frame-times", *o.frameTimesPath);
     for (const auto* list : {&o.screenshots, &o.dumps})
         for (const FrameOutput& out : *list)
             if (error.empty()) error = check(list == &o.screenshots ? "--screenshot" : "--dump", out.path);

@@ -80,6 +80,10 @@ std::function<void()> paintTask(const TexturePtr& texture) {
 // Pictures are kept apart from textures among the kept pieces, as they are on the shelves.
 std::string pictureKey(const std::string& key) { return "picture:" + key; }
 
+// Thrown on the worker when it would start a piece after the library has begun to go: the job it is
+// running ends there, so the program waits at most for the piece in hand.
+struct Stopping {};
+
 } // namespace
 
 // What the library shares with the textures it made and with its worker: the lock, the books and the
@@ -147,6 +151,7 @@ template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, 
         core.tally.seconds += secondsSince(start);
         return entry.get();
     }
+    if (!onScreens && core.stopping) throw Stopping{};
     std::promise<T> promise;
     shelf.emplace(key, promise.get_future().share());
     lock.unlock();
@@ -365,7 +370,8 @@ void GameAssets::work() {
         }
         core.working = true;
         lock.unlock();
-        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error.
+        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error. A job
+        // stopped halfway leaves its outer pieces failed too, but nobody is left to ask for them.
         try {
             if (paint)
                 paint();

@@ -109,7 +109,8 @@ public:
 
     // The thread that makes the library is the screens' thread; only its time counts in `seconds`.
     GameAssets();
-    // Stops the worker once the job it is running is done; jobs not started are dropped.
+    // Stops the worker once the piece it is making is done: the rest of its job and the jobs not started
+    // are dropped.
     ~GameAssets();
     GameAssets(const GameAssets&) = delete;
     GameAssets& operator=(const GameAssets&) = delete;

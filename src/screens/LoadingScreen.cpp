@@ -32,26 +32,45 @@ SpritePtr ballPicture(GameAssets& assets) {
     return ui::ballIconSprite(assets, static_cast<int>(kBallSize * 2.0f), "loadingBall");
 }
 
-void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
+// Every picture of the screen but the ball's.
+struct LoadingPictures {
+    SpritePtr leftBadge, leftShadow, rightBadge, rightShadow, track, fill, ballShadow;
+};
+
+LoadingPictures loadingPictures(GameAssets& assets) {
     // Two badges in the sides' colours flank the name.
-    const auto badge = [&](const std::string& name, art::DiscTopDef def, float x) {
+    const auto badge = [&](art::DiscTopDef def) {
         def.size = 192;
-        ui::picture(engine, canvas, name + "Shadow", at({0.5f, 0.5f}, {x + 6.0f, 44.0f}, {112, 112}),
-                    ui::shadowSprite(assets, name + "Shadow", 0.7f));
-        ui::picture(engine, canvas, name, at({0.5f, 0.5f}, {x, 52.0f}, {96, 96}), ui::discTopSprite(assets, def));
+        return ui::discTopSprite(assets, def);
     };
-    badge("BadgeLeft",
-          {.name = "loadingBadge1",
-           .colors = {{0.10f, 0.30f, 0.78f, 1.0f}, {0.97f, 0.97f, 0.96f, 1.0f}, {0.82f, 0.12f, 0.14f, 1.0f}},
-           .pattern = art::FlagPattern::VerticalBands,
-           .rim = {0.09f, 0.20f, 0.55f, 1.0f}},
-          -420.0f);
-    badge("BadgeRight",
-          {.name = "loadingBadge2",
-           .colors = {{0.82f, 0.12f, 0.14f, 1.0f}, {0.97f, 0.97f, 0.96f, 1.0f}},
-           .pattern = art::FlagPattern::Cross,
-           .rim = {0.62f, 0.08f, 0.10f, 1.0f}},
-          420.0f);
+    const auto bar = [&](const std::string& name, Color top, Color bottom) {
+        return ui::panel(assets, {.name = name, .size = kBarSize, .radius = 8.0f, .top = top, .bottom = bottom});
+    };
+    return {
+        .leftBadge =
+            badge({.name = "loadingBadge1",
+                   .colors = {{0.10f, 0.30f, 0.78f, 1.0f}, {0.97f, 0.97f, 0.96f, 1.0f}, {0.82f, 0.12f, 0.14f, 1.0f}},
+                   .pattern = art::FlagPattern::VerticalBands,
+                   .rim = {0.09f, 0.20f, 0.55f, 1.0f}}),
+        .leftShadow = ui::shadowSprite(assets, "BadgeLeftShadow", 0.7f),
+        .rightBadge = badge({.name = "loadingBadge2",
+                             .colors = {{0.82f, 0.12f, 0.14f, 1.0f}, {0.97f, 0.97f, 0.96f, 1.0f}},
+                             .pattern = art::FlagPattern::Cross,
+                             .rim = {0.62f, 0.08f, 0.10f, 1.0f}}),
+        .rightShadow = ui::shadowSprite(assets, "BadgeRightShadow", 0.7f),
+        .track = bar("loadingTrack", colors::kWhite, colors::kWhite),
+        .fill = bar("loadingFill", Color{0.70f, 1.0f, 0.55f, 1.0f}, Color{0.25f, 0.72f, 0.30f, 1.0f}),
+        .ballShadow = ui::shadowSprite(assets, "loadingBallShadow", 0.6f),
+    };
+}
+
+void addTitle(Engine& engine, const LoadingPictures& pictures, GameObject* canvas) {
+    const auto badge = [&](const std::string& name, const SpritePtr& top, const SpritePtr& shadow, float x) {
+        ui::picture(engine, canvas, name + "Shadow", at({0.5f, 0.5f}, {x + 6.0f, 44.0f}, {112, 112}), shadow);
+        ui::picture(engine, canvas, name, at({0.5f, 0.5f}, {x, 52.0f}, {96, 96}), top);
+    };
+    badge("BadgeLeft", pictures.leftBadge, pictures.leftShadow, -420.0f);
+    badge("BadgeRight", pictures.rightBadge, pictures.rightShadow, 420.0f);
     ui::shadowedText(engine, canvas,
                      {.name = "Title",
                       .box = at({0.5f, 0.5f}, {0.0f, 52.0f}, {800, 140}),
@@ -62,21 +81,11 @@ void addTitle(Engine& engine, GameAssets& assets, GameObject* canvas) {
              "T A B L E   S O C C E R", 24, palette::kAccent);
 }
 
-void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
+void addBar(Engine& engine, GameAssets& assets, const LoadingPictures& pictures, GameObject* canvas) {
     GameObject* track = ui::picture(engine, canvas, "LoadingTrack", at({0.5f, 0.5f}, {0.0f, kBarY}, kBarSize),
-                                    ui::panel(assets, {.name = "loadingTrack",
-                                                       .size = kBarSize,
-                                                       .radius = 8.0f,
-                                                       .top = colors::kWhite,
-                                                       .bottom = colors::kWhite}),
-                                    Color{1.0f, 1.0f, 1.0f, 0.10f});
+                                    pictures.track, Color{1.0f, 1.0f, 1.0f, 0.10f});
     GameObject* bar = element(engine, "LoadingFill", track, ui::fill());
-    ui::image(bar, ui::panel(assets, {.name = "loadingFill",
-                                      .size = kBarSize,
-                                      .radius = 8.0f,
-                                      .top = Color{0.70f, 1.0f, 0.55f, 1.0f},
-                                      .bottom = Color{0.25f, 0.72f, 0.30f, 1.0f}}))
-        ->raycastTarget = false;
+    ui::image(bar, pictures.fill)->raycastTarget = false;
     auto* loader = bar->addComponent<Loader>();
 
     // The ball is laid out from the bar's left end, so its x is the length of bar filled. Its shadow
@@ -84,7 +93,7 @@ void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
     GameObject* ball =
         element(engine, "LoadingBall", track, at({0.0f, 0.5f}, {0.0f, Loader::kBallLift}, {kBallSize, kBallSize}));
     ui::picture(engine, ball, "LoadingBallShadow", at({0.5f, 0.5f}, {4.0f, -6.0f}, Vec2{kBallSize * 1.2f}),
-                ui::shadowSprite(assets, "loadingBallShadow", 0.6f));
+                pictures.ballShadow);
     ui::picture(engine, ball, "LoadingBallPicture", ui::fill(), ballPicture(assets));
     loader->Ball = ball;
 
@@ -94,6 +103,15 @@ void addBar(Engine& engine, GameAssets& assets, GameObject* canvas) {
 
 } // namespace
 
+void prepareLoadingScreen(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) { ballPicture(a); });
+    assets.prepare([](GameAssets& a) {
+        ui::frontEndBackdrop(a);
+        loadingPictures(a);
+    });
+    prepareSoundEffects(assets);
+}
+
 void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     // The screen's own slowest picture, the ball, is made by the library's worker while the rest of the
     // screen is built.
@@ -102,8 +120,9 @@ void buildLoadingScreen(Engine& engine, GameAssets& assets) {
     engine.instantiate(resources::kSoundManager);
     engine.instantiate(resources::kAdsManager);
     GameObject* canvas = ui::frontEndCanvas(engine, assets);
-    addTitle(engine, assets, canvas);
-    addBar(engine, assets, canvas);
+    const LoadingPictures pictures = loadingPictures(assets);
+    addTitle(engine, pictures, canvas);
+    addBar(engine, assets, pictures, canvas);
     // What the loading screen is for: while the bar fills, the library's worker makes the slowest art of
     // the screens a player meets next, the menu first.
     prepareMenuArt(assets);

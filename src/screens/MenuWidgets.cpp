@@ -55,16 +55,20 @@ GameObject* picture(Engine& engine, GameObject* parent, const std::string& name,
     return o;
 }
 
+FrontEndBackdrop frontEndBackdrop(GameAssets& assets) {
+    const art::RingTextureDef ring{
+        .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
+    return {.backdrop = cachedSprite(assets, artKey("menuBackdrop"), [] { return art::makeBackdropTexture(); }),
+            .circle = cachedSprite(assets, artKey("ring", ring), [=] { return art::makeRingTexture(ring); })};
+}
+
 GameObject* frontEndCanvas(Engine& engine, GameAssets& assets) {
     GameObject* canvas = engine.createObject("Canvas");
     canvas->addComponent<Canvas>();
-    picture(engine, canvas, "Backdrop", fill(),
-            cachedSprite(assets, artKey("menuBackdrop"), [] { return art::makeBackdropTexture(); }));
+    const FrontEndBackdrop art = frontEndBackdrop(assets);
+    picture(engine, canvas, "Backdrop", fill(), art.backdrop);
     // A halfway line and centre circle, barely there: the pitch before there is one.
-    const art::RingTextureDef ring{
-        .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
-    const SpritePtr circle = cachedSprite(assets, artKey("ring", ring), [=] { return art::makeRingTexture(ring); });
-    picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), circle,
+    picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), art.circle,
             Color{1.0f, 1.0f, 1.0f, 0.07f});
     picture(engine, canvas, "HalfwayLine", at({0.5f, 0.5f}, {0.0f, 0.0f}, {3.0f, 720.0f}), nullptr,
             Color{1.0f, 1.0f, 1.0f, 0.05f});

@@ -39,6 +39,12 @@ SpritePtr discTopSprite(GameAssets& assets, const art::DiscTopDef& def);
 
 // The screen's root "Canvas" with the backdrop and the faint pitch markings behind everything else.
 GameObject* frontEndCanvas(Engine& engine, GameAssets& assets);
+// The pictures frontEndCanvas shows: the backdrop and the centre circle.
+struct FrontEndBackdrop {
+    SpritePtr backdrop;
+    SpritePtr circle;
+};
+FrontEndBackdrop frontEndBackdrop(GameAssets& assets);
 // A dark strip across the top, `height` layout pixels tall.
 GameObject* headerStrip(Engine& engine, GameAssets& assets, GameObject* canvas, float height);
 struct ShadowedTextDef {

@@ -8,6 +8,7 @@
 #include "presentation/SoundManager.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kd {
@@ -25,7 +26,30 @@ std::vector<AudioClipPtr> variants(GameAssets& assets, const std::string& name, 
     return clips;
 }
 
+// Every effect the manager plays.
+struct Effects {
+    AudioClipPtr tick, error, postHit, whistle, crowdWin, crowdLose, goal, knock;
+    std::vector<AudioClipPtr> shots, ballHits;
+};
+
+Effects effects(GameAssets& assets) {
+    return {.tick = effect(assets, "tick", art::makeTickClip),
+            .error = effect(assets, "errorBuzz", art::makeErrorBuzzClip),
+            .postHit = effect(assets, "postHit", art::makePostHitClip),
+            .whistle = effect(assets, "whistle", art::makeWhistleClip),
+            .crowdWin = effect(assets, "crowdCheer", art::makeCrowdCheerClip),
+            .crowdLose = effect(assets, "crowdGroan", art::makeCrowdGroanClip),
+            .goal = effect(assets, "goal", art::makeGoalClip),
+            .knock = effect(assets, "knock", art::makeKnockClip),
+            .shots = variants(assets, "shot", art::kShotVariants, art::makeShotClip),
+            .ballHits = variants(assets, "ballHit", art::kBallHitVariants, art::makeBallHitClip)};
+}
+
 } // namespace
+
+void prepareSoundEffects(GameAssets& assets) {
+    assets.prepare([](GameAssets& a) { effects(a); });
+}
 
 void registerSoundManager(Engine& engine, GameAssets& assets) {
     engine.registerResource(resources::kSoundManager, [&assets](Engine& e) {
@@ -36,18 +60,19 @@ void registerSoundManager(Engine& engine, GameAssets& assets) {
         });
         GameObject* root = e.createObject(resources::kSoundManager);
         auto* sound = root->addComponent<SoundManager>();
-        sound->buttonClip = effect(assets, "tick", art::makeTickClip);
-        sound->ErrorClip = effect(assets, "errorBuzz", art::makeErrorBuzzClip);
-        sound->BallPipeHitClip = effect(assets, "postHit", art::makePostHitClip);
-        sound->StartWhistleClip = effect(assets, "whistle", art::makeWhistleClip);
-        sound->CrowdWinClip = effect(assets, "crowdCheer", art::makeCrowdCheerClip);
-        sound->CrowdLoseClip = effect(assets, "crowdGroan", art::makeCrowdGroanClip);
-        sound->GoalClip = effect(assets, "goal", art::makeGoalClip);
-        sound->GeneralClip = effect(assets, "knock", art::makeKnockClip);
+        Effects clips = effects(assets);
+        sound->buttonClip = clips.tick;
+        sound->ErrorClip = clips.error;
+        sound->BallPipeHitClip = clips.postHit;
+        sound->StartWhistleClip = clips.whistle;
+        sound->CrowdWinClip = clips.crowdWin;
+        sound->CrowdLoseClip = clips.crowdLose;
+        sound->GoalClip = clips.goal;
+        sound->GeneralClip = clips.knock;
         // A ground's loop is made when its ground is first chosen.
         sound->musicClip = assets.groundMusic();
-        sound->ShootClip = variants(assets, "shot", art::kShotVariants, art::makeShotClip);
-        sound->BallPlayerHitClip = variants(assets, "ballHit", art::kBallHitVariants, art::makeBallHitClip);
+        sound->ShootClip = std::move(clips.shots);
+        sound->BallPlayerHitClip = std::move(clips.ballHits);
         return root;
     });
 }

@@ -13,5 +13,7 @@ inline constexpr const char* kSoundManager = "SoundManager";
 
 // Registers the "SoundManager" resource, its clips from the library.
 void registerSoundManager(Engine& engine, GameAssets& assets);
+// Has the library's worker make the manager's effects ahead of it.
+void prepareSoundEffects(GameAssets& assets);
 
 } // namespace kd

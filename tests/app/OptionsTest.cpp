@@ -59,7 +59,7 @@ TEST(OptionsTest, ReadsTheBotAndItsMatches) {
     EXPECT_FALSE(plain.autoplay->team1);
 
     const Options o = parsedOk({"--autoplay", "casual", "--matches", "40", "--autoplay-mode", "all", "--teams", "4:9",
-                                "--headless", "--audio-out", "run.WAV"});
+                                "--headless", "--audio-out", "run.WAV", "--frame-times", "t.txt"});
     ASSERT_TRUE(o.autoplay);
     EXPECT_EQ(o.autoplay->strength, BotStrength::Casual);
     EXPECT_EQ(o.autoplay->mode, AutoplayMode::All);
@@ -67,6 +67,7 @@ TEST(OptionsTest, ReadsTheBotAndItsMatches) {
     EXPECT_EQ(o.autoplay->team1, 4);
     EXPECT_EQ(o.autoplay->team2, 9);
     EXPECT_EQ(o.audioOutPath, "run.WAV");
+    EXPECT_EQ(o.frameTimesPath, "t.txt");
     EXPECT_FALSE(parsedOk({}).autoplay);
 }
 
@@ -166,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--autoplay", "--teams", "3:32"}, "from 0 to 31"},
         BadOptions{{"--audio-out", "run.wav"}, "needs --headless"},
         BadOptions{{"--headless", "--audio-out", "run.mp3"}, ".wav"},
-        BadOptions{{"--headless", "--audio-out", "x.wav", "--log", "x.wav"}, "name the same file"}));
+        BadOptions{{"--headless", "--audio-out", "x.wav", "--log", "x.wav"}, "name the same file"},
+        BadOptions{{"--frame-times", ""}, "--frame-times: the path is empty"},
+        BadOptions{{"--frame-times", "t.txt", "--record", "./t.txt"}, "name the same file"}));
 
 } // namespace
 } // namespace kd

@@ -202,6 +202,29 @@ TEST_F(ProgramRunTest, QuitLineEndsAHeadlessRunWithoutLimits) {
     EXPECT_NE(r.out.find("kickdisc: ran 6 frames"), std::string::npos) << r.out;
 }
 
+// One line a frame, in order and never going back in time, and the figures a tester reads in the log.
+TEST_F(ProgramRunTest, FrameTimesHaveALineForEveryFrameShown) {
+    const RunOutput r =
+        run({"--headless", "--frames", "30", "--frame-times", file("times.txt"), "--data-dir", file("d")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> rows = lines(test::readBytes(file("times.txt")));
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows[0].rfind("# frame", 0), 0u) << rows[0];
+    double before = 0.0;
+    for (long frame = 0; frame < 30; ++frame) {
+        std::istringstream row(rows[static_cast<std::size_t>(frame) + 1]);
+        long number = -1;
+        double sinceStart = -1.0, sinceLast = -1.0;
+        row >> number >> sinceStart >> sinceLast;
+        EXPECT_EQ(number, frame);
+        EXPECT_GE(sinceStart, before) << "frame " << frame;
+        EXPECT_NEAR(sinceStart - before, sinceLast, 0.01) << "frame " << frame;
+        before = sinceStart;
+    }
+    EXPECT_NE(r.out.find("kickdisc: 30 frames shown, the first after "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ms; then p50 "), std::string::npos) << r.out;
+}
+
 TEST_F(ProgramRunTest, ListsTheScreensInRegistryOrder) {
     const RunOutput r = run({"--list-screens"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -311,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{{"--log", "@no/such/folder/run.log"}, "--log"},
                       BadRun{{"--record", "@no/such/folder/rec.txt"}, "--record"},
                       BadRun{{"--log", "@folder"}, "--log"},
+                      BadRun{{"--frame-times", "@no/such/folder/t.txt"}, "--frame-times"},
                       // Outputs are checked before the window and the store open.
                       BadRun{{"--screenshot", "5:@no/such/folder/s.png"}, "--screenshot"},
                       BadRun{{"--dump", "5:@bad.txt/d.json"}, "--dump"},

@@ -16,6 +16,8 @@ namespace kd::test {
 namespace {
 
 TexturePtr tinyTexture(const std::string& name) { return Texture::make(name, 2, 2); }
+// Sounds are made when a screen or a job asks for them, unlike pictures, which are painted when drawn.
+AudioClipPtr tinyClip() { return std::make_shared<const AudioClip>(AudioClip{.name = "tiny", .samples = {0.0f}}); }
 
 TEST(ArtKey, TellsApartEveryInputThatCouldChangeAPicture) {
     const art::PitchFrame frame;
@@ -172,13 +174,15 @@ TEST(GameAssets, AScreenNeedingAPieceTheWorkerIsPaintingWaitsForThatPiece) {
     EXPECT_EQ(made, 1);
 }
 
+// Lets go of whoever waits on `release` when the job holding it is thrown away.
+struct Guard {
+    std::promise<void> release;
+    ~Guard() { release.set_value(); }
+};
+
 TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
     // The first job holds the worker until the second job is thrown away unrun: only dropping the
     // waiting jobs, as the library does when it goes, lets the first one end.
-    struct Guard {
-        std::promise<void> release;
-        ~Guard() { release.set_value(); }
-    };
     auto guard = std::make_shared<Guard>();
     std::shared_future<void> released = guard->release.get_future().share();
     std::promise<void> started;
@@ -246,6 +250,33 @@ TEST(GameAssets, ALibraryThatDrawsNothingPaintsNothingAheadAndRunsNoJob) {
     assets.finishPreparing();
     EXPECT_FALSE(ran);
     EXPECT_EQ(assets.tally().texels, 4) << "only what was drawn";
+}
+
+TEST(GameAssets, GoesAwayAfterThePieceInHandWithoutTheRestOfItsJob) {
+    // As above, the waiting job's guard lets the first piece end only once the library has begun to go;
+    // the job's second piece is then never started.
+    auto guard = std::make_shared<Guard>();
+    std::shared_future<void> released = guard->release.get_future().share();
+    std::promise<void> started;
+    std::atomic<int> made = 0;
+    {
+        GameAssets assets;
+        assets.prepare([&](GameAssets& a) {
+            a.clip("inHand", [&] {
+                started.set_value();
+                released.wait();
+                ++made;
+                return tinyClip();
+            });
+            a.clip("next", [&] {
+                ++made;
+                return tinyClip();
+            });
+        });
+        assets.prepare([guard = std::move(guard)](GameAssets&) {});
+        started.get_future().wait();
+    }
+    EXPECT_EQ(made, 1) << "the worker went on with its job after the library began to go";
 }
 
 } // namespace

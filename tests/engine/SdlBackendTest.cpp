@@ -4,6 +4,7 @@
 
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Log.h"
+#include "engine/audio/DeferredAudio.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -287,8 +288,13 @@ AudioClipPtr sine(float seconds) {
 TEST_F(SdlBackendTest, PlaysAClipOnTheSoundDeviceUntilStopped) {
     auto backend = open(1280, 720);
     if (!backend) GTEST_SKIP() << whyNoWindow();
+    // The device opens on a thread of its own; wait for it here rather than run frames until it is there.
+    auto* late = dynamic_cast<DeferredAudio*>(&backend->audio());
+    ASSERT_NE(late, nullptr);
+    late->waitForDevice();
     // Without a device the backend quietly plays nothing through its headless stand-in; that is not under test.
     if (!log_.contains("channels (dummy)")) GTEST_SKIP() << "the dummy sound driver did not open here";
+    EXPECT_TRUE(late->deviceServes());
 
     AudioDevice& audio = backend->audio();
     const AudioClipPtr clip = sine(0.2f);

@@ -1,7 +1,5 @@
 #include "engine/sdl/SdlAudio.h"
 
-#include "engine/Log.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,22 +12,22 @@ constexpr long kReleaseEveryFrames = 600;
 
 } // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open(Log& log) {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string& note) {
     // Its own subsystem, so a machine without sound still gets a window.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.write(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+        note = std::string("audio: no sound device (") + SDL_GetError() + "), playing silently";
         return nullptr;
     }
     if (Mix_OpenAudio(kMixerRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        log.write(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
+        note = std::string("audio: no sound device (") + Mix_GetError() + "), playing silently";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    log.write("audio: " + std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels (" +
-              SDL_GetCurrentAudioDriver() + ")");
+    note = "audio: " + std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels (" +
+           SDL_GetCurrentAudioDriver() + ")";
     return std::unique_ptr<SdlAudio>(new SdlAudio(rate, format, channels));
 }
 

@@ -8,18 +8,19 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kd {
-
-class Log;
 
 // Sound through SDL_mixer: every voice on a mixer channel of its own (the channel count grows as
 // needed), each clip converted once to the device's format and kept while anything holds the clip.
 class SdlAudio final : public AudioDevice {
 public:
-    // Opens the sound device; null (and one plain log line) when the machine has none.
-    static std::unique_ptr<SdlAudio> open(Log& log);
+    // Opens the sound device; null when the machine has none. `note` gets one line for the log either way.
+    // May run on any thread while the main thread draws, but only one thread at a time may start or stop
+    // SDL's subsystems.
+    static std::unique_ptr<SdlAudio> open(std::string& note);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -1,7 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
-#include "engine/audio/ClockedAudio.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -96,8 +96,17 @@ bool SdlBackend::open(const SdlBackendDef& def) {
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true}, log_);
 
-    audio_ = SdlAudio::open(log_);
-    if (!audio_) audio_ = std::make_unique<ClockedAudio>();
+    // The device opens while the first frames are drawn: a missing one costs SDL a wait for its hot-plug
+    // thread, and a sound server may be slow to answer.
+    audio_ = std::make_unique<DeferredAudio>(
+        [] {
+            DeferredAudio::Opened opened;
+            opened.device = SdlAudio::open(opened.note);
+            // SDL frees a thread's own data (its error text) only for threads it started itself.
+            SDL_TLSCleanup();
+            return opened;
+        },
+        [this](const std::string& line) { log_.write(line); });
     return true;
 }
 

@@ -17,8 +17,8 @@ struct SdlBackendDef {
 };
 
 // The desktop and phone backend: a resizable window letterboxed to 16:9, an accelerated renderer with
-// the software renderer as fallback, SDL_mixer sound, mouse, touch and keyboard. Null (and one log line)
-// when no window can be opened.
+// the software renderer as fallback, SDL_mixer sound (its device opened on a thread of its own, so the first
+// frames never wait for it), mouse, touch and keyboard. Null (and one log line) when no window can be opened.
 std::unique_ptr<Backend> makeSdlBackend(const SdlBackendDef& def, Log& log);
 
 // Opens `url` in the system's browser through SDL_OpenURL, as the SDL backend does: on Linux SDL
