@@ -5,13 +5,16 @@
 #include "engine/Component.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "teams/CpuLevel.h"
 
+#include <memory>
 #include <vector>
 
 namespace kd {
 
 struct TeamLists;
 struct TurnFlags;
+class StrikeTrials;
 
 class GameObject;
 
@@ -28,6 +31,11 @@ public:
     int opponentFormation = 0;
     GameObject* bestShooter = nullptr;
     Vec3 directionToTarget{0.0f};
+    // How it plays: stored "CpuLevel" (absent or unknown: Classic), read at set-up.
+    CpuLevel level = CpuLevel::Classic;
+
+    OpponentAI();
+    ~OpponentAI() override;
 
     void awake() override;
     void start() override;
@@ -55,8 +63,15 @@ public:
     static Vec3 safeNormalize(const Vec3& v);
 
 private:
-    TurnFlags* turn_ = nullptr;  // the run's, from awake on
-    TeamLists* teams_ = nullptr; // the run's, from awake on
+    // Legend: runs the trials a few a frame until `seconds` of game time have passed.
+    Routine thinkAhead(float seconds);
+    // Above Classic: the shooter and the impulse of the strike to play now.
+    Vec3 levelStrike();
+    Vec3 levelPenaltyKick();
+
+    std::unique_ptr<StrikeTrials> trials_; // Legend's, for the turn being thought over
+    TurnFlags* turn_ = nullptr;            // the run's, from awake on
+    TeamLists* teams_ = nullptr;           // the run's, from awake on
 };
 
 } // namespace kd
