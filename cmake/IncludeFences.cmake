@@ -56,6 +56,7 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/modes/TournamentFixture.h > tests/frontend/FrontendFixture.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/Screens.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/SoundManagerResource.h"
+  "tests/teams/CpuLevelTest.cpp > tests/match/MatchFixture.h"
   "tests/teams/CpuTest.cpp > tests/match/MatchFixture.h"
   "tests/teams/CpuTest.cpp > src/units/OpponentUnitController.h"
   "tests/teams/IngameFormationTest.cpp > tests/match/PauseFixture.h"

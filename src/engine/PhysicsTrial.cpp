@@ -54,7 +54,10 @@ BodyCopy copyOf(const b2Body& body, const GameObject& object) {
     BodyCopy c;
     c.id = object.id();
     c.type = body.GetType();
-    c.position = body.GetPosition();
+    // Where the object stands now: code may have moved it since the last step, which the live body learns
+    // only at the next.
+    const Vec3 at = object.transform().position();
+    c.position = b2Vec2(at.x, at.y);
     c.angle = body.GetAngle();
     c.velocity = body.GetLinearVelocity();
     c.angularVelocity = body.GetAngularVelocity();

@@ -29,6 +29,7 @@ namespace {
 constexpr int kTrialsPerFrame = 4;
 // How far from the goal's middle the shoot-out's kicks above Classic aim: just inside a post.
 constexpr float kPenaltyCorner = 2.8f;
+constexpr float kPenaltyAimError = 0.5f;
 
 } // namespace
 
@@ -250,7 +251,9 @@ Vec3 OpponentAI::levelPenaltyKick() {
     const float side = random.value() > 0.5f ? 1.0f : -1.0f;
     const Vec2 corner{basket.x, basket.y + side * kPenaltyCorner};
     const StrikeLine line = strikeThrough(kicker, 0, Vec2(safeNormalize(Vec3{corner - kicker.ball.at, 0.0f})));
-    const Vec2 way = withAimError(line.direction, aimErrorDegrees(level), random);
+    // From the spot a degree off the line moves the ball's contact by a sixth of a unit: the level's
+    // ordinary error would throw the corner away.
+    const Vec2 way = withAimError(line.direction, kPenaltyAimError, random);
     directionToTarget = Vec3{way, 0.0f};
     const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power;
     return directionToTarget * shot::fullPullImpulse(power);
