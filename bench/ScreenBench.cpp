@@ -4,6 +4,9 @@
 //   Screen/Change/<screen>        a screen change from the menu to that screen and back, art already made
 //   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
 //                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
+//   Match/CpuLevel/<level>        the same match against the CPU at that level (side 1 never shoots, so
+//                                 the CPU plays every other turn); `longest_us` is the slowest frame of the
+//                                 match, the one a player would feel as a stall
 // Art is made once per benchmark run, before the timing starts, as the program makes it once per run.
 
 #include "art/GameAssets.h"
@@ -17,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,13 +50,14 @@ struct GameRun {
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
-    GameRun(bool render, const std::string& screen) {
+    GameRun(bool render, const std::string& screen, int cpuLevel = 0) {
         backendLog.setEcho(false);
         backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);
         prefs->setInt(keys::kGameTime, 1);
+        if (cpuLevel > 0) prefs->setInt(keys::kCpuLevel, cpuLevel);
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         resetRunState();
@@ -105,6 +111,28 @@ void headlessMatch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
+// The longest single frame of a whole match against the CPU at `level`, timed frame by frame.
+void cpuLevelMatch(benchmark::State& state, int level) {
+    { GameRun warm(false, screens::kGame); }
+    double longest = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        GameRun run(false, screens::kGame, level);
+        long n = 0;
+        while (n < kMatchFrameCap && !(n % 60 == 0 && run.engine->log().contains(kMatchOver))) {
+            const auto start = std::chrono::steady_clock::now();
+            run.engine->frame(false);
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            longest = std::max(longest, took.count());
+            ++n;
+        }
+        if (n >= kMatchFrameCap) state.SkipWithError("the match did not end");
+        frames += n;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["longest_us"] = benchmark::Counter(longest);
+}
+
 // Every screen but the loading screen (which forwards to the menu) and the menu itself.
 const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screens::kGame,     screens::kPenalty,
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
@@ -121,6 +149,10 @@ bool registerScreens() {
             changeScreen(s, screen);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, level] : {std::pair{"Classic", 0}, std::pair{"Pro", 1}, std::pair{"Legend", 2}})
+        benchmark::RegisterBenchmark((std::string("Match/CpuLevel/") + name).c_str(), [level](benchmark::State& s) {
+            cpuLevelMatch(s, level);
+        })->Unit(benchmark::kMillisecond);
     return true;
 }
 
