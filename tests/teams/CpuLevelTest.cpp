@@ -1,8 +1,7 @@
 // The CPU's levels above Classic: which level a store plays, Pro's and Legend's strikes through the ball at
 // a human's full pull, their clearance when the human threatens, and their corner kicks in the shoot-out.
 
-#include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "teams/CpuFixture.h"
 #include "teams/ShotStrength.h"
 #include "teams/TeamsManager.h"
 
@@ -12,23 +11,8 @@
 namespace kd::test {
 namespace {
 
-class CpuLevels : public MatchFixture {
+class CpuLevels : public CpuFixture {
 protected:
-    OpponentAI* cpu = nullptr;
-    GameObject* ball = nullptr;
-
-    void begin(std::map<std::string, int> values) {
-        values.emplace(keys::kGameTime, 3);
-        store(values);
-        startMatch();
-        cpu = engine->findWithTag("opponentAI")->getComponent<OpponentAI>();
-        ball = engine->findWithTag("ball");
-        runFor(1.2);
-    }
-    void place(GameObject* o, Vec2 at) {
-        o->transform().setPosition(Vec3{at, -0.5f});
-        if (auto* body = o->getComponent<Rigidbody>()) body->setVelocity(Vec3{0.0f});
-    }
     // The given spots for the first units of a side, the rest along a far border out of the way.
     void line(const std::vector<GameObject*>& team, std::vector<Vec2> spots, float borderY) {
         for (std::size_t i = 0; i < team.size(); ++i)
