@@ -143,7 +143,7 @@ GameObject* addChoiceButton(Engine& engine, GameAssets& assets, GameObject* grou
                      {.name = name + "Label",
                       .box = ui::fill(),
                       .value = def.labels[static_cast<std::size_t>(i)],
-                      .size = 24,
+                      .size = 22,
                       .color = palette::kInk});
     return face;
 }

@@ -194,16 +194,19 @@ Routine OpponentAI::shoot() {
         startRoutine(gm->managePostShoot(tags::kOpponent));
 }
 
+// The power of the team stored under "Player2Flag", by which side 2's shot clock is also set.
+float OpponentAI::teamPower() const {
+    return TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power;
+}
+
 Routine OpponentAI::thinkAhead(float seconds) {
     GameObject* ownGoal = engine().findWithTag(tags::kOpponentGoalTrigger);
     trials_ = std::make_unique<StrikeTrials>(
-        engine().physics(),
-        StrikeTrials::Def{.table = readCpuTable(engine()),
-                          .ball = target,
-                          .goalToScore = engine().findWithTag(tags::kPlayerGoalTrigger),
-                          .ownGoal = ownGoal,
-                          .impulse = shot::fullPullImpulse(
-                              TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power)});
+        engine().physics(), StrikeTrials::Def{.table = readCpuTable(engine()),
+                                              .ball = target,
+                                              .goalToScore = engine().findWithTag(tags::kPlayerGoalTrigger),
+                                              .ownGoal = ownGoal,
+                                              .impulse = shot::fullPullImpulse(teamPower())});
     const double until = engine().time().time + seconds;
     while (engine().time().time < until) {
         // Paused (or under a full-screen ad) the wait stands still, and so does the thinking.
@@ -213,8 +216,7 @@ Routine OpponentAI::thinkAhead(float seconds) {
 }
 
 Vec3 OpponentAI::levelStrike() {
-    const float impulse =
-        shot::fullPullImpulse(TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power);
+    const float impulse = shot::fullPullImpulse(teamPower());
     CpuTable table;
     ShotPlan plan;
     if (trials_) {
@@ -255,8 +257,7 @@ Vec3 OpponentAI::levelPenaltyKick() {
     // ordinary error would throw the corner away.
     const Vec2 way = withAimError(line.direction, kPenaltyAimError, random);
     directionToTarget = Vec3{way, 0.0f};
-    const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power;
-    return directionToTarget * shot::fullPullImpulse(power);
+    return directionToTarget * shot::fullPullImpulse(teamPower());
 }
 
 } // namespace kd

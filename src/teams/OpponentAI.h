@@ -68,6 +68,7 @@ private:
     // Above Classic: the shooter and the impulse of the strike to play now.
     Vec3 levelStrike();
     Vec3 levelPenaltyKick();
+    float teamPower() const;
 
     std::unique_ptr<StrikeTrials> trials_; // Legend's, for the turn being thought over
     TurnFlags* turn_ = nullptr;            // the run's, from awake on
