@@ -3,6 +3,9 @@
 //   Frame16/Engine/NoRender       the whole engine frame, headless, nothing drawn
 //   Frame16/Engine/Render1280x720 the same with the off-screen software renderer at 1280 × 720
 //   Frame16/BareBox2D             a plain b2World holding the same bodies and statics
+// and 256 bodies (255 discs with a smaller collider, so that they fit on the pitch, and the ball) two ways:
+//   Frame256/Engine/NoRender      the whole engine frame, nothing drawn
+//   Frame256/BareBox2D            the same bodies in a plain b2World
 // Items are frames of 1/60 s. Physics steps at 0.02 s, so both sides step 50 times per 60 frames
 // (the bare world keeps the engine's accumulator). Every two seconds all bodies get a fresh push, so
 // the solver always has contacts to resolve instead of a pitch of sleeping discs.
@@ -34,20 +37,35 @@ b2Vec2 kickVelocity(int i, int round) {
     return {kKickSpeed * std::cos(angle), kKickSpeed * std::sin(angle)};
 }
 
-// Fifteen discs on a 5 × 3 grid over the pitch, the ball in the middle: sixteen bodies.
-void buildBenchScreen(Engine& engine, GameAssets& assets) {
+// A grid of discs over the pitch and the ball beside the middle: 5 × 3 discs of the game's size, or
+// 17 × 15 with a collider of kSmallRadius.
+struct BenchScene {
+    int columns = 5;
+    int rows = 3;
+    Vec2 first{-11.0f, -6.5f};
+    Vec2 spacing{5.5f, 5.5f};
+    float radius = 0.0f; // 0 keeps the disc's own
+};
+constexpr BenchScene kScene16{};
+constexpr float kSmallRadius = 0.35f;
+constexpr BenchScene kScene256{
+    .columns = 17, .rows = 15, .first = {-13.6f, -8.7f}, .spacing = {1.7f, 1.1f}, .radius = kSmallRadius};
+
+void buildBenchScreen(Engine& engine, GameAssets& assets, const BenchScene& scene) {
     const demo::DemoArt art = demo::makeDemoArt(assets);
     pitch::addCamera(engine, art.pitch);
     pitch::addPitch(engine, art.pitch);
     int n = 0;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 5; ++column) {
-            const Vec2 at{-11.0f + 5.5f * static_cast<float>(column), -6.5f + 5.5f * static_cast<float>(row)};
-            demo::addDisc(engine, art,
-                          {.name = "Disc" + std::to_string(n),
-                           .tag = n % 2 ? "Opponent" : "Player",
-                           .side = n % 2 ? Side::Two : Side::One,
-                           .at = at});
+    for (int row = 0; row < scene.rows; ++row)
+        for (int column = 0; column < scene.columns; ++column) {
+            const Vec2 at = scene.first + scene.spacing * Vec2{static_cast<float>(column), static_cast<float>(row)};
+            GameObject* disc = demo::addDisc(engine, art,
+                                             {.name = "Disc" + std::to_string(n),
+                                              .tag = n % 2 ? "Opponent" : "Player",
+                                              .side = n % 2 ? Side::Two : Side::One,
+                                              .at = at});
+            if (scene.radius > 0.0f)
+                if (auto* circle = disc->getComponent<CircleCollider>()) circle->setRadius(scene.radius);
             ++n;
         }
     pitch::addBall(engine, art.pitch, art.pitch.frame.center() + Vec2{2.7f, 0.0f});
@@ -61,12 +79,12 @@ struct EngineRun {
     std::vector<Rigidbody*> bodies;
     long frame = 0;
 
-    explicit EngineRun(bool render) {
+    explicit EngineRun(bool render, const BenchScene& scene = kScene16) {
         log.setEcho(false);
         backend =
             makeHeadlessBackend({.frameStep = kFrameSeconds, .render = render, .width = 1280, .height = 720}, log);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(), .echoLog = false});
-        engine->registerScreen("Bench", [this](Engine& e) { buildBenchScreen(e, assets); });
+        engine->registerScreen("Bench", [this, scene](Engine& e) { buildBenchScreen(e, assets, scene); });
         engine->startOn("Bench");
         for (const auto& o : engine->objects())
             if (auto* rb = o->getComponent<Rigidbody>()) bodies.push_back(rb);
@@ -150,12 +168,23 @@ struct BareWorld {
     }
 };
 
-void Frame16_Engine_NoRender(benchmark::State& state) {
-    EngineRun run(false);
+void engineNoRender(benchmark::State& state, const BenchScene& scene) {
+    EngineRun run(false, scene);
     for (auto _ : state) run.frameOnce(false);
     state.SetItemsProcessed(state.iterations());
     state.counters["bodies"] = static_cast<double>(run.bodies.size());
 }
+
+void bareBox2D(benchmark::State& state, const BenchScene& scene) {
+    const EngineRun built(false, scene);
+    BareWorld bare(*built.engine);
+    for (auto _ : state) bare.frameOnce();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bodies"] = static_cast<double>(bare.bodies.size());
+}
+
+void Frame16_Engine_NoRender(benchmark::State& state) { engineNoRender(state, kScene16); }
+void Frame256_Engine_NoRender(benchmark::State& state) { engineNoRender(state, kScene256); }
 
 void Frame16_Engine_Render1280x720(benchmark::State& state) {
     EngineRun run(true);
@@ -164,17 +193,14 @@ void Frame16_Engine_Render1280x720(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(run.bodies.size());
 }
 
-void Frame16_BareBox2D(benchmark::State& state) {
-    const EngineRun scene(false);
-    BareWorld bare(*scene.engine);
-    for (auto _ : state) bare.frameOnce();
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bodies"] = static_cast<double>(bare.bodies.size());
-}
+void Frame16_BareBox2D(benchmark::State& state) { bareBox2D(state, kScene16); }
+void Frame256_BareBox2D(benchmark::State& state) { bareBox2D(state, kScene256); }
 
 BENCHMARK(Frame16_Engine_NoRender)->Name("Frame16/Engine/NoRender");
 BENCHMARK(Frame16_Engine_Render1280x720)->Name("Frame16/Engine/Render1280x720");
 BENCHMARK(Frame16_BareBox2D)->Name("Frame16/BareBox2D");
+BENCHMARK(Frame256_Engine_NoRender)->Name("Frame256/Engine/NoRender");
+BENCHMARK(Frame256_BareBox2D)->Name("Frame256/BareBox2D");
 
 } // namespace
 } // namespace kd

@@ -7,7 +7,12 @@
 //   Match/CpuLevel/<level>        the same match against the CPU at that level (side 1 never shoots, so
 //                                 the CPU plays every other turn); `longest_us` is the slowest frame of the
 //                                 match, the one a player would feel as a stall
-// Art is made once per benchmark run, before the timing starts, as the program makes it once per run.
+//   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
+//                                 fresh asset library (nothing made yet) after a second on the screen a
+//                                 player comes from, frames waiting for art as a window's do; Pause is the
+//                                 pause panel's first opening a second into a match. The time is that frame.
+// Art is made once per benchmark run, before the timing starts, as the program makes it once per run,
+// except in the first visits, which are about the art not made yet.
 
 #include "art/GameAssets.h"
 #include "core/PrefKeys.h"
@@ -50,19 +55,19 @@ struct GameRun {
     LocalDeviceServices device{DeviceServicesDef{.offline = true, .fixedUtcSeconds = kClock, .open = {}, .log = {}}};
     std::unique_ptr<Engine> engine;
 
-    GameRun(bool render, const std::string& screen, int cpuLevel = 0) {
+    GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets(), double artWaitSeconds = -1.0) {
         backendLog.setEcho(false);
-        backend = makeHeadlessBackend({.render = render, .width = 1280, .height = 720}, backendLog);
+        assets.setDrawing(render);
+        backend = makeHeadlessBackend(
+            {.render = render, .width = 1280, .height = 720, .artWaitSeconds = artWaitSeconds}, backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);
         prefs->setInt(keys::kGameTime, 1);
-        if (cpuLevel > 0) prefs->setInt(keys::kCpuLevel, cpuLevel);
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
-        resetRunState();
         attachRunState(*engine, state);
-        registerGame(*engine, benchAssets());
+        registerGame(*engine, assets);
         engine->startOn(screen);
     }
     ~GameRun() { engine.reset(); }
@@ -111,13 +116,73 @@ void headlessMatch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The longest of `n` drawn frames, in seconds.
+double longestFrame(Engine& engine, int n) {
+    double longest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const auto start = Clock::now();
+        engine.frame(true);
+        longest = std::max(longest, secondsSince(start));
+    }
+    return longest;
+}
+
+// A second of frames: long enough for a screen's art, made on the worker, to have come in.
+constexpr int kVisitFrames = 60;
+
+// A screen's first visit as a player makes it: a second on the screen that leads there (the loading screen
+// is the first of a run), then the change, the longest frame from there on counting.
+void firstVisit(benchmark::State& state, const std::string& screen, const std::string& from) {
+    for (auto _ : state) {
+        GameAssets assets;
+        const auto start = Clock::now();
+        GameRun run(true, from.empty() ? screen : from, assets, kWindowArtWaitSeconds);
+        double longest = 0.0;
+        if (from.empty()) {
+            run.engine->frame(true);
+            longest = secondsSince(start);
+        } else {
+            longestFrame(*run.engine, kVisitFrames);
+            run.engine->loadScene(screen);
+        }
+        longest = std::max(longest, longestFrame(*run.engine, kVisitFrames));
+        state.SetIterationTime(longest);
+        // The loading screen moves on to the menu by itself.
+        if (screen != screens::kLoading && run.engine->activeSceneName() != screen)
+            state.SkipWithError(("left " + screen).c_str());
+    }
+}
+
+void firstPause(benchmark::State& state) {
+    for (auto _ : state) {
+        GameAssets assets;
+        GameRun run(true, screens::kGame, assets, kWindowArtWaitSeconds);
+        longestFrame(*run.engine, kVisitFrames);
+        assets.finishPreparing();
+        InputEvent press;
+        press.kind = InputEvent::Kind::Click;
+        press.name = "PauseBtn";
+        run.engine->queueInput(press);
+        state.SetIterationTime(longestFrame(*run.engine, kVisitFrames));
+        if (!run.engine->find("PausePanel") || !run.engine->find("PausePanel")->activeInHierarchy())
+            state.SkipWithError("the pause panel did not open");
+    }
+}
+
 // The longest single frame of a whole match against the CPU at `level`, timed frame by frame.
 void cpuLevelMatch(benchmark::State& state, int level) {
     { GameRun warm(false, screens::kGame); }
     double longest = 0.0;
     long frames = 0;
     for (auto _ : state) {
-        GameRun run(false, screens::kGame, level);
+        // The level is stored before the match screen is built, as the ground screen's Start stores it.
+        GameRun run(false, screens::kMenu);
+        run.prefs->setInt(keys::kCpuLevel, level);
+        run.engine->loadScene(screens::kGame);
         long n = 0;
         while (n < kMatchFrameCap && !(n % 60 == 0 && run.engine->log().contains(kMatchOver))) {
             const auto start = std::chrono::steady_clock::now();
@@ -138,6 +203,26 @@ const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screen
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
                                 screens::kBuyCoin,    screens::kSettings, screens::kDemo};
 
+// Each screen and the screen a player reaches it from; the loading screen is where a run starts.
+struct FirstVisitRoute {
+    const char* screen;
+    const char* from;
+};
+const FirstVisitRoute kFirstVisits[] = {
+    {screens::kLoading, ""},
+    {screens::kMenu, screens::kLoading},
+    {screens::kConfig, screens::kMenu},
+    {screens::kStadium, screens::kConfig},
+    {screens::kGame, screens::kStadium},
+    {screens::kPenalty, screens::kMenu},
+    {screens::kTournament, screens::kMenu},
+    {screens::kShop, screens::kMenu},
+    {screens::kShopTeam, screens::kShop},
+    {screens::kShopFormation, screens::kShop},
+    {screens::kBuyCoin, screens::kMenu},
+    {screens::kSettings, screens::kMenu},
+};
+
 bool registerScreens() {
     for (const char* screen : {screens::kMenu, screens::kGame})
         benchmark::RegisterBenchmark((std::string("Screen/Draw1280x720/") + screen).c_str(), [screen](
@@ -153,6 +238,16 @@ bool registerScreens() {
         benchmark::RegisterBenchmark((std::string("Match/CpuLevel/") + name).c_str(), [level](benchmark::State& s) {
             cpuLevelMatch(s, level);
         })->Unit(benchmark::kMillisecond);
+    for (const FirstVisitRoute& route : kFirstVisits)
+        benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + route.screen).c_str(),
+                                     [route](benchmark::State& s) { firstVisit(s, route.screen, route.from); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    benchmark::RegisterBenchmark("Screen/FirstVisit/Pause", firstPause)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
     return true;
 }
 

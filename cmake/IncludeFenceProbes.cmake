@@ -27,6 +27,10 @@ set(cases
   "src/engine/Probe.cpp|#include \"../ads/Ads.h\"|src/engine/ sits below the game: arrows point down only"
   "src/frontend/Probe.cpp|#include \"modes/Penalty.h\"|src/frontend/ and src/modes/ share a floor"
   "src/teams/Probe.cpp|#include \"../ads/Ads.h\"|src/teams/ and src/ads/ share a floor"
+  # The sides' brains reach the match controller and the discs through interfaces of their own floor.
+  "src/teams/Probe.cpp|#include \"../match/Match.h\"|src/match/ is a floor above src/teams/: arrows point down only"
+  "src/teams/Probe.cpp|#include \"units/Disc.h\"|src/units/ is a floor above src/teams/: arrows point down only"
+  "src/match/Probe.cpp|#include \"../modes/Penalty.h\"|src/modes/ is a floor above src/match/: arrows point down only"
   "src/match/Probe.cpp|#include \"engine/headless/HeadlessBackend.h\"|game code may not include the engine's internals (src/engine/headless/)"
   "src/screens/Probe.cpp|#include \"../engine/sdl/SdlBackend.h\"|game code may not include the engine's internals (src/engine/sdl/)"
   "src/match/Probe.cpp|#include \"../../tests/support/Harness.h\"|the game never includes its tests"

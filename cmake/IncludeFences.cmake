@@ -11,18 +11,10 @@ cmake_minimum_required(VERSION 3.25)
 # on one floor know nothing of each other.
 set(KD_FLOORS "economy" "frontend modes units" "match" "teams ads" "presentation")
 
-# Includes that run up against the floors today, each kept until the state it reaches for sits lower
-# down. Every entry names one file and the header it includes; take an entry out as soon as its
-# include goes, and the fence stops a new one from the same file as firmly as from any other.
-set(KD_FENCE_EXCEPTIONS
-  # The match manager hands each shoot-out kick to the penalty controller.
-  "src/match/GlobalGameManager.cpp > src/modes/PenaltyController.h"
-  # The two sides' brains read the match state and move their own side's discs.
-  "src/teams/OpponentAI.cpp > src/match/GlobalGameManager.h"
-  "src/teams/OpponentAI.cpp > src/units/OpponentUnitController.h"
-  "src/teams/PlayerAI.cpp > src/match/GlobalGameManager.h"
-  "src/teams/PlayerAI.cpp > src/units/playerController.h"
-)
+# Includes that run up against the floors, each kept until the state it reaches for sits lower down.
+# Every entry names one file and the header it includes; take an entry out as soon as its include goes,
+# and the fence stops a new one from the same file as firmly as from any other.
+set(KD_FENCE_EXCEPTIONS)
 
 # Tests that reach past their folder's fence today, most of them to build the real screens and store
 # around the code they test, or to borrow another folder's fixture. A fixture that moves to
@@ -41,25 +33,15 @@ list(APPEND KD_FENCE_EXCEPTIONS
   "tests/frontend/ConfigTest.cpp > src/art/GroundArt.h"
   "tests/frontend/ConfigTest.cpp > src/art/TeamFlags.h"
   "tests/frontend/ConfigTest.cpp > src/screens/Screens.h"
-  "tests/frontend/FrontendFixture.h > src/screens/Screens.h"
   "tests/frontend/MenuTest.cpp > src/economy/ShopCatalogue.h"
   "tests/frontend/MenuTest.cpp > src/screens/AlertResource.h"
   "tests/match/MatchEndCrashTest.cpp > src/platform/SqlitePreferences.h"
-  "tests/match/MatchFixture.h > src/screens/GameScreen.h"
-  "tests/match/MatchFixture.h > src/screens/Screens.h"
-  "tests/match/MatchFixture.h > src/units/playerController.h"
   # A paused match is heard through the headless mixer's listener volume.
   "tests/match/PauseTest.cpp > src/engine/audio/ClockedAudio.h"
   "tests/match/PauseTest.cpp > src/units/BallManager.h"
-  "tests/match/StoppedPlayTest.cpp > tests/units/UnitsFixture.h"
   "tests/modes/TournamentFixture.h > src/art/TeamFlags.h"
-  "tests/modes/TournamentFixture.h > tests/frontend/FrontendFixture.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/Screens.h"
   "tests/presentation/SoundManagerTest.cpp > src/screens/SoundManagerResource.h"
-  "tests/teams/CpuFixture.h > tests/match/MatchFixture.h"
-  "tests/teams/CpuTest.cpp > src/units/OpponentUnitController.h"
-  "tests/teams/IngameFormationTest.cpp > tests/match/PauseFixture.h"
-  "tests/teams/LineUpTest.cpp > tests/match/MatchFixture.h"
 )
 
 # The engine's backends and its renderer and mixer: only the engine, the program that picks a backend,

@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
         RunState run; // outlives the engine
         Engine engine(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
-        resetRunState();
         attachRunState(engine, run);
         registerGame(engine, assets);
         engine.startOn(screens::kGame);

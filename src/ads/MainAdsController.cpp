@@ -1,5 +1,6 @@
 #include "ads/MainAdsController.h"
 
+#include "ads/LiveAds.h"
 #include "ads/PrimaryAdsController.h"
 #include "ads/SecondaryAds.h"
 #include "engine/Engine.h"
@@ -13,21 +14,19 @@ constexpr const char* kNetTwo = "NetTwo";
 
 } // namespace
 
-MainAdsController* MainAdsController::instance = nullptr;
-
-void MainAdsController::resetStatics() { instance = nullptr; }
-
 MainAdsController* MainAdsController::find(Engine& engine) {
-    return instance ? instance : engine.findObjectOfType<MainAdsController>();
+    MainAdsController* live = engine.runState<LiveAds>().instance;
+    return live ? live : engine.findObjectOfType<MainAdsController>();
 }
 
 void MainAdsController::awake() {
-    if (instance && instance != this) {
+    live_ = &engine().runState<LiveAds>();
+    if (live_->instance && live_->instance != this) {
         // The facade of an earlier screen serves on; this copy and its wrappers go before they start.
         gameObject().setActive(false);
         engine().destroy(&gameObject());
     } else {
-        instance = this;
+        live_->instance = this;
         gameObject().setKeepAlive(true);
     }
     engine().time().targetFrameRate = 60;
@@ -35,7 +34,7 @@ void MainAdsController::awake() {
 }
 
 void MainAdsController::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (live_ && live_->instance == this) live_->instance = nullptr;
 }
 
 void MainAdsController::CheckFirstAndInitialize() {

@@ -9,15 +9,15 @@
 namespace kd {
 
 class Engine;
+struct LiveAds;
 
 // The one door to the ads: the loading screen starts them, the front end asks for interstitials and the
 // coin screen for rewarded videos, and each request goes to the wrappers of the serving network. Lives for
 // the whole run; a copy that a later screen brings removes itself.
 class MainAdsController : public Component {
 public:
-    static MainAdsController* instance;
-    static void resetStatics();
-    // The living facade, or null on a screen that has none (tests of screens without ads).
+    // The run's facade (LiveAds), else this screen's, or null on a screen that has none (tests of screens
+    // without ads).
     static MainAdsController* find(Engine& engine);
 
     std::string AdsServingBy = "NetOne"; // "NetOne" or "NetTwo", exactly; anything else turns the ads off
@@ -45,6 +45,7 @@ private:
     // Held here because this object lives for the run: a video may end over another screen, or over a
     // coin screen built afresh. A skip or a failure leaves it pending.
     std::optional<int> pendingPack_;
+    LiveAds* live_ = nullptr; // the run's, from awake on
 
     bool servedBy(const char* network) const { return AdsServingBy == network; }
 };

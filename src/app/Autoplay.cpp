@@ -8,8 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "frontend/ConfigController.h"
-#include "match/GlobalGameManager.h"
 #include "modes/GoalKeeperController.h"
+#include "teams/MatchState.h"
 #include "teams/TeamsManager.h"
 #include "teams/TurnFlags.h"
 
@@ -22,8 +22,6 @@
 namespace kd {
 
 namespace {
-
-using GGM = GlobalGameManager;
 
 // Frames of a flick: the press, the pull, a rest so the pointer follower is where the finger stopped,
 // the release.
@@ -54,8 +52,9 @@ const char* menuButton(AutoplayMode mode) {
 
 // The mode of the match on the screen now.
 AutoplayMode modeOfMatch(Engine& engine) {
-    if (GGM::isPenaltyKick) return AutoplayMode::Penalty;
-    if (GGM::gameMode == GameMode::TwoPlayers) return AutoplayMode::TwoPlayers;
+    const MatchState& match = engine.runState<MatchState>();
+    if (match.isPenaltyKick) return AutoplayMode::Penalty;
+    if (match.gameMode == GameMode::TwoPlayers) return AutoplayMode::TwoPlayers;
     return engine.prefs().getInt(keys::kIsTournament) == 1 ? AutoplayMode::Tournament : AutoplayMode::Single;
 }
 
@@ -234,19 +233,20 @@ void Autoplay::onMatch(Engine& engine) {
         continueGesture(engine);
         return;
     }
-    if (GGM::gameIsFinished) {
+    const MatchState& match = engine.runState<MatchState>();
+    if (match.gameIsFinished) {
         finishMatch(engine);
         return;
     }
     if (engine.time().timeScale <= 0.0f) return;
-    const bool free = engine.runState<TurnFlags>().canShoot && !GGM::goalHappened && !GGM::shootHappened;
-    if (free && GGM::playersTurn)
+    const bool free = engine.runState<TurnFlags>().canShoot && !match.goalHappened && !match.shootHappened;
+    if (free && match.playersTurn)
         playTurn(engine, false);
-    else if (free && GGM::opponentsTurn && GGM::gameMode == GameMode::TwoPlayers)
+    else if (free && match.opponentsTurn && match.gameMode == GameMode::TwoPlayers)
         playTurn(engine, true);
     else
         shootAt_.reset();
-    if (GGM::isPenaltyKick && GGM::opponentsTurn && GGM::gameMode != GameMode::TwoPlayers)
+    if (match.isPenaltyKick && match.opponentsTurn && match.gameMode != GameMode::TwoPlayers)
         keepGoal(engine);
     else
         keeperTouched_ = false;
@@ -347,20 +347,21 @@ void Autoplay::finishMatch(Engine& engine) {
 
 AutoplayMatch Autoplay::noteMatch(Engine& engine) const {
     const Preferences& prefs = engine.prefs();
+    const MatchState& match = engine.runState<MatchState>();
     AutoplayMatch m;
     m.mode = modeOfMatch(engine);
     m.team1 = prefs.getInt(keys::kPlayerFlag);
-    m.team2 = prefs.getInt(GGM::gameMode == GameMode::TwoPlayers ? keys::kPlayer2Flag : keys::kOpponentFlag);
-    m.name1 = GGM::player1Name;
-    m.name2 = GGM::player2Name;
-    m.goals1 = GGM::playerGoals;
-    m.goals2 = GGM::opponentGoals;
-    m.shots1 = GGM::playerShoots;
-    m.shots2 = GGM::opponentShoots;
-    m.passes1 = GGM::playerPasses;
-    m.passes2 = GGM::opponentPasses;
-    m.onGoal1 = GGM::playerShootToGate;
-    m.onGoal2 = GGM::opponentShootToGate;
+    m.team2 = prefs.getInt(match.gameMode == GameMode::TwoPlayers ? keys::kPlayer2Flag : keys::kOpponentFlag);
+    m.name1 = match.player1Name;
+    m.name2 = match.player2Name;
+    m.goals1 = match.playerGoals;
+    m.goals2 = match.opponentGoals;
+    m.shots1 = match.playerShoots;
+    m.shots2 = match.opponentShoots;
+    m.passes1 = match.playerPasses;
+    m.passes2 = match.opponentPasses;
+    m.onGoal1 = match.playerShootToGate;
+    m.onGoal2 = match.opponentShootToGate;
     m.rssKb = residentKb();
     return m;
 }

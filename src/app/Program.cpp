@@ -157,6 +157,8 @@ ProgramResult Session::run() {
 }
 
 bool Session::openBackend() {
+    // A run that draws nothing paints no texture and makes no art ahead of the screens.
+    assets_.setDrawing(!o_.headless || !o_.screenshots.empty());
     if (o_.headless) {
         // Drawing costs time, so the off-screen surface exists only when a screenshot needs it.
         backend_ = makeHeadlessBackend(HeadlessBackendDef{.frameStep = o_.step,
@@ -221,7 +223,6 @@ void Session::startEngine() {
         log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
 
-    resetRunState();
     attachRunState(*engine_, run_);
     startAds();
     registerGame(*engine_, assets_, &ads_->services());

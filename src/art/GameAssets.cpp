@@ -9,8 +9,10 @@
 #include "art/TeamFlags.h"
 #include "art/UiArt.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace kd {
 
@@ -68,27 +70,73 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Paints `texture` unless it has gone by the time the worker gets to it.
+std::function<void()> paintTask(const TexturePtr& texture) {
+    return [weak = std::weak_ptr<const Texture>(texture)] {
+        if (const auto alive = weak.lock()) alive->paint();
+    };
+}
+
+// Pictures are kept apart from textures among the kept pieces, as they are on the shelves.
+std::string pictureKey(const std::string& key) { return "picture:" + key; }
+
 } // namespace
 
-GameAssets::GameAssets() : screens_(std::this_thread::get_id()) {}
+// What the library shares with the textures it made and with its worker: the lock, the books and the
+// queues. A texture may outlive the library; it then paints itself where it is drawn.
+struct GameAssets::Core {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    Tally tally;
+    const std::thread::id screens = std::this_thread::get_id();
+    // Art made inside other art (a sprite round its texture, a picture painted from another) is timed
+    // once, in the outer piece: how deep each thread is in makers. Each is touched by its own thread only.
+    int screensDepth = 0;
+    int workerDepth = 0;
+    // The worker takes a texture a frame is waiting for first, then the screens' jobs, then painting ahead.
+    std::deque<std::function<void()>> urgent;
+    std::deque<Job> jobs;
+    std::deque<std::function<void()>> ahead;
+    bool working = false; // a job is running
+    bool stopping = false;
+    bool drawing = true;
+
+    bool idle() const { return urgent.empty() && jobs.empty() && ahead.empty() && !working; }
+};
+
+GameAssets::GameAssets() : core_(std::make_shared<Core>()) {
+    worker_ = std::thread([this] { work(); });
+}
 
 GameAssets::~GameAssets() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+        std::lock_guard lock(core_->mutex);
+        core_->stopping = true;
+        core_->urgent.clear();
+        core_->jobs.clear();
+        core_->ahead.clear();
     }
-    changed_.notify_all();
+    core_->changed.notify_all();
     if (worker_.joinable()) worker_.join();
+}
+
+void GameAssets::setDrawing(bool drawing) {
+    std::lock_guard lock(core_->mutex);
+    core_->drawing = drawing;
+    if (!drawing) {
+        core_->jobs.clear();
+        core_->ahead.clear();
+    }
 }
 
 // A piece is on its shelf from the moment a thread starts making it, so the other thread waits for it
 // instead of making it twice; the lock is never held while art is made.
 template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make) {
-    const bool onScreens = std::this_thread::get_id() == screens_;
-    int& depth = onScreens ? screensDepth_ : workerDepth_;
+    Core& core = *core_;
+    const bool onScreens = std::this_thread::get_id() == core.screens;
+    int& depth = onScreens ? core.screensDepth : core.workerDepth;
     const auto start = Clock::now();
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(core.mutex);
     if (auto it = shelf.find(key); it != shelf.end()) {
         const std::shared_future<T> entry = it->second;
         lock.unlock();
@@ -96,7 +144,7 @@ template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, 
             return entry.get();
         entry.wait();
         lock.lock();
-        tally_.seconds += secondsSince(start);
+        core.tally.seconds += secondsSince(start);
         return entry.get();
     }
     std::promise<T> promise;
@@ -116,13 +164,78 @@ template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, 
     promise.set_value(made);
 
     lock.lock();
-    ++tally_.pieces;
-    if (depth == 0) (onScreens ? tally_.seconds : tally_.prepared) += secondsSince(start);
+    ++core.tally.pieces;
+    if (depth == 0) (onScreens ? core.tally.seconds : core.tally.prepared) += secondsSince(start);
     return made;
 }
 
-TexturePtr GameAssets::texture(const std::string& key, const Make<TexturePtr>& make) {
-    return fetch(textures_, key, make);
+// The texture's maker is timed and counted as the library's own makers are, on whichever thread paints
+// it; a frame that finds it unpainted hands it to the front of the worker's queue.
+TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>& make) {
+    const std::weak_ptr<Core> weak = core_;
+    Texture::Maker maker = [weak, make]() -> TexturePtr {
+        const std::shared_ptr<Core> core = weak.lock();
+        if (!core) return make();
+        const bool onScreens = std::this_thread::get_id() == core->screens;
+        int& depth = onScreens ? core->screensDepth : core->workerDepth;
+        const auto start = Clock::now();
+        ++depth;
+        TexturePtr made;
+        try {
+            made = make();
+            if (made) made->paint();
+        } catch (...) {
+            --depth;
+            throw;
+        }
+        --depth;
+        std::lock_guard lock(core->mutex);
+        if (made) core->tally.texels += static_cast<long long>(made->width) * made->height;
+        if (depth == 0) (onScreens ? core->tally.seconds : core->tally.prepared) += secondsSince(start);
+        return made;
+    };
+    Texture::Handoff handoff = [weak](std::function<void()> job) {
+        const std::shared_ptr<Core> core = weak.lock();
+        if (!core) return false;
+        {
+            std::lock_guard lock(core->mutex);
+            if (core->stopping) return false;
+            core->urgent.push_back(std::move(job));
+        }
+        core->changed.notify_all();
+        return true;
+    };
+    return Texture::deferred(name, std::move(maker), std::move(handoff));
+}
+
+// A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
+// A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
+// piece of its own is served between two pieces of a long job.
+void GameAssets::keep(const std::string& key, const TexturePtr& texture) {
+    const bool onScreens = std::this_thread::get_id() == core_->screens;
+    std::lock_guard lock(core_->mutex);
+    Kept& kept = kept_[key];
+    kept.texture = texture;
+    if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
+    if (!onScreens && core_->drawing && !texture->painted()) {
+        core_->ahead.push_back(paintTask(texture));
+        core_->changed.notify_all();
+    }
+}
+
+TexturePtr GameAssets::texture(const std::string& key, const Make<TexturePtr>& make, const std::string& name) {
+    TexturePtr made = fetch(textures_, key, Make<TexturePtr>([&] { return deferred(name, make); }));
+    keep(key, made);
+    return made;
+}
+
+SpritePtr GameAssets::picture(const std::string& key, const std::string& name, const Make<TexturePtr>& make) {
+    SpritePtr made = fetch(
+        sprites_, key, Make<SpritePtr>([&] {
+            return std::make_shared<const Sprite>(Sprite{name, deferred(name, make), Vec4{0.0f, 0.0f, 1.0f, 1.0f}});
+        }));
+    keep(pictureKey(key), made->texture);
+    return made;
 }
 
 SpritePtr GameAssets::sprite(const std::string& key, const Make<SpritePtr>& make) { return fetch(sprites_, key, make); }
@@ -135,16 +248,16 @@ AudioClipPtr GameAssets::clip(const std::string& key, const Make<AudioClipPtr>& 
 
 LazyList<SpritePtr> GameAssets::flagSprites(int width, int height) {
     return {static_cast<std::size_t>(art::teamCount()), [this, width, height](int id) {
-                return sprite(artKey("flag", id, width, height), [=] {
-                    TexturePtr t = art::makeFlagTexture(id, width, height);
-                    return std::make_shared<const Sprite>(Sprite{t->name, t, Vec4{0.0f, 0.0f, 1.0f, 1.0f}});
-                });
+                return picture(artKey("flag", id, width, height), art::teamInfo(id).name,
+                               [=] { return art::makeFlagTexture(id, width, height); });
             }};
 }
 
 LazyList<TexturePtr> GameAssets::unitTextures(Color trim, int size) {
     return {static_cast<std::size_t>(art::teamCount()), [this, size, trim](int id) {
-                return texture(artKey("unit", id, size, trim), [=] { return art::makeUnitTexture(id, size, trim); });
+                return texture(
+                    artKey("unit", id, size, trim), [=] { return art::makeUnitTexture(id, size, trim); },
+                    art::teamInfo(id).name);
             }};
 }
 
@@ -152,7 +265,7 @@ LazyList<Material> GameAssets::groundPitches(const art::PitchFrame& pitch) {
     return {static_cast<std::size_t>(art::groundCount()), [this, pitch](int id) {
                 return Material{
                     colors::kWhite,
-                    texture(artKey("groundPitch", id, pitch), [&] { return art::makeGroundPitchTexture(id, pitch); }),
+                    texture(artKey("groundPitch", id, pitch), [=] { return art::makeGroundPitchTexture(id, pitch); }),
                     false};
             }};
 }
@@ -161,22 +274,23 @@ LazyList<Material> GameAssets::groundSurrounds(const art::PitchFrame& surround, 
     return {static_cast<std::size_t>(art::groundCount()), [this, surround, pitch](int id) {
                 return Material{colors::kWhite,
                                 texture(artKey("groundSurround", id, surround, pitch),
-                                        [&] { return art::makeGroundSurroundTexture(id, surround, pitch); }),
+                                        [=] { return art::makeGroundSurroundTexture(id, surround, pitch); }),
                                 false};
             }};
 }
 
 LazyList<SpritePtr> GameAssets::groundPictures(int width, int height) {
     return {static_cast<std::size_t>(art::groundCount()), [this, width, height](int id) {
-                return sprite(artKey("groundPicture", id, width, height),
-                              [=] { return art::makeGroundPictureSprite(id, width, height); });
+                return picture(artKey("groundPicture", id, width, height), art::groundStyle(id).name,
+                               [=] { return art::makeGroundPicture(id, width, height); });
             }};
 }
 
 LazyList<SpritePtr> GameAssets::groundBanners(int width, int height) {
+    // The texture is named "<ground> banner", the sprite the ground alone: the screen writes that name on it.
     return {static_cast<std::size_t>(art::groundCount()), [this, width, height](int id) {
-                return sprite(artKey("groundBanner", id, width, height),
-                              [=] { return art::makeGroundNameBannerSprite(id, width, height); });
+                return picture(artKey("groundBanner", id, width, height), art::groundStyle(id).name,
+                               [=] { return art::makeGroundNameBanner(id, width, height); });
             }};
 }
 
@@ -185,44 +299,83 @@ LazyList<AudioClipPtr> GameAssets::groundMusic() {
             [this](int id) { return clip(artKey("music", id), [id] { return art::makeGroundMusic(id); }); }};
 }
 
+void GameAssets::enterScreen(const std::string& screen, const std::vector<std::string>& next) {
+    std::lock_guard lock(core_->mutex);
+    // What the screen being left drew belongs to it too (the art of kept-alive objects, entries of lists
+    // read before), so a screen keeps what it shows, however it came by it.
+    for (auto& [key, kept] : kept_)
+        if (kept.texture->takeDrawn()) {
+            kept.shown = true;
+            if (!screen_.empty()) kept.screens.insert(screen_);
+        }
+    previous_ = std::exchange(screen_, screen);
+    const auto shownOn = [](const Kept& kept, const std::string& name) { return kept.screens.count(name) > 0; };
+    for (auto& [key, kept] : kept_) {
+        const bool ahead = shownOn(kept, screen_) || std::any_of(next.begin(), next.end(), [&](const std::string& n) {
+                               return shownOn(kept, n);
+                           });
+        if (!ahead && !shownOn(kept, previous_)) {
+            // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is
+            // read off the screens' thread, where letting it go could pull pixels from under a painter.
+            if (kept.shown) kept.texture->dropPixels();
+        } else if (ahead && core_->drawing && !kept.texture->painted()) {
+            core_->ahead.push_back(paintTask(kept.texture));
+        }
+    }
+    if (!core_->ahead.empty()) core_->changed.notify_all();
+}
+
 void GameAssets::prepare(Job job) {
     {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        jobs_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        std::lock_guard lock(core_->mutex);
+        if (core_->stopping || !core_->drawing) return;
+        core_->jobs.push_back(std::move(job));
     }
-    changed_.notify_all();
+    core_->changed.notify_all();
 }
 
 void GameAssets::finishPreparing() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return jobs_.empty() && !working_; });
+    std::unique_lock lock(core_->mutex);
+    core_->changed.wait(lock, [this] { return core_->idle(); });
 }
 
 GameAssets::Tally GameAssets::tally() const {
-    std::lock_guard lock(mutex_);
-    return tally_;
+    std::lock_guard lock(core_->mutex);
+    return core_->tally;
 }
 
 // The worker's loop: takes the jobs in order and runs each outside the lock; ends when the library goes.
 void GameAssets::work() {
-    std::unique_lock lock(mutex_);
+    Core& core = *core_;
+    std::unique_lock lock(core.mutex);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        working_ = true;
+        core.changed.wait(lock, [&core] { return core.stopping || !core.idle(); });
+        if (core.stopping) return;
+        std::function<void()> paint;
+        Job job;
+        if (!core.urgent.empty()) {
+            paint = std::move(core.urgent.front());
+            core.urgent.pop_front();
+        } else if (!core.jobs.empty()) {
+            job = std::move(core.jobs.front());
+            core.jobs.pop_front();
+        } else {
+            paint = std::move(core.ahead.front());
+            core.ahead.pop_front();
+        }
+        core.working = true;
         lock.unlock();
         // A piece that fails is left failed on its shelf: the screen that asks for it meets the error.
         try {
-            job(*this);
+            if (paint)
+                paint();
+            else
+                job(*this);
         } catch (...) {
         }
         lock.lock();
-        working_ = false;
-        changed_.notify_all();
+        core.working = false;
+        core.changed.notify_all();
     }
 }
 

@@ -20,6 +20,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -86,6 +87,12 @@ template <class... Parts> std::string artKey(const Parts&... parts) {
     return key;
 }
 
+// A texture made through the library stands for its maker (Texture::deferred) until a renderer first
+// draws it: a run that draws nothing paints no pixels. The renderer hands a texture it finds unpainted to
+// the library's worker and leaves it out of the frames until it is ready, so a screen's first frames
+// never wait long on its art; a headless screenshot waits for all of it instead. When a screen opens, the
+// library paints ahead what the screens it leads to showed before, and lets go of the pixels of what no
+// screen near it shows, to be painted again when needed.
 class GameAssets {
 public:
     template <class T> using Make = std::function<T()>;
@@ -97,6 +104,7 @@ public:
         int pieces = 0;        // textures, sprites, meshes and clips made, on either thread
         double seconds = 0.0;  // wall-clock time the screens' thread spent making art or waiting for it
         double prepared = 0.0; // wall-clock time the worker spent making art ahead of the screens
+        long long texels = 0;  // texture pixels painted, counting a texture painted again after a drop
     };
 
     // The thread that makes the library is the screens' thread; only its time counts in `seconds`.
@@ -106,8 +114,16 @@ public:
     GameAssets(const GameAssets&) = delete;
     GameAssets& operator=(const GameAssets&) = delete;
 
+    // Whether anything will draw what the library makes. Off (a headless run without screenshots), the
+    // worker makes nothing ahead and no texture is painted unless something reads its pixels.
+    void setDrawing(bool drawing);
+
     // --- any piece, by its key (artKey), asked for on the screens' thread or the worker's ----------
-    TexturePtr texture(const std::string& key, const Make<TexturePtr>& make);
+    // A texture named `name` (or, when empty, as its maker names it once painted) that stands for `make`.
+    // `make` runs later, perhaps on the worker: it must hold what it uses by value.
+    TexturePtr texture(const std::string& key, const Make<TexturePtr>& make, const std::string& name = {});
+    // A sprite named `name` over the whole of a texture that stands for `make`, as texture() does.
+    SpritePtr picture(const std::string& key, const std::string& name, const Make<TexturePtr>& make);
     SpritePtr sprite(const std::string& key, const Make<SpritePtr>& make);
     MeshPtr mesh(const std::string& key, const Make<MeshPtr>& make);
     AudioClipPtr clip(const std::string& key, const Make<AudioClipPtr>& make);
@@ -127,11 +143,18 @@ public:
     // Each ground's music loop.
     LazyList<AudioClipPtr> groundMusic();
 
+    // --- the screens, for painting ahead and letting go ----------------------------------------------
+    // Called as `screen` is built, before it asks for art: the textures asked for from here on belong to
+    // it. The textures that `next` (the screens it leads to) showed before are painted on the worker; the
+    // pixels of those that neither it, the screen before it nor `next` has shown are let go.
+    void enterScreen(const std::string& screen, const std::vector<std::string>& next);
+
     // --- making art ahead of the screens -------------------------------------------------------------
     // Runs `job` on the library's worker thread after the jobs given before it, so that the art it asks
     // for is ready, or being made, when a screen asks: a screen then waits at most for the rest of that
-    // piece, and a piece the worker has not reached is made by the screen as usual. A job only asks the
-    // library for art; it must not touch an engine, a store or a component.
+    // piece, and a piece the worker has not reached is made by the screen as usual. The textures a job
+    // asks for are painted on the worker too. A job only asks the library for art; it must not touch an
+    // engine, a store or a component. Nothing runs while the library is not drawing.
     void prepare(Job job);
     // Returns once every job given so far has run.
     void finishPreparing();
@@ -139,26 +162,26 @@ public:
     Tally tally() const;
 
 private:
+    struct Core;
+    // A texture the library made, with the screens that asked for it or showed it.
+    struct Kept {
+        TexturePtr texture;
+        std::set<std::string> screens;
+        bool shown = false; // drawn at least once: only what the renderer drew is let go
+    };
     template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
+    TexturePtr deferred(const std::string& name, const Make<TexturePtr>& make);
+    void keep(const std::string& key, const TexturePtr& texture);
     void work();
 
-    mutable std::mutex mutex_;
+    std::shared_ptr<Core> core_;
     Shelf<TexturePtr> textures_;
     Shelf<SpritePtr> sprites_;
     Shelf<MeshPtr> meshes_;
     Shelf<AudioClipPtr> clips_;
-    Tally tally_;
-    const std::thread::id screens_;
-    // Art made inside other art (a list entry's sprite round its texture) is timed once, in the outer
-    // piece: how deep each thread is in makers. Each is touched by its own thread only.
-    int screensDepth_ = 0;
-    int workerDepth_ = 0;
-
-    std::deque<Job> jobs_;
-    bool working_ = false; // a job is running
-    bool stopping_ = false;
-    std::condition_variable changed_;
+    std::map<std::string, Kept> kept_; // by key
+    std::string screen_, previous_;
     std::thread worker_;
 };
 

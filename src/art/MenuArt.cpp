@@ -288,6 +288,8 @@ TexturePtr makeBallIconPanels() { return makeBallTexture({.name = "ballIconPanel
 
 TexturePtr makeBallIconTexture(int size, const std::string& name, const Texture& panels) {
     size = std::clamp(size, 16, 512);
+    // The panels may stand for their maker yet; their size is known once they are painted.
+    panels.paint();
     const Vec3 light = glm::normalize(Vec3{-0.5f, 0.6f, -0.62f});
     return rasterize(name, size, size, [&](Vec2 p, Paint& out) {
         const float r2 = glm::dot(p, p);

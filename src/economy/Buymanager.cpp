@@ -20,9 +20,7 @@ constexpr const char* kNetworkError = "Network Error!";
 constexpr const char* kVideoSkipped = "Video skipped: no coins";
 constexpr float kBackDelaySeconds = 1.0f;
 
-SoundManager* soundManager(Engine& engine) {
-    return SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
-}
+SoundManager* soundManager(Engine& engine) { return SoundManager::find(engine); }
 
 } // namespace
 

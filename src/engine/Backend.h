@@ -15,6 +15,8 @@ namespace kd {
 // Reference layout every screen is designed in; backends scale it to the window (letterboxed 16:9).
 inline constexpr int kReferenceWidth = 1280;
 inline constexpr int kReferenceHeight = 720;
+// Seconds a frame in a window may wait for art still being painted before it goes on without it.
+inline constexpr double kWindowArtWaitSeconds = 0.004;
 
 // One corner of a screen-space triangle: reference pixels with the origin bottom-left.
 struct ScreenVertex {
@@ -40,6 +42,16 @@ public:
     virtual void endFrame() = 0;
     // Writes the last finished frame as PNG or BMP (by the file's extension).
     virtual bool saveScreenshot(const std::string& path) = 0;
+
+    // A backdrop is the opening part of a frame, kept so that frames opening with the same draws start
+    // from a copy of it. The renderer keeps one at most; a renderer that keeps none says false below.
+    // beginBackdrop, just after beginFrame: the draws until endBackdrop go into a new backdrop, cleared
+    // as the frame was. endBackdrop keeps it under a key of its own (never 0; 0 when it failed) and lays
+    // it on the frame. drawBackdrop, just after beginFrame: lays the backdrop of `key` on the frame; false
+    // when it is gone (replaced, the output resized, the device lost it) and nothing was drawn.
+    virtual bool beginBackdrop() { return false; }
+    virtual std::uint64_t endBackdrop() { return 0; }
+    virtual bool drawBackdrop(std::uint64_t /*key*/) { return false; }
 };
 
 // A platform layer under the engine: device events, frame timing, drawing and sound.

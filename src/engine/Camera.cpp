@@ -24,29 +24,52 @@ float Camera::insetScale() const {
     return (kHeight - engine().bottomInset()) / kHeight;
 }
 
-Vec3 Camera::toView(const Vec3& world) const {
-    const Transform& t = transform();
-    const Vec3 d = world - t.position();
-    return Vec3{glm::dot(d, t.right()), glm::dot(d, t.up()), glm::dot(d, t.forward())};
+float Camera::tanHalf() const {
+    if (tanFieldOfView_ != fieldOfView) {
+        tanHalf_ = std::tan(glm::radians(fieldOfView) * 0.5f);
+        tanFieldOfView_ = fieldOfView;
+    }
+    return tanHalf_;
 }
 
-Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+CameraProjection Camera::projection() const {
+    const Transform& t = transform();
+    const Quat turn = t.rotation();
+    return CameraProjection{.position = t.position(),
+                            .right = turn * Vec3{1, 0, 0},
+                            .up = turn * Vec3{0, 1, 0},
+                            .forward = turn * Vec3{0, 0, 1},
+                            .orthographic = orthographic,
+                            .orthographicSize = orthographicSize,
+                            .tanHalf = orthographic ? 1.0f : tanHalf(),
+                            .insetScale = insetScale()};
+}
+
+Vec3 CameraProjection::toView(const Vec3& world) const {
+    const Vec3 d = world - position;
+    return Vec3{glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward)};
+}
+
+Vec3 CameraProjection::toScreen(const Vec3& world) const {
     const Vec3 v = toView(world);
+    const float aspect = kWidth / kHeight;
     Vec2 ndc;
     if (orthographic) {
-        ndc = Vec2{v.x / (orthographicSize * aspect()), v.y / orthographicSize};
+        ndc = Vec2{v.x / (orthographicSize * aspect), v.y / orthographicSize};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
         const float depth = std::abs(v.z) < kMinDepth ? std::copysign(kMinDepth, v.z) : v.z;
-        ndc = Vec2{v.x / (depth * tanHalf * aspect()), v.y / (depth * tanHalf)};
+        ndc = Vec2{v.x / (depth * tanHalf * aspect), v.y / (depth * tanHalf)};
     }
     // The whole view fills the screen, then shrinks towards the middle of its top edge.
     const Vec2 top{kWidth * 0.5f, kHeight};
     const Vec2 full{(ndc.x + 1.0f) * 0.5f * kWidth, (ndc.y + 1.0f) * 0.5f * kHeight};
     // Without an inset the point is left exactly as it was: a rounding step here would move every pull.
-    const float scale = insetScale();
-    return Vec3{scale == 1.0f ? full : top + scale * (full - top), v.z};
+    return Vec3{insetScale == 1.0f ? full : top + insetScale * (full - top), v.z};
 }
+
+Vec3 Camera::toView(const Vec3& world) const { return projection().toView(world); }
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const { return projection().toScreen(world); }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
     const Vec2 top{kWidth * 0.5f, kHeight};
@@ -58,8 +81,7 @@ Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
     if (orthographic) {
         v = Vec2{ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-        v = Vec2{ndc.x * tanHalf * aspect() * depth, ndc.y * tanHalf * depth};
+        v = Vec2{ndc.x * tanHalf() * aspect() * depth, ndc.y * tanHalf() * depth};
     }
     const Transform& t = transform();
     return t.position() + t.right() * v.x + t.up() * v.y + t.forward() * depth;

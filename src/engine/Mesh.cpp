@@ -1,7 +1,6 @@
 #include "engine/Render.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -13,15 +12,8 @@ namespace kd {
 
 namespace {
 
-// Texture ids only tell textures apart for the backend's upload cache; they carry no game state.
-std::atomic<std::uint64_t> nextTextureId{1};
-
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr Vec3 kTowardCamera{0.0f, 0.0f, -1.0f};
-
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
 
 std::uint32_t addVertex(Mesh& mesh, const Vec3& position, const Vec3& normal, const Vec2& uv) {
     mesh.vertices.push_back({position, normal, uv});
@@ -41,34 +33,6 @@ Vec2 onCircle(int i, int segments, float radius) {
 }
 
 } // namespace
-
-std::shared_ptr<Texture> Texture::make(std::string name, int width, int height, Color fill) {
-    auto texture = std::make_shared<Texture>();
-    texture->name = std::move(name);
-    texture->width = std::max(0, width);
-    texture->height = std::max(0, height);
-    texture->id = nextTextureId.fetch_add(1, std::memory_order_relaxed);
-    const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
-    texture->rgba.resize(static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4);
-    for (std::size_t i = 0; i < texture->rgba.size(); i += 4) std::copy(px, px + 4, texture->rgba.begin() + i);
-    return texture;
-}
-
-// Writes outside the picture are dropped, so art code can draw shapes that run over the edge.
-void Texture::setPixel(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    rgba[at + 0] = toByte(c.r);
-    rgba[at + 1] = toByte(c.g);
-    rgba[at + 2] = toByte(c.b);
-    rgba[at + 3] = toByte(c.a);
-}
-
-Color Texture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return colors::kClear;
-    const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color{rgba[at + 0], rgba[at + 1], rgba[at + 2], rgba[at + 3]} / 255.0f;
-}
 
 std::shared_ptr<const Mesh> Mesh::disc(int segments) {
     segments = std::max(segments, 3);

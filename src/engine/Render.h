@@ -3,28 +3,58 @@
 #include "core/Types.h"
 #include "engine/Component.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kd {
 
-// RGBA8 pixels, row 0 at the top. Textures are made by the game's own art code at start-up.
-struct Texture {
+// RGBA8 pixels, row 0 at the top. Textures are made by the game's own art code. One that stands for its
+// maker (deferred) has only its name and id until its pixels are first needed: then the maker runs, on the
+// thread that needs them or on a thread the texture was handed to, and its picture becomes this one's.
+struct Texture : std::enable_shared_from_this<Texture> {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes; a deferred texture's once painted()
     bool smooth = true;             // linear filtering; false for crisp pixel art
     std::uint64_t id = 0;           // unique per texture, for the backend's cache
     std::uint64_t version = 1;      // bump after editing pixels so the backend uploads again
 
+    using Maker = std::function<std::shared_ptr<Texture>()>;
+    // Takes a job that paints a texture to run on another thread soon; false when it cannot.
+    using Handoff = std::function<bool(std::function<void()>)>;
+
     static std::shared_ptr<Texture> make(std::string name, int width, int height, Color fill = colors::kClear);
+    // A texture that stands for `make` until its pixels are needed. `handoff`, when given, is where
+    // readyBy() sends the painting instead of doing it on the drawing thread.
+    static std::shared_ptr<Texture> deferred(std::string name, Maker make, Handoff handoff = {});
+
+    // Whether the pixels are there (always, but for a deferred texture not painted yet).
+    bool painted() const;
+    // Paints a deferred texture now, here, unless it is painted; waits for another thread painting it.
+    void paint() const;
+    // For drawing: true once painted. A texture not painted yet is handed off (or, with no handoff or
+    // `until` at its maximum, painted here), and waited for until `until` at most.
+    bool readyBy(std::chrono::steady_clock::time_point until) const;
+    // Whether readyBy() has found it painted since the last call; for an asset library that lets go of
+    // what is no longer shown.
+    bool takeDrawn() const;
+    // Lets a deferred texture go back to standing for its maker, its pixels freed; they are painted again
+    // when next needed. False for a texture without a maker or not painted.
+    bool dropPixels();
+
     void setPixel(int x, int y, const Color& c);
     Color pixel(int x, int y) const;
     void changed() { ++version; }
+
+private:
+    struct Deferral;
+    std::shared_ptr<Deferral> deferral_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -45,7 +45,7 @@ ScreenVertex corner(const Vec3& screen, const Color& color, const Vec2& uv) { re
 } // namespace
 
 struct SceneRenderer::View {
-    const Camera& camera;
+    CameraProjection projection;
     Vec3 position;
     Vec3 forward;
     Vec3 up;
@@ -67,28 +67,34 @@ struct SceneRenderer::View {
 // Draws one frame:
 // - clears to the main camera's background (black with no camera, when only the UI shows);
 // - 3-D pass: every enabled MeshRenderer, TrailRenderer and TextMesh on an active object becomes
-//   projected triangles, sorted by layer and then far to near, and handed over in runs of one texture;
-// - UI pass: the canvases by sort order, each subtree depth first in child order.
-// Keeps the text textures of recent frames; everything else is rebuilt every frame.
+//   projected triangles, sorted by layer and then far to near;
+// - UI pass: the canvases by sort order, each subtree depth first in child order;
+// - both go into the draw list, which hands them over in runs of one texture, the unchanged opening of
+//   the frame from the renderer's backdrop.
+// Keeps the text textures of recent frames and the last frame's draws; everything else is rebuilt every
+// frame.
 void SceneRenderer::render(Renderer& renderer) {
     ++frame_;
     lastTriangles_ = 0;
     if (textCacheOwner_ != &renderer) {
         textCache_.clear();
+        drawList_.reset();
         textCacheOwner_ = &renderer;
     }
     const Camera* camera = engine_.mainCamera();
-    renderer.beginFrame(camera ? camera->backgroundColor : colors::kBlack);
+    const Color clear = camera ? camera->backgroundColor : colors::kBlack;
+    renderer.beginFrame(clear);
+    drawList_.begin(clear);
     if (camera) drawScene(renderer, *camera);
     drawUi(renderer);
+    drawList_.draw(renderer);
     evictText();
     renderer.endFrame();
 }
 
 void SceneRenderer::drawScene(Renderer& renderer, const Camera& camera) {
-    const Transform& eye = camera.transform();
-    const View view{camera,          eye.position(), eye.forward(), eye.up(), camera.orthographic,
-                    camera.nearClip, camera.farClip};
+    const CameraProjection eye = camera.projection();
+    const View view{eye, eye.position, eye.forward, eye.up, camera.orthographic, camera.nearClip, camera.farClip};
 
     gatherShifts();
     triangles_.clear();
@@ -111,8 +117,7 @@ void SceneRenderer::drawScene(Renderer& renderer, const Camera& camera) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.depth > b.depth;
     });
-    for (const Triangle& t : triangles_) emit(renderer, t.texture, t.corners, kTriangle);
-    flush(renderer);
+    for (const Triangle& t : triangles_) emit(t.texture, t.corners, kTriangle);
 }
 
 // Physics steps at its own fixed rate, so a frame falls between two steps; drawn where the last step
@@ -174,9 +179,9 @@ void SceneRenderer::addMesh(const View& view, const GameObject& object, const Me
             // is the same everywhere; the depth stays the vertex's own for the ordering.
             const Vec3 p = worldScratch_[i];
             const Vec3 flat = p - view.forward * glm::dot(p - centre, view.forward);
-            screenScratch_[i] = Vec3{Vec2(view.camera.worldToScreenPoint(flat)), view.camera.toView(p).z};
+            screenScratch_[i] = Vec3{Vec2(view.projection.toScreen(flat)), view.projection.toView(p).z};
         } else {
-            screenScratch_[i] = view.camera.worldToScreenPoint(worldScratch_[i]);
+            screenScratch_[i] = view.projection.toScreen(worldScratch_[i]);
         }
         if (material.lit) {
             const Vec3 n = cofactor * v.normal * facing;
@@ -228,7 +233,7 @@ void SceneRenderer::addTrail(const View& view, const TrailRenderer& trail) {
 
     std::vector<std::array<Vec3, 2>> edges(n); // screen points of the two sides
     std::vector<Color> shades(n);
-    Vec3 side = view.camera.transform().right();
+    Vec3 side = view.projection.right;
     for (std::size_t k = 0; k < n; ++k) {
         const float f = along[k] / total;
         const Vec3 tangent = at(std::min(k + 1, n - 1)) - at(k > 0 ? k - 1 : 0);
@@ -237,8 +242,7 @@ void SceneRenderer::addTrail(const View& view, const TrailRenderer& trail) {
         // Seen end-on the tangent gives no side; keep the last one so the strip does not twist.
         if (glm::length(across) > 1e-6f) side = glm::normalize(across);
         const float half = 0.5f * glm::mix(trail.startWidth, trail.endWidth, f);
-        edges[k] = {view.camera.worldToScreenPoint(at(k) + side * half),
-                    view.camera.worldToScreenPoint(at(k) - side * half)};
+        edges[k] = {view.projection.toScreen(at(k) + side * half), view.projection.toScreen(at(k) - side * half)};
         shades[k] = glm::mix(trail.startColor, trail.endColor, f);
     }
 
@@ -276,11 +280,11 @@ void SceneRenderer::addTextMesh(Renderer& renderer, const View& view, const Game
     if (text.text.empty() || text.color.a <= 0.0f) return;
     Vec3 position = object.transform().position();
     if (const Mat4* shift = shiftOf(object)) position = Vec3(*shift * Vec4(position, 1.0f));
-    const Vec3 at = view.camera.worldToScreenPoint(position);
+    const Vec3 at = view.projection.toScreen(position);
     if (at.z < view.nearClip || at.z > view.farClip) return;
 
     const float worldHeight = text.characterSize * std::abs(object.transform().lossyScale().y);
-    const Vec3 top = view.camera.worldToScreenPoint(position + view.up * worldHeight);
+    const Vec3 top = view.projection.toScreen(position + view.up * worldHeight);
     const long pixels = std::lround(glm::length(Vec2(top) - Vec2(at)));
     if (pixels < 1) return;
     const int pixelHeight = static_cast<int>(std::min<long>(pixels, kMaxTextPixels));
@@ -354,21 +358,9 @@ void SceneRenderer::evictText() {
     std::erase_if(textCache_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
 }
 
-void SceneRenderer::emit(Renderer& renderer, const Texture* texture, std::span<const ScreenVertex> vertices,
-                         std::span<const int> indices) {
-    if (!runIndices_.empty() && texture != runTexture_) flush(renderer);
-    runTexture_ = texture;
-    const int base = static_cast<int>(runVertices_.size());
-    runVertices_.insert(runVertices_.end(), vertices.begin(), vertices.end());
-    for (int index : indices) runIndices_.push_back(base + index);
+void SceneRenderer::emit(const Texture* texture, std::span<const ScreenVertex> vertices, std::span<const int> indices) {
+    drawList_.add(texture, vertices, indices);
     lastTriangles_ += indices.size() / 3;
-}
-
-void SceneRenderer::flush(Renderer& renderer) {
-    if (!runIndices_.empty()) renderer.drawTriangles(runTexture_, runVertices_, runIndices_);
-    runVertices_.clear();
-    runIndices_.clear();
-    runTexture_ = nullptr;
 }
 
 } // namespace kd

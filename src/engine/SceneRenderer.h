@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 #include "engine/Backend.h"
+#include "engine/DrawList.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,7 @@ public:
 
     // Triangles drawn by the last render, for tests.
     std::size_t lastTriangleCount() const { return lastTriangles_; }
+    const DrawList& drawList() const { return drawList_; }
 
 private:
     // The main camera's pose for one frame, read once and shared by every 3-D piece.
@@ -68,7 +70,7 @@ private:
     // UI pass (UiRenderer.cpp).
     void drawUi(Renderer& renderer);
     void drawUiTree(Renderer& renderer, const GameObject& object);
-    void drawImage(Renderer& renderer, const GameObject& object, const Image& image);
+    void drawImage(const GameObject& object, const Image& image);
     void drawText(Renderer& renderer, const GameObject& object, const Text& text);
 
     // Text textures are kept while in use so a line is not rasterised again every frame.
@@ -76,10 +78,7 @@ private:
     TexturePtr cachedText(Renderer& renderer, const std::string& text, int pixelHeight, bool bold);
     void evictText();
 
-    // Consecutive triangles with one texture go to the renderer in one call.
-    void emit(Renderer& renderer, const Texture* texture, std::span<const ScreenVertex> vertices,
-              std::span<const int> indices);
-    void flush(Renderer& renderer);
+    void emit(const Texture* texture, std::span<const ScreenVertex> vertices, std::span<const int> indices);
 
     Engine& engine_;
     std::size_t lastTriangles_ = 0;
@@ -93,9 +92,7 @@ private:
     std::vector<Vec3> worldScratch_;
     std::vector<Vec3> screenScratch_;
     std::vector<Color> colorScratch_;
-    const Texture* runTexture_ = nullptr;
-    std::vector<ScreenVertex> runVertices_;
-    std::vector<int> runIndices_;
+    DrawList drawList_;
 };
 
 } // namespace kd

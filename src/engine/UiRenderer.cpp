@@ -55,7 +55,6 @@ void SceneRenderer::drawUi(Renderer& renderer) {
     });
     for (const GameObject* canvas : canvases)
         if (canvas->activeInHierarchy()) drawUiTree(renderer, *canvas);
-    flush(renderer);
 }
 
 void SceneRenderer::drawUiTree(Renderer& renderer, const GameObject& object) {
@@ -64,14 +63,14 @@ void SceneRenderer::drawUiTree(Renderer& renderer, const GameObject& object) {
     for (const auto& component : object.components()) {
         if (component->destroyed() || !component->enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get()))
-            drawImage(renderer, object, *image);
+            drawImage(object, *image);
         else if (const auto* text = dynamic_cast<const Text*>(component.get()))
             drawText(renderer, object, *text);
     }
     for (const GameObject* child : object.children()) drawUiTree(renderer, *child);
 }
 
-void SceneRenderer::drawImage(Renderer& renderer, const GameObject& object, const Image& image) {
+void SceneRenderer::drawImage(const GameObject& object, const Image& image) {
     const auto box = boxOf(object);
     if (!box) return;
     Color color = image.color;
@@ -90,7 +89,7 @@ void SceneRenderer::drawImage(Renderer& renderer, const GameObject& object, cons
     Vec2 max = box->max;
     max.x = box->min.x + box->size().x * fill;
     uv.z = uv.x + (uv.z - uv.x) * fill;
-    emit(renderer, texture, quad(box->min, max, uv, color), kQuad);
+    emit(texture, quad(box->min, max, uv, color), kQuad);
 }
 
 void SceneRenderer::drawText(Renderer& renderer, const GameObject& object, const Text& text) {
@@ -116,7 +115,7 @@ void SceneRenderer::drawText(Renderer& renderer, const GameObject& object, const
             if (text.align == Text::Align::Left) left = box->min.x;
             if (text.align == Text::Align::Right) left = box->max.x - size.x;
             const Vec2 min{snapped(left), snapped(rowTop - size.y)};
-            emit(renderer, line.texture.get(), quad(min, min + size, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, text.color), kQuad);
+            emit(line.texture.get(), quad(min, min + size, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, text.color), kQuad);
         }
         rowTop -= size.y;
     }

@@ -58,7 +58,7 @@ std::string spriteName(GameObject* object) {
 
 SoundManager* soundManager(Engine& engine) {
     // The run's manager; before its first frame, the copy that came with this screen.
-    return SoundManager::SoundInstance ? SoundManager::SoundInstance : engine.findObjectOfType<SoundManager>();
+    return SoundManager::find(engine);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "match/GlobalGameManager.h"
+#include "teams/MatchState.h"
 
 namespace kd {
 
@@ -25,19 +25,19 @@ void GameSummaryManager::start() { showSummary(); }
 
 void GameSummaryManager::showSummary() {
     Preferences& prefs = engine().prefs();
-    using GGM = GlobalGameManager;
+    const MatchState& match = engine().runState<MatchState>();
     setFlag(uiP1Flag, availableFlags, prefs.getInt(keys::kPlayerFlag));
     setFlag(uiP2Flag, availableFlags,
             prefs.getInt(keys::kIsTournament) != 0 ? prefs.getInt(keys::kOpponentFlag)
                                                    : prefs.getInt(keys::kPlayer2Flag));
-    setNumber(uiP1Goals, GGM::playerGoals);
-    setNumber(uiP2Goals, GGM::opponentGoals);
-    setNumber(uiP1Pass, GGM::playerPasses);
-    setNumber(uiP2Pass, GGM::opponentPasses);
-    setNumber(uiP1Shoots, GGM::playerShoots);
-    setNumber(uiP2Shoots, GGM::opponentShoots);
-    setNumber(uiP1ShootsToGate, GGM::playerShootToGate);
-    setNumber(uiP2ShootsToGate, GGM::opponentShootToGate);
+    setNumber(uiP1Goals, match.playerGoals);
+    setNumber(uiP2Goals, match.opponentGoals);
+    setNumber(uiP1Pass, match.playerPasses);
+    setNumber(uiP2Pass, match.opponentPasses);
+    setNumber(uiP1Shoots, match.playerShoots);
+    setNumber(uiP2Shoots, match.opponentShoots);
+    setNumber(uiP1ShootsToGate, match.playerShootToGate);
+    setNumber(uiP2ShootsToGate, match.opponentShootToGate);
 }
 
 } // namespace kd

@@ -7,10 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
+#include "match/KickTally.h"
 #include "match/TournamentProgress.h"
-#include "modes/PenaltyController.h"
 #include "presentation/SoundManager.h"
 #include "teams/FormationManager.h"
+#include "teams/MatchState.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "teams/TeamLists.h"
@@ -23,39 +24,7 @@
 
 namespace kd {
 
-std::string GlobalGameManager::player1Name;
-std::string GlobalGameManager::player2Name;
-Vec3 GlobalGameManager::penaltyKickStartPosition;
-Vec3 GlobalGameManager::penaltyKickGKPosition;
-Vec3 GlobalGameManager::penaltyKickBallPosition;
-Vec3 GlobalGameManager::playerDestination;
-Vec3 GlobalGameManager::AIDestination;
-GameMode GlobalGameManager::gameMode;
-bool GlobalGameManager::isPenaltyKick;
-int GlobalGameManager::round;
-float GlobalGameManager::baseShootTime;
-float GlobalGameManager::maxDistance;
-bool GlobalGameManager::playersTurn;
-bool GlobalGameManager::opponentsTurn;
-float GlobalGameManager::timeStepToAdvanceRound;
-bool GlobalGameManager::goalHappened;
-bool GlobalGameManager::shootHappened;
-bool GlobalGameManager::gameIsFinished;
-int GlobalGameManager::goalLimit;
-float GlobalGameManager::gameTimer;
-int GlobalGameManager::playerGoals;
-int GlobalGameManager::opponentGoals;
-int GlobalGameManager::playerPasses;
-int GlobalGameManager::playerShoots;
-int GlobalGameManager::playerShootToGate;
-int GlobalGameManager::opponentPasses;
-int GlobalGameManager::opponentShoots;
-int GlobalGameManager::opponentShootToGate;
-
 namespace {
-
-// Runs once at program start so the fields hold their start values before any screen exists.
-const bool kStaticsReady = (GlobalGameManager::resetStatics(), true);
 
 void setText(GameObject* object, const std::string& text) {
     if (Text* t = object ? object->getComponent<Text>() : nullptr) t->text = text;
@@ -63,73 +32,37 @@ void setText(GameObject* object, const std::string& text) {
 
 } // namespace
 
-void GlobalGameManager::resetStatics() {
-    (void)kStaticsReady;
-    player1Name = "Player_1";
-    player2Name = "Player_2";
-    penaltyKickStartPosition = {-5.0f, -1.0f, -0.5f};
-    penaltyKickGKPosition = {12.0f, -1.0f, -0.5f};
-    penaltyKickBallPosition = {5.0f, -1.0f, -0.5f};
-    playerDestination = {0.0f, 0.0f, 0.0f};
-    AIDestination = {0.0f, 0.0f, 0.0f};
-    gameMode = GameMode::AgainstCpu;
-    isPenaltyKick = false;
-    round = 0;
-    baseShootTime = 15.0f;
-    maxDistance = 3.0f;
-    playersTurn = false;
-    opponentsTurn = false;
-    timeStepToAdvanceRound = 3.0f;
-    goalHappened = false;
-    shootHappened = false;
-    gameIsFinished = false;
-    goalLimit = kGoalsToWin - 1;
-    gameTimer = 0.0f;
-    playerGoals = opponentGoals = 0;
-    playerPasses = playerShoots = playerShootToGate = 0;
-    opponentPasses = opponentShoots = opponentShootToGate = 0;
-}
-
-void GlobalGameManager::setDestinationForPenaltyMode() {
-    if (round % 2 == 1) {
-        playerDestination = penaltyKickStartPosition;
-        AIDestination = penaltyKickGKPosition;
-    } else {
-        playerDestination = penaltyKickGKPosition;
-        AIDestination = penaltyKickStartPosition;
-    }
-}
-
 void GlobalGameManager::awake() {
+    match_ = &engine().runState<MatchState>();
     Preferences& prefs = engine().prefs();
 
-    goalHappened = shootHappened = gameIsFinished = false;
-    playerGoals = opponentGoals = 0;
-    round = 1;
+    match_->goalHappened = match_->shootHappened = match_->gameIsFinished = false;
+    match_->playerGoals = match_->opponentGoals = 0;
+    match_->round = 1;
     seconds = minutes = 0;
-    playerPasses = playerShoots = playerShootToGate = 0;
-    opponentPasses = opponentShoots = opponentShootToGate = 0;
+    match_->playerPasses = match_->playerShoots = match_->playerShootToGate = 0;
+    match_->opponentPasses = match_->opponentShoots = match_->opponentShootToGate = 0;
 
-    isPenaltyKick = prefs.getInt(keys::kIsPenalty) == 1;
-    if (engine().activeSceneName() == screens::kPenalty) isPenaltyKick = true;
+    match_->isPenaltyKick = prefs.getInt(keys::kIsPenalty) == 1;
+    if (engine().activeSceneName() == screens::kPenalty) match_->isPenaltyKick = true;
 
-    setDestinationForPenaltyMode();
+    match_->setDestinationForPenaltyMode();
 
-    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayerFlag)).timeValue;
-    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayer2Flag)).timeValue;
+    p1ShootTime = match_->baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayerFlag)).timeValue;
+    p2ShootTime = match_->baseShootTime + TeamsManager::getTeamSettings(prefs.getInt(keys::kPlayer2Flag)).timeValue;
 
     if (gameStatusPlane) gameStatusPlane->setActive(false);
     if (continueTournamentBtn) continueTournamentBtn->setActive(false);
 
     switch (prefs.getInt(keys::kGameTime)) {
-    case 1: gameTimer = 180.0f; break;
-    case 2: gameTimer = 300.0f; break;
-    case 3: gameTimer = 480.0f; break;
+    case 1: match_->gameTimer = 180.0f; break;
+    case 2: match_->gameTimer = 300.0f; break;
+    case 3: match_->gameTimer = 480.0f; break;
     default: break; // keeps the previous match's length
     }
-    if (isPenaltyKick) gameTimer = 180.0f;
+    if (match_->isPenaltyKick) match_->gameTimer = 180.0f;
 
-    if (!isPenaltyKick) {
+    if (!match_->isPenaltyKick) {
         require(p1TimeBar && p2TimeBar, "the match screen needs both shot-clock bars");
         p1TimeBarInitScale = p1TimeBarCurrentScale = p1TimeBar->transform().localScale().x;
         p2TimeBarInitScale = p2TimeBarCurrentScale = p2TimeBar->transform().localScale().x;
@@ -137,7 +70,7 @@ void GlobalGameManager::awake() {
         p2TimeBar->transform().setLocalScale({1, 1, 1});
     }
 
-    gameMode = gameModeFromStored(prefs.getInt(keys::kGameMode));
+    match_->gameMode = gameModeFromStored(prefs.getInt(keys::kGameMode));
 
     playerAIController = engine().requireWithTag(tags::kPlayerAI);
     opponentAIController = engine().requireWithTag(tags::kOpponentAI);
@@ -149,11 +82,11 @@ void GlobalGameManager::awake() {
 }
 
 void GlobalGameManager::manageGameModes() {
-    if (gameMode == GameMode::TwoPlayers) {
+    if (match_->gameMode == GameMode::TwoPlayers) {
         cpuTeam = engine().findGameObjectsWithTag(tags::kOpponent);
         for (GameObject* unit : cpuTeam) unit->setActive(false);
         opponentAIController->setActive(false);
-    } else if (gameMode == GameMode::AgainstCpu) {
+    } else if (match_->gameMode == GameMode::AgainstCpu) {
         player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
         for (GameObject* unit : player2Team) unit->setActive(false);
     }
@@ -165,9 +98,9 @@ void GlobalGameManager::start() {
 }
 
 void GlobalGameManager::update() {
-    if (gameIsFinished) return;
+    if (match_->gameIsFinished) return;
     manageGameStatus();
-    if (!isPenaltyKick) updateTimeBars();
+    if (!match_->isPenaltyKick) updateTimeBars();
 }
 
 std::string GlobalGameManager::formatClock(int minutes, int seconds) {
@@ -176,38 +109,38 @@ std::string GlobalGameManager::formatClock(int minutes, int seconds) {
 }
 
 void GlobalGameManager::manageGameStatus() {
-    const double left = static_cast<double>(gameTimer) - engine().time().timeSinceLevelLoad;
+    const double left = static_cast<double>(match_->gameTimer) - engine().time().timeSinceLevelLoad;
     const int remaining = static_cast<int>(std::ceil(left));
     seconds = remaining % 60;
     minutes = remaining / 60;
     if (minutes == 0 && seconds == 0) {
-        gameIsFinished = true;
+        match_->gameIsFinished = true;
         manageGameFinishState();
     }
     remainingTime = formatClock(minutes, seconds);
     setText(timeText, remainingTime);
-    setText(playerGoalsText, std::to_string(playerGoals));
-    setText(opponentGoalsText, std::to_string(opponentGoals));
-    if (gameMode == GameMode::AgainstCpu || gameMode == GameMode::TwoPlayers) {
-        setText(playerOneName, player1Name);
-        setText(playerTwoName, player2Name);
+    setText(playerGoalsText, std::to_string(match_->playerGoals));
+    setText(opponentGoalsText, std::to_string(match_->opponentGoals));
+    if (match_->gameMode == GameMode::AgainstCpu || match_->gameMode == GameMode::TwoPlayers) {
+        setText(playerOneName, match_->player1Name);
+        setText(playerTwoName, match_->player2Name);
     }
 }
 
 void GlobalGameManager::roundTurnManager() {
-    if (gameIsFinished || goalHappened) return;
-    shootHappened = false;
-    if (!isPenaltyKick) {
+    if (match_->gameIsFinished || match_->goalHappened) return;
+    match_->shootHappened = false;
+    if (!match_->isPenaltyKick) {
         fillTimeBar(1);
         fillTimeBar(2);
     }
-    const bool odd = round % 2 == 1;
-    playersTurn = odd;
-    opponentsTurn = !odd;
+    const bool odd = match_->round % 2 == 1;
+    match_->playersTurn = odd;
+    match_->opponentsTurn = !odd;
     TurnFlags& turn = engine().runState<TurnFlags>();
     turn.canShoot = odd;
     turn.opponentCanShoot = !odd;
-    if (gameMode == GameMode::TwoPlayers) turn.canShoot = true;
+    if (match_->gameMode == GameMode::TwoPlayers) turn.canShoot = true;
 }
 
 GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {
@@ -216,7 +149,7 @@ GlobalGameManager::ShotClock GlobalGameManager::shotClock(Side side) {
 }
 
 void GlobalGameManager::updateTimeBars() {
-    if (gameIsFinished || goalHappened || shootHappened) return;
+    if (match_->gameIsFinished || match_->goalHappened || match_->shootHappened) return;
     // Side 1's empty clock is looked at first: with both empty, side 2 gets the turn.
     for (const Side side : kSides) {
         const ShotClock clock = shotClock(side);
@@ -226,7 +159,7 @@ void GlobalGameManager::updateTimeBars() {
         return;
     }
     // The moving side's clock runs down; the waiting side's stays full.
-    const Side moving = playersTurn ? Side::One : Side::Two;
+    const Side moving = match_->playersTurn ? Side::One : Side::Two;
     const ShotClock clock = shotClock(moving);
     clock.currentScale -= engine().time().deltaTime / clock.shootTime;
     const Vec3 s = clock.bar->transform().localScale();
@@ -242,9 +175,9 @@ void GlobalGameManager::fillTimeBar(int _ID) {
 
 void GlobalGameManager::setNewRound(int _ID) {
     if (_ID == 1)
-        round = 2;
+        match_->round = 2;
     else if (_ID == 2)
-        round = 1;
+        match_->round = 1;
     roundTurnManager();
 }
 
@@ -254,16 +187,16 @@ void GlobalGameManager::manageGameFinishState() {
     engine().log("GAME IS FINISHED.");
     if (gameStatusPlane) gameStatusPlane->setActive(true);
 
-    const int p = playerGoals;
-    const int o = opponentGoals;
-    if (gameMode == GameMode::AgainstCpu) {
+    const int p = match_->playerGoals;
+    const int o = match_->opponentGoals;
+    if (match_->gameMode == GameMode::AgainstCpu) {
         int result = 0;
-        if (hasGoalsToWin(p) || p > o) {
+        if (match_->hasGoalsToWin(p) || p > o) {
             engine().log("Player 1 is the winner!!");
             sound.OnCrowdWin();
             showBanner(0);
             result = 1;
-        } else if (hasGoalsToWin(o) || o > p) {
+        } else if (match_->hasGoalsToWin(o) || o > p) {
             sound.OnCrowdLose();
             showBanner(1);
         } else {
@@ -280,7 +213,7 @@ void GlobalGameManager::manageGameFinishState() {
             recordTournamentMatch(result);
         });
         showWinCoins(result == 1 ? kWinCoins : 0);
-    } else if (gameMode == GameMode::TwoPlayers) {
+    } else if (match_->gameMode == GameMode::TwoPlayers) {
         if (p > o) {
             sound.OnCrowdWin();
             showBanner(0);
@@ -334,56 +267,57 @@ void setTrail(GameObject* ball, bool on) {
 } // namespace
 
 Routine GlobalGameManager::managePostShoot(std::string _shootBy) {
-    shootHappened = true;
+    match_->shootHappened = true;
     float t = 0.0f;
-    while (t < timeStepToAdvanceRound) {
+    while (t < match_->timeStepToAdvanceRound) {
         t += engine().time().deltaTime;
         // A goal during the roll: the goal sequence decides the next turn.
-        if (goalHappened) co_return;
+        if (match_->goalHappened) co_return;
         co_await nextFrame();
     }
     if (_shootBy == tags::kPlayer)
-        round = 2;
+        match_->round = 2;
     else if (_shootBy == tags::kPlayer2 || _shootBy == tags::kOpponent)
-        round = 1;
+        match_->round = 1;
 
     PlayerAI* players = playerAIController->getComponent<PlayerAI>();
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     TeamLists& teams = engine().runState<TeamLists>();
-    if (isPenaltyKick) {
+    if (match_->isPenaltyKick) {
         // The kick missed.
         recordPenaltyKick(_shootBy, 0);
-        setDestinationForPenaltyMode();
-        if (players) startRoutine(players->goToPosition(teams.playerTeam, playerDestination, 1.0f));
-        if (gameMode != GameMode::TwoPlayers && cpu) startRoutine(cpu->goToPosition(teams.myTeam, AIDestination, 1.0f));
+        match_->setDestinationForPenaltyMode();
+        if (players) startRoutine(players->goToPosition(teams.playerTeam, match_->playerDestination, 1.0f));
+        if (match_->gameMode != GameMode::TwoPlayers && cpu)
+            startRoutine(cpu->goToPosition(teams.myTeam, match_->AIDestination, 1.0f));
         // A second player's disc takes the places the CPU's would.
-        if (gameMode == GameMode::TwoPlayers && players)
-            startRoutine(players->goToPosition(teams.player2Team, AIDestination, 1.0f));
-        resetBall(ball, penaltyKickBallPosition);
+        if (match_->gameMode == GameMode::TwoPlayers && players)
+            startRoutine(players->goToPosition(teams.player2Team, match_->AIDestination, 1.0f));
+        resetBall(ball, match_->penaltyKickBallPosition);
     }
     co_await waitSeconds(0.5f);
-    if (isPenaltyKick) setTrail(ball, true);
+    if (match_->isPenaltyKick) setTrail(ball, true);
     roundTurnManager();
 }
 
 Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     // A second trigger during a goal counts nothing, and nor does a ball that rolls in after the whistle.
-    if (goalHappened || gameIsFinished) co_return;
-    goalHappened = true;
-    shootHappened = false;
+    if (match_->goalHappened || match_->gameIsFinished) co_return;
+    match_->goalHappened = true;
+    match_->shootHappened = false;
     if (_goalBy == tags::kPlayer) {
-        ++playerGoals;
-        round = 2;
+        ++match_->playerGoals;
+        match_->round = 2;
     } else if (_goalBy == tags::kOpponent) {
-        ++opponentGoals;
-        round = 1;
+        ++match_->opponentGoals;
+        match_->round = 1;
     }
 
     SoundManager::of(engine()).OnGoal();
     if (goalPlane) goalPlane->setActive(true);
     invoke([this] { DisableGoalLable(); }, 2.0f);
-    if (isPenaltyKick) {
-        setDestinationForPenaltyMode();
+    if (match_->isPenaltyKick) {
+        match_->setDestinationForPenaltyMode();
         recordPenaltyKick(_goalBy, 1);
     }
 
@@ -392,33 +326,33 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
     OpponentAI* cpu = opponentAIController->getComponent<OpponentAI>();
     TeamLists& teams = engine().runState<TeamLists>();
     if (players) {
-        if (!isPenaltyKick)
+        if (!match_->isPenaltyKick)
             startRoutine(players->changeFormation(teams.playerTeam, prefs.getInt(keys::kPlayerFormation), 0.6f, 1));
         else
-            startRoutine(players->goToPosition(teams.playerTeam, playerDestination, 1.0f));
+            startRoutine(players->goToPosition(teams.playerTeam, match_->playerDestination, 1.0f));
     }
-    if (gameMode == GameMode::TwoPlayers) {
-        if (players && !isPenaltyKick)
+    if (match_->gameMode == GameMode::TwoPlayers) {
+        if (players && !match_->isPenaltyKick)
             startRoutine(players->changeFormation(teams.player2Team, prefs.getInt(keys::kPlayer2Formation), 0.6f, -1));
         else if (players)
-            startRoutine(players->goToPosition(teams.player2Team, AIDestination, 1.0f));
+            startRoutine(players->goToPosition(teams.player2Team, match_->AIDestination, 1.0f));
     } else if (cpu) {
-        if (!isPenaltyKick)
+        if (!match_->isPenaltyKick)
             startRoutine(cpu->changeFormation(engine().random().range(0, FormationManager::formations), 0.6f));
         else
-            startRoutine(cpu->goToPosition(teams.myTeam, AIDestination, 1.0f));
+            startRoutine(cpu->goToPosition(teams.myTeam, match_->AIDestination, 1.0f));
     }
 
-    resetBall(ball, isPenaltyKick ? penaltyKickBallPosition : ballStartingPosition);
+    resetBall(ball, match_->isPenaltyKick ? match_->penaltyKickBallPosition : ballStartingPosition);
     co_await waitSeconds(1.0f);
     setTrail(ball, true);
     co_await waitSeconds(2.0f);
-    if (gameIsFinished) co_return;
-    if (hasGoalsToWin(playerGoals) || hasGoalsToWin(opponentGoals)) {
-        gameIsFinished = true;
+    if (match_->gameIsFinished) co_return;
+    if (match_->hasGoalsToWin(match_->playerGoals) || match_->hasGoalsToWin(match_->opponentGoals)) {
+        match_->gameIsFinished = true;
         manageGameFinishState();
     } else {
-        goalHappened = false;
+        match_->goalHappened = false;
         roundTurnManager();
         SoundManager::of(engine()).OnStartWhistle();
     }
@@ -426,8 +360,7 @@ Routine GlobalGameManager::managePostGoal(std::string _goalBy) {
 
 void GlobalGameManager::recordPenaltyKick(const std::string& by, int result) {
     // Only the penalty screen keeps the shoot-out's tally; a match screen in penalty mode has none.
-    if (auto* penalty = gameObject().getComponent<PenaltyController>())
-        startRoutine(penalty->updateResultArray(by, result));
+    if (auto* penalty = gameObject().getComponent<KickTally>()) startRoutine(penalty->updateResultArray(by, result));
 }
 
 void GlobalGameManager::DisableGoalLable() {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "teams/MatchHost.h"
 
 #include <string>
 #include <vector>
@@ -15,50 +16,13 @@ namespace kd {
 
 class GameObject;
 class Image;
+struct MatchState;
 
 // The match controller of a match screen: resets and sets up the match from the stored mode and teams,
 // runs the match clock and the shot clock of the side to move, and hands out turns. The match state
-// that other components share lives in the class-wide fields.
-class GlobalGameManager : public Component {
+// that other components share is the run's MatchState.
+class GlobalGameManager : public Component, public MatchHost {
 public:
-    // --- class-wide match state (lives for the whole run) -------------------------------------------
-    static std::string player1Name;
-    static std::string player2Name;
-    static Vec3 penaltyKickStartPosition;
-    static Vec3 penaltyKickGKPosition;
-    static Vec3 penaltyKickBallPosition;
-    static Vec3 playerDestination;
-    static Vec3 AIDestination;
-    static GameMode gameMode;
-    static bool isPenaltyKick;
-    static int round;           // odd: side 1 moves; even: side 2 moves
-    static float baseShootTime; // seconds
-    static float maxDistance;   // world units of drag that still add power
-    static bool playersTurn;
-    static bool opponentsTurn;
-    static float timeStepToAdvanceRound; // seconds the pieces roll after a shot
-    static bool goalHappened;
-    static bool shootHappened;
-    static bool gameIsFinished;
-    // The goals a side needs to end a match outright. The stored limit is the count to pass, one fewer.
-    static constexpr int kGoalsToWin = 11;
-    static int goalLimit;
-    // True once `goals` has passed goalLimit, that is reached the goals that win.
-    static bool hasGoalsToWin(int goals) { return goals > goalLimit; }
-    static float gameTimer; // match length, seconds
-    static int playerGoals;
-    static int opponentGoals;
-    static int playerPasses;
-    static int playerShoots;
-    static int playerShootToGate;
-    static int opponentPasses;
-    static int opponentShoots;
-    static int opponentShootToGate;
-
-    // Restores every class-wide field to its value at application start.
-    static void resetStatics();
-    // Sends the two teams to the kick spots of the side that kicks next.
-    static void setDestinationForPenaltyMode();
     // Coins a single-player win pays.
     static constexpr int kWinCoins = 100;
 
@@ -101,6 +65,9 @@ public:
     void start() override;
     void update() override;
 
+    const LazyList<SpritePtr>& teamFlags() const override { return AllFlags; }
+    Image* hudFlag(Side side) const override { return side == Side::One ? selfFlag : OpponentFlag; }
+
     void manageGameModes();
     // Match clock, score and names; ends the match when the clock reaches 00 : 00.
     void manageGameStatus();
@@ -115,7 +82,7 @@ public:
 
     // The shot sequence after a shot by side `_shootBy` ("Player", "Player_2", "Opponent"): the pieces
     // roll for timeStepToAdvanceRound seconds, then the other side moves. The shooter runs it.
-    Routine managePostShoot(std::string _shootBy);
+    Routine managePostShoot(std::string _shootBy) override;
     // The goal sequence after side `_goalBy` ("Player", "Opponent") scored: count, reset, kick-off by
     // the side that conceded. The ball runs it.
     Routine managePostGoal(std::string _goalBy);
@@ -126,6 +93,7 @@ public:
     static std::string formatClock(int minutes, int seconds);
 
 private:
+    MatchState* match_ = nullptr; // the run's, from awake on
     // One side's shot clock: its length and its bar, full at the initial scale and empty at 0.
     struct ShotClock {
         float& shootTime;

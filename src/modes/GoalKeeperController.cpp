@@ -4,8 +4,8 @@
 #include "core/PrefKeys.h"
 #include "core/Tags.h"
 #include "engine/Engine.h"
-#include "match/GlobalGameManager.h"
 #include "modes/PenaltyCounters.h"
+#include "teams/MatchState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,6 @@
 namespace kd {
 
 namespace {
-
-using GGM = GlobalGameManager;
 
 // Slower than this along the pitch, the ball is not on its way to a goal.
 constexpr float kMovingBall = 0.3f;
@@ -45,12 +43,13 @@ void GoalKeeperController::awake() {
     require(cam != nullptr, "the \"MainCamera\" object has no Camera");
     showOnceFlag = false;
     counts_ = &engine().runState<PenaltyCounters>();
+    match_ = &engine().runState<MatchState>();
     ball_ = engine().findWithTag(tags::kBall);
     level = cpuLevelFromStored(engine().prefs().getInt(keys::kCpuLevel));
 }
 
 void GoalKeeperController::start() {
-    if (!GGM::isPenaltyKick) {
+    if (!match_->isPenaltyKick) {
         setEnabled(false);
         return;
     }
@@ -68,7 +67,7 @@ void GoalKeeperController::update() {
     // A paused match: the keeper waits with everything else (its sweep already does, counting game time),
     // and the hint keeps what it shows.
     if (engine().time().deltaTime <= 0.0f) return;
-    const bool keeping = isGoalkeeper && canMove && !GGM::goalHappened && !GGM::gameIsFinished;
+    const bool keeping = isGoalkeeper && canMove && !match_->goalHappened && !match_->gameIsFinished;
     const GameObject& unit = gameObject();
     if (unit.compareTag(tags::kPlayer)) {
         // The hint speaks to side 1's keeper: outside its own turn in goal it would stand over the CPU's
@@ -153,7 +152,7 @@ Routine GoalKeeperController::dragGK() {
         // the match is paused.
         const auto w = pointOnPlane(*cam, engine().input().mousePosition(), kHeight);
         if (w && engine().time().deltaTime > 0.0f) {
-            _Pos = Vec3{GGM::penaltyKickGKPosition.x, std::clamp(w->y, -kBand, kBand), kHeight};
+            _Pos = Vec3{match_->penaltyKickGKPosition.x, std::clamp(w->y, -kBand, kBand), kHeight};
             transform().setLocalPosition(_Pos);
         }
         showOnceFlag = true;

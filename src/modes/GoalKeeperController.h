@@ -12,6 +12,7 @@
 namespace kd {
 
 class GameObject;
+struct MatchState;
 struct PenaltyCounters;
 
 // A side's goalkeeper in the shoot-out, on the unit that keeps goal for that side. While its side is
@@ -64,6 +65,7 @@ public:
 
 private:
     const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
+    const MatchState* match_ = nullptr;       // the run's, from awake on
     GameObject* ball_ = nullptr;
     Routine waitToMove();
     bool following_ = false;

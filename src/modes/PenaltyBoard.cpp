@@ -3,8 +3,8 @@
 #include "core/Check.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "match/GlobalGameManager.h"
 #include "modes/PenaltyController.h"
+#include "teams/MatchState.h"
 
 #include <algorithm>
 #include <string>
@@ -12,8 +12,6 @@
 namespace kd {
 
 namespace {
-
-using GGM = GlobalGameManager;
 
 void setText(GameObject* o, const std::string& text) { o->getComponent<Text>()->text = text; }
 
@@ -32,6 +30,7 @@ void PenaltyBoard::awake() {
     require(kickText && kickText->getComponent<Text>(), "the penalty board has no kick text");
     require(whoText && whoText->getComponent<Text>(), "the penalty board has no kicker text");
     counts_ = &engine().runState<PenaltyCounters>();
+    match_ = &engine().runState<MatchState>();
 }
 
 // After the frame's records, so the board never lags the lamps.
@@ -39,7 +38,7 @@ void PenaltyBoard::lateUpdate() {
     showMisses(player1Misses, counts_->p1ResultArray);
     showMisses(player2Misses, counts_->p2ResultArray);
     const int round = counts_->penaltyRound;
-    const bool over = GGM::gameIsFinished || round > PenaltyController::kKicks;
+    const bool over = match_->gameIsFinished || round > PenaltyController::kKicks;
     const bool side1Kicks = round % 2 == 1;
     // Kick k is side 1's ((k + 1) / 2)th or side 2's (k / 2)th.
     showRing(player1Rings, !over && side1Kicks ? (round - 1) / 2 : -1);
@@ -51,7 +50,7 @@ void PenaltyBoard::lateUpdate() {
         return;
     }
     setText(kickText, "KICK " + std::to_string(std::max(round, 1)) + " / " + std::to_string(PenaltyController::kKicks));
-    if (GGM::gameMode == GameMode::TwoPlayers)
+    if (match_->gameMode == GameMode::TwoPlayers)
         setText(whoText, side1Kicks ? "PLAYER 1 KICKS" : "PLAYER 2 KICKS");
     else
         setText(whoText, side1Kicks ? "YOUR KICK: PULL BACK AND LET GO" : "CPU KICKS: KEEP GOAL!");

@@ -7,6 +7,7 @@
 namespace kd {
 
 class GameObject;
+struct MatchState;
 struct PenaltyCounters;
 
 // What the shoot-out's header tells the player beyond the lamps: which kick this is and who takes it,
@@ -23,6 +24,7 @@ public:
 
 private:
     const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
+    const MatchState* match_ = nullptr;       // the run's, from awake on
 };
 
 } // namespace kd

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "match/GlobalGameManager.h"
+#include "teams/MatchState.h"
 
 namespace kd {
 
@@ -59,8 +60,9 @@ Routine PenaltyController::updateResultArray(std::string player, int result) {
     if (counts_->penaltyRound <= kKicks) co_return;
     co_await waitSeconds(0.2f);
     // The match clock may have ended the match meanwhile; it ends once.
-    if (GlobalGameManager::gameIsFinished) co_return;
-    GlobalGameManager::gameIsFinished = true;
+    MatchState& match = engine().runState<MatchState>();
+    if (match.gameIsFinished) co_return;
+    match.gameIsFinished = true;
     auto* controller = gameObject().getComponent<GlobalGameManager>();
     require(controller != nullptr, "the penalty controller's object has no GlobalGameManager");
     controller->manageGameFinishState();

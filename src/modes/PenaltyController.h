@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "match/KickTally.h"
 #include "modes/PenaltyCounters.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class GameObject;
 // The shoot-out's bookkeeping, beside the match controller on the penalty screen: counts the kicks,
 // keeps each side's results and lights their lamps, and keeps only the goal trigger that the kicker
 // attacks live. The counts live in the run's PenaltyCounters. Ten kicks, side 1 first; the tenth record ends the match.
-class PenaltyController : public Component {
+class PenaltyController : public Component, public KickTally {
 public:
     // Kicks after which the shoot-out is over.
     static constexpr int kKicks = 10;
@@ -30,7 +31,7 @@ public:
 
     // Records one kick by `player` ("Player", "Opponent", "Player_2"; anything else only advances the
     // count): `result` 1 scored, 0 not. After the tenth, ends the match 0.2 s later unless it has ended.
-    Routine updateResultArray(std::string player, int result);
+    Routine updateResultArray(std::string player, int result) override;
 
 private:
     PenaltyCounters* counts_ = nullptr; // the run's, from awake on

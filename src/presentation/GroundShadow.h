@@ -25,6 +25,10 @@ public:
 private:
     void follow();
     std::uint64_t followed_ = 0; // the transform's version after the last follow
+    // The piece's world turn and the shadow's local one after the last turn set, once one was.
+    bool turned_ = false;
+    Quat pieceTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat shadowTurn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace kd

@@ -4,22 +4,25 @@
 #include "core/PrefKeys.h"
 #include "engine/Engine.h"
 #include "presentation/ConfigChoices.h"
+#include "presentation/LiveSound.h"
 
 namespace kd {
 
-SoundManager* SoundManager::SoundInstance = nullptr;
-
-void SoundManager::resetStatics() { SoundInstance = nullptr; }
+SoundManager* SoundManager::find(Engine& engine) {
+    SoundManager* live = engine.runState<LiveSound>().SoundInstance;
+    return live ? live : engine.findObjectOfType<SoundManager>();
+}
 
 SoundManager& SoundManager::of(Engine& engine) {
-    SoundManager* sound = SoundInstance ? SoundInstance : engine.findObjectOfType<SoundManager>();
+    SoundManager* sound = find(engine);
     require(sound != nullptr, "the screen '" + engine.activeSceneName() + "' has no SoundManager");
     return *sound;
 }
 
 void SoundManager::awake() {
     choices_ = &engine().runState<ConfigChoices>();
-    if (SoundInstance && SoundInstance != this) {
+    live_ = &engine().runState<LiveSound>();
+    if (live_->SoundInstance && live_->SoundInstance != this) {
         // The manager of an earlier screen plays on; this copy goes before it ever starts.
         removing_ = true;
         engine().destroy(&gameObject());
@@ -29,7 +32,7 @@ void SoundManager::awake() {
 
 void SoundManager::start() {
     if (removing_) return;
-    SoundInstance = this;
+    live_->SoundInstance = this;
     musicObj = engine().createObject("music", &gameObject());
     musicAudio = musicObj->addComponent<AudioSource>();
     musicAudio->loop = true;
@@ -40,7 +43,7 @@ void SoundManager::start() {
 }
 
 void SoundManager::onDestroy() {
-    if (SoundInstance == this) SoundInstance = nullptr;
+    if (live_ && live_->SoundInstance == this) live_->SoundInstance = nullptr;
 }
 
 void SoundManager::update() {
@@ -70,7 +73,8 @@ bool SoundManager::effectsOn(const Preferences& prefs) { return prefs.getInt(key
 bool SoundManager::musicHeard(Engine& engine) {
     const int music = engine.prefs().getInt(keys::kMusicPref);
     if (music == 0 || music == 1) return music == 1;
-    const AudioSource* live = SoundInstance ? SoundInstance->musicAudio : nullptr;
+    const SoundManager* manager = engine.runState<LiveSound>().SoundInstance;
+    const AudioSource* live = manager ? manager->musicAudio : nullptr;
     return !live || live->volume() > 0.0f;
 }
 

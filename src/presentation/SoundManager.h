@@ -12,6 +12,7 @@ class Engine;
 class GameObject;
 class Preferences;
 struct ConfigChoices;
+struct LiveSound;
 
 // Plays the music of the chosen ground and every short sound event outside the shop. One manager lives
 // for the whole run: it is kept alive across screens and a copy that comes with a later screen removes
@@ -35,10 +36,10 @@ public:
     AudioSource* selfAudioSource = nullptr;
     int selectedFieldIndex = 0;
 
-    // The manager that is alive; null until the first one starts.
-    static SoundManager* SoundInstance;
-    static void resetStatics();
-    // The live manager; a screen that plays sound without one is a layout fault and stops the program.
+    // The run's manager (LiveSound); before its first frame, the copy that came with this screen; null
+    // when there is neither.
+    static SoundManager* find(Engine& engine);
+    // The same, where a screen that plays sound without one is a layout fault and stops the program.
     static SoundManager& of(Engine& engine);
 
     // What the manager makes of the stored switches, which the settings screen shows. Sound effects play only
@@ -74,6 +75,7 @@ public:
 
 private:
     const ConfigChoices* choices_ = nullptr; // the run's, from awake on
+    LiveSound* live_ = nullptr;              // the run's, from awake on
     void playRandom(const std::vector<AudioClipPtr>& clips);
     bool removing_ = false;
 };

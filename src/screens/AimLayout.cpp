@@ -105,7 +105,7 @@ void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
         end, art.pitch.quad, assets.texture(artKey("aimDot"), [] { return art::makeGlowDotTexture(); }), kLayerAim + 2);
 
     const art::DragBandDef bandDef{.start = 0.11f, .end = kRingRadius};
-    TexturePtr bandTexture = assets.texture(artKey("dragBand", bandDef), [&] {
+    TexturePtr bandTexture = assets.texture(artKey("dragBand", bandDef), [=] {
         Vec2 min, max;
         return art::makeDragBandTexture(bandDef, min, max);
     });
@@ -125,7 +125,7 @@ void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
         .name = "shootRing", .size = 192, .radius = kRingTextureRadius, .width = 0.07f, .glow = 0.16f};
     MeshRenderer* ring =
         addLook(circle, flatRect(assets, Vec2{-ringHalf}, Vec2{ringHalf}, "ShootRing"),
-                assets.texture(artKey("ring", ringDef), [&] { return art::makeRingTexture(ringDef); }), kLayerAim);
+                assets.texture(artKey("ring", ringDef), [=] { return art::makeRingTexture(ringDef); }), kLayerAim);
 
     GameObject* aim = addTagged(engine, tags::kAimArrow);
     aim->transform().setPosition(Vec3{0.0f, 0.0f, kPieceZ + 0.03f});
@@ -136,7 +136,7 @@ void addAimingObjects(Engine& engine, GameAssets& assets, const GameArt& art) {
     const art::AimArrowBodyDef bodyDef{.aspect = kAimArrowAspect};
     MeshRenderer* body =
         addLook(aimBody, flatRect(assets, Vec2{0.0f, -0.5f}, Vec2{1.0f, 0.5f}, "AimArrow", true),
-                assets.texture(artKey("aimArrowBody", bodyDef), [&] { return art::makeAimArrowBodyTexture(bodyDef); }),
+                assets.texture(artKey("aimArrowBody", bodyDef), [=] { return art::makeAimArrowBodyTexture(bodyDef); }),
                 kLayerAim + 1);
 
     auto* look = end->addComponent<AimLook>();

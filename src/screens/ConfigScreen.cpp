@@ -76,7 +76,7 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
     GameObject* track = element(engine, name + "Track", panel, at({0.5f, 1.0f}, {78.0f, y}, size));
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     ui::image(track, ui::cachedSprite(assets, artKey("barTrack", name, w, h),
-                                      [&] { return ui::makeBarTrackTexture(name + "Track", w, h); }))
+                                      [=] { return ui::makeBarTrackTexture(name + "Track", w, h); }))
         ->raycastTarget = false;
     GameObject* bar = element(engine, name, track, ui::Box{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kBarWidth, 0}});
     ui::image(bar, ui::panel(assets, {.name = name,
@@ -89,7 +89,7 @@ GameObject* addBar(Engine& engine, GameAssets& assets, GameObject* panel, const 
         ->raycastTarget = false;
     ui::picture(engine, track, name + "Steps", ui::fill(),
                 ui::cachedSprite(assets, artKey("barTicks", name, w, h),
-                                 [&] { return ui::makeBarTicksTexture(name + "Steps", w, h); }));
+                                 [=] { return ui::makeBarTicksTexture(name + "Steps", w, h); }));
     return bar;
 }
 

@@ -80,13 +80,13 @@ DemoArt makeDemoArt(GameAssets& assets) {
     DemoArt a;
     a.pitch = pitch::makePitchArt(assets);
     pitch::PitchArt& p = a.pitch;
-    p.grass = assets.texture(artKey("demoGrass", p.frame), [&] {
+    p.grass = assets.texture(artKey("demoGrass", p.frame), [=] {
         art::PitchTextureDef grass;
         grass.frame = p.frame;
         return art::makePitchTexture(grass);
     });
     // The same grass round the pitch, darker and unmarked.
-    p.surround = assets.texture(artKey("demoSurround", p.surroundFrame), [&] {
+    p.surround = assets.texture(artKey("demoSurround", p.surroundFrame), [=] {
         art::PitchTextureDef surround;
         surround.name = "surround";
         surround.frame = p.surroundFrame;

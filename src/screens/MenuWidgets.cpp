@@ -22,13 +22,9 @@ float approxTextWidth(const std::string& value, int fontSize) {
     return em * static_cast<float>(fontSize);
 }
 
-SpritePtr spriteOf(TexturePtr texture) {
-    const std::string name = texture->name;
-    return std::make_shared<Sprite>(Sprite{name, std::move(texture), {0.0f, 0.0f, 1.0f, 1.0f}});
-}
-
-SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make) {
-    return assets.sprite(key, [&] { return spriteOf(make()); });
+SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make,
+                       const std::string& name) {
+    return assets.picture(key, name, make);
 }
 
 SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size) {
@@ -36,7 +32,8 @@ SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size) {
 }
 
 SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name) {
-    return cachedSprite(assets, artKey("ballIcon", size, name), [&] {
+    return cachedSprite(assets, artKey("ballIcon", size, name), [&assets, size, name] {
+        // The panels are shared by every size of the icon and only ever painted from.
         const TexturePtr panels = assets.texture(artKey("ballIconPanels"), art::makeBallIconPanels);
         return art::makeBallIconTexture(size, name, *panels);
     });
@@ -44,11 +41,11 @@ SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name) 
 
 SpritePtr shadowSprite(GameAssets& assets, const std::string& name, float opacity) {
     const art::ShadowTextureDef def{.name = name, .opacity = opacity};
-    return cachedSprite(assets, artKey("shadow", def), [&] { return art::makeShadowTexture(def); });
+    return cachedSprite(assets, artKey("shadow", def), [=] { return art::makeShadowTexture(def); });
 }
 
 SpritePtr discTopSprite(GameAssets& assets, const art::DiscTopDef& def) {
-    return cachedSprite(assets, artKey("discTop", def), [&] { return art::makeDiscTopTexture(def); });
+    return cachedSprite(assets, artKey("discTop", def), [=] { return art::makeDiscTopTexture(def); });
 }
 
 GameObject* picture(Engine& engine, GameObject* parent, const std::string& name, const Box& box, SpritePtr sprite,
@@ -66,7 +63,7 @@ GameObject* frontEndCanvas(Engine& engine, GameAssets& assets) {
     // A halfway line and centre circle, barely there: the pitch before there is one.
     const art::RingTextureDef ring{
         .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
-    const SpritePtr circle = cachedSprite(assets, artKey("ring", ring), [&] { return art::makeRingTexture(ring); });
+    const SpritePtr circle = cachedSprite(assets, artKey("ring", ring), [=] { return art::makeRingTexture(ring); });
     picture(engine, canvas, "CentreCircle", at({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f}), circle,
             Color{1.0f, 1.0f, 1.0f, 0.07f});
     picture(engine, canvas, "HalfwayLine", at({0.5f, 0.5f}, {0.0f, 0.0f}, {3.0f, 720.0f}), nullptr,

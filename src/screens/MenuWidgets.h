@@ -25,10 +25,10 @@ inline constexpr Color kPurple{0.56f, 0.38f, 0.86f, 1.0f};
 inline constexpr Color kSlate{0.26f, 0.32f, 0.42f, 1.0f};
 } // namespace palette
 
-// A sprite showing all of `texture`, named after it.
-SpritePtr spriteOf(TexturePtr texture);
-// A sprite of the texture that `make` draws, made the first time `key` (artKey) is asked for.
-SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make);
+// A sprite named `name` of the texture that `make` draws, made the first time `key` (artKey) is asked for
+// and painted when first drawn: `make` must hold what it uses by value.
+SpritePtr cachedSprite(GameAssets& assets, const std::string& key, const std::function<TexturePtr()>& make,
+                       const std::string& name = {});
 SpritePtr iconSprite(GameAssets& assets, art::MenuIcon icon, int size = 128);
 // The flat ball picture, `size` pixels square.
 SpritePtr ballIconSprite(GameAssets& assets, int size, const std::string& name);

@@ -15,6 +15,7 @@
 #include "screens/AimLayout.h"
 #include "screens/GameScreen.h"
 #include "screens/UiBuild.h"
+#include "teams/MatchState.h"
 #include "units/BallManager.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@ namespace {
 using namespace pitch;
 using ui::at;
 using ui::element;
-using GGM = GlobalGameManager;
 
 // What the shoot-out shows besides the match's art, made with it on the first visit.
 struct PenaltyArt {
@@ -222,11 +222,12 @@ void buildPenaltyScreen(Engine& engine, GameAssets& assets) {
     addShootOutMarks(engine, f);
 
     // The match spins the ball itself after a hit, so it has no rolling look of its own.
-    GameObject* ball = addBall(engine, match.pitch, Vec2{GGM::penaltyKickBallPosition}, false);
+    const MatchState& spots = engine.runState<MatchState>();
+    GameObject* ball = addBall(engine, match.pitch, Vec2{spots.penaltyKickBallPosition}, false);
     ball->addComponent<BallManager>();
 
     // Side 1 kicks first, so it starts on the kick spot and side 2 in goal.
-    addTeams(engine, match, {Vec2{GGM::penaltyKickStartPosition}}, {Vec2{GGM::penaltyKickGKPosition}});
+    addTeams(engine, match, {Vec2{spots.penaltyKickStartPosition}}, {Vec2{spots.penaltyKickGKPosition}});
     makeKeepers(engine);
     addAimingObjects(engine, assets, match);
 

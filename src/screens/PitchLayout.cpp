@@ -207,7 +207,7 @@ PitchArt makePitchArt(GameAssets& assets) {
     const art::PitchFrame& f = a.frame;
     const Vec2 netSize{kGoalDepth, f.goalMaxY - f.goalMinY};
     a.net =
-        assets.texture(artKey("net", netSize), [&] { return art::makeNetTexture({.name = "net", .size = netSize}); });
+        assets.texture(artKey("net", netSize), [=] { return art::makeNetTexture({.name = "net", .size = netSize}); });
     a.shadow = assets.texture(artKey("shadow", art::ShadowTextureDef{}), [] { return art::makeShadowTexture(); });
     a.ring = assets.texture(artKey("ring", art::RingTextureDef{}), [] { return art::makeRingTexture(); });
     a.ball = assets.texture(artKey("ball"), [] { return art::makeBallTexture(); });

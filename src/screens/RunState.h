@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ads/LiveAds.h"
 #include "match/TournamentProgress.h"
 #include "modes/PenaltyCounters.h"
 #include "presentation/ConfigChoices.h"
+#include "presentation/LiveSound.h"
 #include "teams/FormationRequest.h"
+#include "teams/MatchState.h"
 #include "teams/TeamLists.h"
 #include "teams/TurnFlags.h"
 
@@ -15,12 +18,15 @@ class Engine;
 // folder that uses it. The program owns one; each test fixture makes its own, so a fresh run is a fresh
 // object.
 struct RunState {
+    MatchState match;
     ConfigChoices config;
     PenaltyCounters penalty;
     TournamentProgress tournament;
     TurnFlags turn;
     FormationRequest formationRequest;
     TeamLists teams;
+    LiveSound sound;
+    LiveAds ads;
 };
 
 // Hands every part of `run` to `engine`, where components find them (Engine::runState). Call it once,

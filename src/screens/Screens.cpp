@@ -1,10 +1,8 @@
 #include "screens/Screens.h"
 
-#include "ads/MainAdsController.h"
+#include "art/GameAssets.h"
 #include "core/ScreenNames.h"
 #include "engine/Engine.h"
-#include "match/GlobalGameManager.h"
-#include "presentation/SoundManager.h"
 #include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
 #include "screens/ConfigScreen.h"
@@ -19,17 +17,44 @@
 #include "screens/StadiumScreen.h"
 #include "screens/TournamentScreen.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace kd {
 
-void resetRunState() {
-    GlobalGameManager::resetStatics();
-    SoundManager::resetStatics();
-    MainAdsController::resetStatics();
-}
+namespace {
+
+// Where a player can go from each screen in one step (back included), so the asset library can paint
+// their art ahead and let go of the rest. A screen missing here leads nowhere known.
+const std::map<std::string, std::vector<std::string>> kLeadsTo{
+    {screens::kLoading, {screens::kMenu}},
+    {screens::kMenu,
+     {screens::kConfig, screens::kPenalty, screens::kTournament, screens::kShop, screens::kBuyCoin,
+      screens::kSettings}},
+    {screens::kConfig, {screens::kStadium, screens::kTournament, screens::kBuyCoin, screens::kMenu}},
+    {screens::kStadium, {screens::kGame, screens::kTournament, screens::kConfig, screens::kMenu}},
+    {screens::kGame, {screens::kGame, screens::kTournament, screens::kMenu}},
+    {screens::kPenalty, {screens::kPenalty, screens::kMenu}},
+    {screens::kTournament, {screens::kGame, screens::kMenu}},
+    {screens::kShop, {screens::kShopFormation, screens::kShopTeam, screens::kBuyCoin, screens::kMenu}},
+    {screens::kShopFormation, {screens::kShop, screens::kBuyCoin, screens::kMenu}},
+    {screens::kShopTeam, {screens::kShop, screens::kBuyCoin, screens::kMenu}},
+    {screens::kBuyCoin, {screens::kMenu, screens::kShop, screens::kConfig}},
+    {screens::kSettings, {screens::kMenu}},
+    {screens::kDemo, {screens::kMenu}},
+};
+
+} // namespace
 
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
     const auto screen = [&](const char* name, void (*build)(Engine&, GameAssets&)) {
-        engine.registerScreen(name, [&assets, build](Engine& e) { build(e, assets); });
+        const auto next = kLeadsTo.find(name);
+        std::vector<std::string> reachable = next != kLeadsTo.end() ? next->second : std::vector<std::string>{};
+        engine.registerScreen(name, [&assets, build, name, reachable](Engine& e) {
+            assets.enterScreen(name, reachable);
+            build(e, assets);
+        });
     };
     // List order is the screens' positions: the loading screen must stay first and the menu second.
     screen(screens::kLoading, buildLoadingScreen);

@@ -15,9 +15,4 @@ struct AdServices;
 // outlive the engine); without it the screens have none.
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads = nullptr);
 
-// Puts the class-wide fields still left in the game's components back to their start values. The program
-// calls it before its first screen is built, and tests before and after each case. New state that
-// outlives a screen goes in a part of RunState instead, never in a class-wide field.
-void resetRunState();
-
 } // namespace kd

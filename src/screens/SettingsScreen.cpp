@@ -134,7 +134,7 @@ SpritePtr switchSprite(GameAssets& assets, bool on) {
                                     .on = on,
                                     .width = static_cast<int>(pixels.x),
                                     .height = static_cast<int>(pixels.y)};
-    return ui::cachedSprite(assets, artKey("switch", def), [&] { return art::makeSwitchTexture(def); });
+    return ui::cachedSprite(assets, artKey("switch", def), [=] { return art::makeSwitchTexture(def); });
 }
 
 } // namespace

@@ -134,7 +134,7 @@ GameObject* addChoiceButton(Engine& engine, GameAssets& assets, GameObject* grou
     const int w = static_cast<int>(glowSize.x), h = static_cast<int>(glowSize.y);
     const SpritePtr glow =
         ui::cachedSprite(assets, artKey("glowFrame", "ChoiceButton", w, h, 18.0f + kGlow, kGlow),
-                         [&] { return ui::makeGlowFrameTexture("ChoiceButtonHighlight", w, h, 18.0f + kGlow, kGlow); });
+                         [=] { return ui::makeGlowFrameTexture("ChoiceButtonHighlight", w, h, 18.0f + kGlow, kGlow); });
     GameObject* highlight = ui::picture(engine, face, name + "Highlight", ui::fill(-kGlow), glow, palette::kGold);
     ui::picture(engine, highlight, name + "Tick", at({1.0f, 1.0f}, {-8.0f, -8.0f}, {34, 34}),
                 ui::configIcon(assets, ui::ConfigIcon::Check, 68));

@@ -40,7 +40,7 @@ void addStage(Engine& engine, GameAssets& assets) {
     const art::RingTextureDef ring{
         .name = "menuCentreCircle", .size = 512, .radius = 0.9f, .width = 0.012f, .glow = 0.02f};
     const TexturePtr circle =
-        ui::cachedSprite(assets, artKey("ring", ring), [&] { return art::makeRingTexture(ring); })->texture;
+        ui::cachedSprite(assets, artKey("ring", ring), [=] { return art::makeRingTexture(ring); })->texture;
     quad(engine, assets,
          {.name = "CentreCircle",
           .position = {0, 20},

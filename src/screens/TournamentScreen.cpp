@@ -107,7 +107,7 @@ ColumnArt makeColumnArt(GameAssets& assets, std::size_t column) {
                                       .top = Color{0.20f, 0.26f, 0.34f, 1},
                                       .bottom = Color{0.14f, 0.18f, 0.25f, 1}}),
         .glow = ui::cachedSprite(assets, artKey("glowFrame", id, w, h, radius, kGlow),
-                                 [&] { return ui::makeGlowFrameTexture(id + "Glow", w, h, radius, kGlow); }),
+                                 [=] { return ui::makeGlowFrameTexture(id + "Glow", w, h, radius, kGlow); }),
     };
 }
 

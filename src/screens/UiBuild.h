@@ -77,9 +77,7 @@ inline SpritePtr panel(GameAssets& assets, const PanelDef& def) {
     texture.bottom = def.bottom;
     texture.border = def.border;
     texture.borderColor = def.borderColor;
-    return assets.sprite(artKey("panel", texture), [&] {
-        return std::make_shared<Sprite>(Sprite{def.name, art::makePanelTexture(texture), {0, 0, 1, 1}});
-    });
+    return assets.picture(artKey("panel", texture), def.name, [texture] { return art::makePanelTexture(texture); });
 }
 
 } // namespace kd::ui

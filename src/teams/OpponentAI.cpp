@@ -7,15 +7,16 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "match/GlobalGameManager.h"
 #include "teams/CpuStrike.h"
+#include "teams/LineUpSlot.h"
+#include "teams/MatchHost.h"
+#include "teams/MatchState.h"
 #include "teams/ShotStrength.h"
 #include "teams/StrikeTrials.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamMoves.h"
 #include "teams/TeamsManager.h"
 #include "teams/TurnFlags.h"
-#include "units/OpponentUnitController.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +30,8 @@ namespace {
 constexpr int kTrialsPerFrame = 4;
 // How far from the goal's middle the shoot-out's kicks above Classic aim: just inside a post.
 constexpr float kPenaltyCorner = 2.8f;
+// From the spot a degree off the line moves the ball's contact by a sixth of a unit: the level's
+// ordinary error would throw the corner away.
 constexpr float kPenaltyAimError = 0.5f;
 
 } // namespace
@@ -42,6 +45,7 @@ void OpponentAI::awake() {
     PlayerBasketCenter = engine().requireWithTag(tags::kPlayerBasketCenter);
     turn_ = &engine().runState<TurnFlags>();
     teams_ = &engine().runState<TeamLists>();
+    match_ = &engine().runState<MatchState>();
     turn_->opponentCanShoot = true;
     Preferences& prefs = engine().prefs();
     opponentFormation = prefs.hasKey(keys::kOpponentFormation) ? prefs.getInt(keys::kOpponentFormation) : 0;
@@ -49,30 +53,30 @@ void OpponentAI::awake() {
     teams_->myTeam = engine().findGameObjectsWithTag(tags::kOpponent);
 
     const int flag = prefs.getInt(keys::kOpponentFlag);
-    auto* gm = gameController->getComponent<GlobalGameManager>();
+    auto* host = gameController->getComponent<MatchHost>();
     for (std::size_t i = 0; i < teams_->myTeam.size(); ++i) {
         GameObject* unit = teams_->myTeam[i];
         unit->setName("Opponent-Player-" + std::to_string(i + 1));
-        if (auto* ouc = unit->getComponent<OpponentUnitController>()) ouc->unitIndex = static_cast<int>(i) + 1;
+        if (auto* slot = unit->getComponent<LineUpSlot>()) slot->unitIndex = static_cast<int>(i) + 1;
         if (auto* look = unit->getComponent<MeshRenderer>(); look && !availableFlags.empty())
             look->material.mainTexture = entryOrFirst(availableFlags, flag);
-        if (gm && !gm->AllFlags.empty()) {
-            const SpritePtr& sprite = entryOrFirst(gm->AllFlags, flag);
-            if (gm->OpponentFlag) gm->OpponentFlag->sprite = sprite;
-            GlobalGameManager::player2Name = sprite->name;
+        if (host && !host->teamFlags().empty()) {
+            const SpritePtr& sprite = entryOrFirst(host->teamFlags(), flag);
+            if (Image* hud = host->hudFlag(Side::Two)) hud->sprite = sprite;
+            match_->player2Name = sprite->name;
         }
     }
 }
 
 void OpponentAI::start() {
-    if (!GlobalGameManager::isPenaltyKick)
+    if (!match_->isPenaltyKick)
         startRoutine(changeFormation(opponentFormation, 1.0f));
     else
-        startRoutine(goToPosition(teams_->myTeam, GlobalGameManager::AIDestination, 1.0f));
+        startRoutine(goToPosition(teams_->myTeam, match_->AIDestination, 1.0f));
 }
 
 void OpponentAI::update() {
-    if (GlobalGameManager::opponentsTurn && turn_->opponentCanShoot) {
+    if (match_->opponentsTurn && turn_->opponentCanShoot) {
         turn_->opponentCanShoot = false;
         startRoutine(shoot());
     }
@@ -138,9 +142,8 @@ namespace {
 
 // The turn a shot was waited for is still open: still the CPU's, not yet shot, no goal being
 // celebrated (the kick-off starts a wait of its own) and the match not over.
-bool turnStillOpen() {
-    using GGM = GlobalGameManager;
-    return GGM::opponentsTurn && !GGM::shootHappened && !GGM::goalHappened && !GGM::gameIsFinished;
+bool turnStillOpen(const MatchState& match) {
+    return match.opponentsTurn && !match.shootHappened && !match.goalHappened && !match.gameIsFinished;
 }
 
 } // namespace
@@ -148,16 +151,16 @@ bool turnStillOpen() {
 Routine OpponentAI::shoot() {
     Random& random = engine().random();
     const float wait = random.range(1.75f, 2.9f);
-    if (level == CpuLevel::Legend && !GlobalGameManager::isPenaltyKick)
+    if (level == CpuLevel::Legend && !match_->isPenaltyKick)
         co_await thinkAhead(wait);
     else
         co_await waitSeconds(wait);
-    if (GlobalGameManager::isPenaltyKick) co_await waitSeconds(random.range(3.0f, 5.5f));
-    if (!turnStillOpen()) co_return;
+    if (match_->isPenaltyKick) co_await waitSeconds(random.range(3.0f, 5.5f));
+    if (!turnStillOpen(*match_)) co_return;
 
     Vec3 force{0.0f};
     if (level != CpuLevel::Classic) {
-        force = GlobalGameManager::isPenaltyKick ? levelPenaltyKick() : levelStrike();
+        force = match_->isPenaltyKick ? levelPenaltyKick() : levelStrike();
     } else {
         bestShooter = chooseShooter();
         if (!bestShooter) co_return;
@@ -173,7 +176,7 @@ Routine OpponentAI::shoot() {
         const float power = TeamsManager::getTeamSettings(engine().prefs().getInt(keys::kPlayer2Flag)).power;
         force = safeNormalize(directionToTarget) * shootPower * (power / 35.0f + 1.0f);
         if (glm::length(force) >= 40.0f) force *= 0.82f;
-        if (GlobalGameManager::isPenaltyKick) {
+        if (match_->isPenaltyKick) {
             const float sign = random.value() > 0.5f ? 1.0f : -1.0f;
             const float d = scaleZ / random.range(1.55f, 4.75f);
             directionToTarget = ball - sign * Vec3{0.0f, d, 0.0f} - shooter;
@@ -187,11 +190,10 @@ Routine OpponentAI::shoot() {
     engine().log(fmt::format("{} shot the ball with a power of {}", bestShooter->name(), strength));
 
     if (strength <= shot::kPassLimit)
-        ++GlobalGameManager::opponentPasses;
+        ++match_->opponentPasses;
     else
-        ++GlobalGameManager::opponentShoots;
-    if (auto* gm = gameController->getComponent<GlobalGameManager>())
-        startRoutine(gm->managePostShoot(tags::kOpponent));
+        ++match_->opponentShoots;
+    if (auto* host = gameController->getComponent<MatchHost>()) startRoutine(host->managePostShoot(tags::kOpponent));
 }
 
 // The power of the team stored under "Player2Flag", by which side 2's shot clock is also set.

@@ -12,6 +12,7 @@
 
 namespace kd {
 
+struct MatchState;
 struct TeamLists;
 struct TurnFlags;
 class StrikeTrials;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<StrikeTrials> trials_; // Legend's, for the turn being thought over
     TurnFlags* turn_ = nullptr;            // the run's, from awake on
     TeamLists* teams_ = nullptr;           // the run's, from awake on
+    MatchState* match_ = nullptr;          // the run's, from awake on
 };
 
 } // namespace kd

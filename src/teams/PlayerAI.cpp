@@ -5,11 +5,12 @@
 #include "core/Tags.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "match/GlobalGameManager.h"
 #include "teams/FormationManager.h"
+#include "teams/LineUpSlot.h"
+#include "teams/MatchHost.h"
+#include "teams/MatchState.h"
 #include "teams/TeamLists.h"
 #include "teams/TeamMoves.h"
-#include "units/playerController.h"
 
 namespace kd {
 
@@ -21,13 +22,14 @@ void dress(GameObject* unit, const LazyList<TexturePtr>& flags, int teamId) {
 }
 
 void number(GameObject* unit, int index) {
-    if (auto* pc = unit->getComponent<playerController>()) pc->unitIndex = index;
+    if (auto* slot = unit->getComponent<LineUpSlot>()) slot->unitIndex = index;
 }
 
 // One side's flag in the HUD and the name shown beside it, for team `teamId`.
-void showInHud(const GlobalGameManager& gm, Image* flagImage, std::string& name, int teamId) {
-    if (gm.AllFlags.empty()) return;
-    const SpritePtr& flag = entryOrFirst(gm.AllFlags, teamId);
+void showInHud(const MatchHost& host, Side side, std::string& name, int teamId) {
+    if (host.teamFlags().empty()) return;
+    const SpritePtr& flag = entryOrFirst(host.teamFlags(), teamId);
+    Image* flagImage = host.hudFlag(side);
     if (flagImage) flagImage->sprite = flag;
     name = flag->name;
 }
@@ -36,21 +38,22 @@ void showInHud(const GlobalGameManager& gm, Image* flagImage, std::string& name,
 
 void PlayerAI::init() {
     teams_ = &engine().runState<TeamLists>();
+    match_ = &engine().runState<MatchState>();
     Preferences& prefs = engine().prefs();
     teams_->playerFormation = prefs.hasKey(keys::kPlayerFormation) ? prefs.getInt(keys::kPlayerFormation) : 0;
     teams_->playerFlag = prefs.getInt(keys::kPlayerFlag);
     teams_->playerTeam = engine().findGameObjectsWithTag(tags::kPlayer);
 
-    auto* gm = engine().findWithTag(tags::kGameController)->getComponent<GlobalGameManager>();
+    auto* host = engine().findWithTag(tags::kGameController)->getComponent<MatchHost>();
     for (std::size_t i = 0; i < teams_->playerTeam.size(); ++i) {
         GameObject* unit = teams_->playerTeam[i];
         unit->setName("PlayerUnit-" + std::to_string(i + 1));
         number(unit, static_cast<int>(i) + 1);
         dress(unit, availableFlags, teams_->playerFlag);
     }
-    if (gm) showInHud(*gm, gm->selfFlag, GlobalGameManager::player1Name, teams_->playerFlag);
+    if (host) showInHud(*host, Side::One, match_->player1Name, teams_->playerFlag);
 
-    if (GlobalGameManager::gameMode != GameMode::TwoPlayers) return;
+    if (match_->gameMode != GameMode::TwoPlayers) return;
     teams_->player2Formation = prefs.hasKey(keys::kPlayer2Formation) ? prefs.getInt(keys::kPlayer2Formation) : 0;
     teams_->player2Flag = prefs.hasKey(keys::kPlayer2Flag) ? prefs.getInt(keys::kPlayer2Flag) : 1;
     teams_->player2Team = engine().findGameObjectsWithTag(tags::kPlayer2);
@@ -62,18 +65,18 @@ void PlayerAI::init() {
     }
     // The HUD's side 2 follows the team that plays, over what the CPU's set-up wrote there before the
     // controller switched it off.
-    if (gm) showInHud(*gm, gm->OpponentFlag, GlobalGameManager::player2Name, teams_->player2Flag);
+    if (host) showInHud(*host, Side::Two, match_->player2Name, teams_->player2Flag);
 }
 
 void PlayerAI::start() {
     init();
-    if (GlobalGameManager::isPenaltyKick)
-        startRoutine(goToPosition(teams_->playerTeam, GlobalGameManager::playerDestination, 1.0f));
+    if (match_->isPenaltyKick)
+        startRoutine(goToPosition(teams_->playerTeam, match_->playerDestination, 1.0f));
     else
         startRoutine(changeFormation(teams_->playerTeam, teams_->playerFormation, 1.0f, 1));
-    if (GlobalGameManager::gameMode == GameMode::TwoPlayers) {
-        if (GlobalGameManager::isPenaltyKick)
-            startRoutine(goToPosition(teams_->player2Team, GlobalGameManager::AIDestination, 1.0f));
+    if (match_->gameMode == GameMode::TwoPlayers) {
+        if (match_->isPenaltyKick)
+            startRoutine(goToPosition(teams_->player2Team, match_->AIDestination, 1.0f));
         else
             startRoutine(changeFormation(teams_->player2Team, teams_->player2Formation, 1.0f, -1));
     }

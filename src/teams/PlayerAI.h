@@ -10,6 +10,7 @@
 
 namespace kd {
 
+struct MatchState;
 struct TeamLists;
 
 class GameObject;
@@ -32,7 +33,8 @@ public:
     Routine goToPosition(std::vector<GameObject*> unit, Vec3 pos, float _speed);
 
 private:
-    TeamLists* teams_ = nullptr; // the run's, from init on
+    TeamLists* teams_ = nullptr;  // the run's, from init on
+    MatchState* match_ = nullptr; // the run's, from init on
 };
 
 } // namespace kd

@@ -6,14 +6,13 @@
 #include "engine/Physics.h"
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
+#include "teams/MatchState.h"
 
 #include <string>
 
 namespace kd {
 
 namespace {
-
-using GGM = GlobalGameManager;
 
 // The pitch's borders as the layout builds them; the goal mouths span kMouthLow … kMouthHigh.
 constexpr float kGoalLineX = 15.3f;
@@ -69,6 +68,7 @@ void BallManager::awake() {
     opponentGate = engine().requireWithTag(tags::kOpponentGoalTrigger);
     look_ = ObjectHandle(gameObject().findChild("Body"));
     canCheck = true;
+    match_ = &engine().runState<MatchState>();
 }
 
 void BallManager::update() {
@@ -78,7 +78,7 @@ void BallManager::update() {
     const Vec3 at = transform().position();
     distanceToPlayerGate = glm::distance(at, playerGate->transform().position());
     distanceToOpponentGate = glm::distance(at, opponentGate->transform().position());
-    if (canCheck && !GGM::goalHappened && !GGM::gameIsFinished) startRoutine(checkForShootToGoal());
+    if (canCheck && !match_->goalHappened && !match_->gameIsFinished) startRoutine(checkForShootToGoal());
 }
 
 void BallManager::lateUpdate() {
@@ -128,14 +128,14 @@ void BallManager::manageBallFriction() {
 Routine BallManager::checkForShootToGoal() {
     // The turn flags still name the shooting side while its pieces roll, so a shot that reaches the
     // zone counts for the side that made it.
-    if (distanceToOpponentGate <= threshold && GGM::playersTurn) {
+    if (distanceToOpponentGate <= threshold && match_->playersTurn) {
         engine().log("[LEFT] Shoot to goal happened!");
-        ++GGM::playerShootToGate;
+        ++match_->playerShootToGate;
         canCheck = false;
         startRoutine(reactiveCheck());
-    } else if (distanceToPlayerGate <= threshold && GGM::opponentsTurn) {
+    } else if (distanceToPlayerGate <= threshold && match_->opponentsTurn) {
         engine().log("[RIGHT] Shoot to goal happened!");
-        ++GGM::opponentShootToGate;
+        ++match_->opponentShootToGate;
         canCheck = false;
         startRoutine(reactiveCheck());
     }
@@ -145,6 +145,7 @@ Routine BallManager::checkForShootToGoal() {
 Routine BallManager::reactiveCheck() {
     co_await waitSeconds(kReArmSeconds);
     canCheck = true;
+    match_ = &engine().runState<MatchState>();
 }
 
 void BallManager::moveTheBallAwayFromBorders() {
@@ -161,7 +162,7 @@ Routine BallManager::fakeRotation() {
     float t = 0.0f;
     const float peak = static_cast<float>(rotationSpeed);
     for (;;) {
-        if (GGM::goalHappened) {
+        if (match_->goalHappened) {
             frFlag = false;
             co_return;
         }

@@ -8,6 +8,7 @@
 namespace kd {
 
 class Rigidbody;
+struct MatchState;
 
 // The ball's own rules: it stays on the pitch plane and off the borders, slows by a two-stage friction
 // rule, spins for a moment after a unit strikes it, counts shots on goal and reports goals.
@@ -45,6 +46,7 @@ public:
     void playSfx(const AudioClipPtr& _clip);
 
 private:
+    MatchState* match_ = nullptr; // the run's, from awake on
     Rigidbody& body() const;
     Transform& spinTransform();
 

@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
-#include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
+#include "teams/MatchState.h"
 
 namespace kd {
 
@@ -27,11 +27,14 @@ void OpponentUnitController::onEnable() {
     if (auto* body = gameObject().getComponent<Rigidbody>()) body->useGravity = false;
 }
 
-void OpponentUnitController::awake() { canShowSelectionCircle = true; }
+void OpponentUnitController::awake() {
+    canShowSelectionCircle = true;
+    match_ = &engine().runState<MatchState>();
+}
 
 // Every CPU ring shows together on side 2's turn: the CPU's choice of shooter is not given away.
 void OpponentUnitController::update() {
-    const bool show = GlobalGameManager::opponentsTurn && canShowSelectionCircle && !GlobalGameManager::goalHappened;
+    const bool show = match_->opponentsTurn && canShowSelectionCircle && !match_->goalHappened;
     MeshRenderer& ring = ringRenderer(selectionCircle, gameObject());
     if (ring.enabled() != show) ring.setEnabled(show);
 }

@@ -2,15 +2,16 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "teams/LineUpSlot.h"
 
 namespace kd {
 
 class GameObject;
+struct MatchState;
 
 // A CPU unit: its turn ring and its ball-hit sound.
-class OpponentUnitController : public Component {
+class OpponentUnitController : public Component, public LineUpSlot {
 public:
-    int unitIndex = 0; // 1-based slot, set by the CPU's set-up
     bool canShowSelectionCircle = true;
     GameObject* selectionCircle = nullptr; // set by the layout
 
@@ -19,6 +20,9 @@ public:
     void update() override;
     void onCollisionEnter(const Collision& collision) override;
     void PlaySfx(const AudioClipPtr& _clip);
+
+private:
+    const MatchState* match_ = nullptr; // the run's, from awake on
 };
 
 } // namespace kd

@@ -8,6 +8,7 @@
 #include "engine/Render.h"
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
+#include "teams/MatchState.h"
 #include "teams/ShotStrength.h"
 #include "teams/TeamsManager.h"
 #include "teams/TurnFlags.h"
@@ -22,8 +23,6 @@
 namespace kd {
 
 namespace {
-
-using GGM = GlobalGameManager;
 
 // Drags shorter than this show no arrow, and releasing them cancels the shot (world units).
 constexpr float kMinShotDistance = 0.75f;
@@ -68,10 +67,10 @@ Vec3 normalizedOrZero(const Vec3& v) {
 
 // A unit may aim only while its own side is to move, and not while a goal is celebrated or after the
 // final whistle: the turn flags stand still then, but play does not go on.
-bool mayAim(const GameObject& unit) {
-    if (GGM::goalHappened || GGM::gameIsFinished) return false;
-    return (GGM::playersTurn && unit.compareTag(tags::kPlayer)) ||
-           (GGM::opponentsTurn && unit.compareTag(tags::kPlayer2));
+bool mayAim(const MatchState& match, const GameObject& unit) {
+    if (match.goalHappened || match.gameIsFinished) return false;
+    return (match.playersTurn && unit.compareTag(tags::kPlayer)) ||
+           (match.opponentsTurn && unit.compareTag(tags::kPlayer2));
 }
 
 // Game time stands still while the match is paused: no pull may go on into a shot then.
@@ -113,6 +112,7 @@ void playerController::awake() {
     aimPivot = e.requireWithTag(tags::kAimPivot);
     follower_ = helperBegin->getComponent<mouseFollow>();
     turn_ = &e.runState<TurnFlags>();
+    match_ = &e.runState<MatchState>();
 
     pwr = 0.1f;
     currentDistance = 0.0f;
@@ -128,7 +128,7 @@ void playerController::onMouseDown() {
     forgetPull(*this);
 }
 
-void playerController::update() { show(selectionCircle, mayAim(gameObject())); }
+void playerController::update() { show(selectionCircle, mayAim(*match_, gameObject())); }
 
 void playerController::onMouseDrag() {
     if (pullCancelled_) return;
@@ -137,7 +137,7 @@ void playerController::onMouseDrag() {
         cancelPull();
         return;
     }
-    if (!turn_->canShoot || !mayAim(gameObject())) return;
+    if (!turn_->canShoot || !mayAim(*match_, gameObject())) return;
     measurePull();
 }
 
@@ -148,7 +148,7 @@ void playerController::measurePull() {
     const Vec3 unit = transform().position();
     const Vec3 pointer = helperBegin->transform().position();
     currentDistance = glm::distance(pointer, unit);
-    safeDistance = currentDistance <= GGM::maxDistance ? currentDistance : GGM::maxDistance;
+    safeDistance = currentDistance <= match_->maxDistance ? currentDistance : match_->maxDistance;
     pwr = kPowerPerUnit * std::abs(safeDistance);
     manageArrowTransform();
 
@@ -171,7 +171,7 @@ void playerController::onMouseUp() {
     if (!pullCancelled_ && gameTimeStands(engine())) cancelPull();
     // Also a pull that a goal or the whistle stopped: it was measured before, so the short-pull rule
     // would let it by.
-    if (pullCancelled_ || !mayAim(gameObject())) {
+    if (pullCancelled_ || !mayAim(*match_, gameObject())) {
         hideArrows(*this);
         return;
     }
@@ -190,9 +190,9 @@ void playerController::onMouseUp() {
     hideArrows(*this);
 
     Vec3 force = shootDirectionVector * pwr * -1.0f;
-    if (GGM::playersTurn && isPlayer)
+    if (match_->playersTurn && isPlayer)
         force *= teamSettings(engine(), keys::kPlayerFlag).power / kTeamPowerDivisor + 1.0f;
-    else if (GGM::opponentsTurn && isPlayer2)
+    else if (match_->opponentsTurn && isPlayer2)
         force *= teamSettings(engine(), keys::kPlayer2Flag).power / kTeamPowerDivisor + 1.0f;
     if (glm::length(force) >= kStrongShot) force *= kStrongShotDamping;
     force /= kShotDivisor;
@@ -203,18 +203,18 @@ void playerController::onMouseUp() {
     if (auto* sound = engine().findObjectOfType<SoundManager>()) sound->OnShoot();
 
     const bool shot = strength > kPassLimit;
-    if (GGM::gameMode == GameMode::AgainstCpu) {
-        ++(shot ? GGM::playerShoots : GGM::playerPasses);
-    } else if (GGM::gameMode == GameMode::TwoPlayers) {
-        if (isPlayer) ++(shot ? GGM::playerShoots : GGM::playerPasses);
-        if (isPlayer2) ++(shot ? GGM::opponentShoots : GGM::opponentPasses);
+    if (match_->gameMode == GameMode::AgainstCpu) {
+        ++(shot ? match_->playerShoots : match_->playerPasses);
+    } else if (match_->gameMode == GameMode::TwoPlayers) {
+        if (isPlayer) ++(shot ? match_->playerShoots : match_->playerPasses);
+        if (isPlayer2) ++(shot ? match_->opponentShoots : match_->opponentPasses);
     }
 
     auto* controller = gameController->getComponent<GlobalGameManager>();
     if (!controller) return;
-    if (GGM::gameMode == GameMode::AgainstCpu)
+    if (match_->gameMode == GameMode::AgainstCpu)
         startRoutine(controller->managePostShoot(tags::kPlayer));
-    else if (GGM::gameMode == GameMode::TwoPlayers)
+    else if (match_->gameMode == GameMode::TwoPlayers)
         startRoutine(controller->managePostShoot(gameObject().tag()));
 }
 
@@ -246,9 +246,9 @@ void playerController::manageArrowTransform() {
     aimArrow->transform().setPosition(aimPivot->transform().position());
     aimArrow->transform().setEulerAngles(Vec3{0.0f, 0.0f, rot});
     const char* teamKey = nullptr;
-    if (GGM::playersTurn && gameObject().compareTag(tags::kPlayer))
+    if (match_->playersTurn && gameObject().compareTag(tags::kPlayer))
         teamKey = keys::kPlayerFlag;
-    else if (GGM::opponentsTurn && gameObject().compareTag(tags::kPlayer2))
+    else if (match_->opponentsTurn && gameObject().compareTag(tags::kPlayer2))
         teamKey = keys::kPlayer2Flag;
     if (teamKey) {
         // The negative scale turns the arrow round: it points the way the unit will go.

@@ -2,9 +2,11 @@
 
 #include "core/Types.h"
 #include "engine/Component.h"
+#include "teams/LineUpSlot.h"
 
 namespace kd {
 
+struct MatchState;
 struct TurnFlags;
 
 class GameObject;
@@ -13,9 +15,8 @@ class mouseFollow;
 // A human side's unit, shot like a slingshot: press on it, drag away, release. While dragging, the
 // shared arrow, ring and aim arrow show the direction and strength; the release applies an impulse
 // opposite to the drag and hands over to the match controller's shot sequence.
-class playerController : public Component {
+class playerController : public Component, public LineUpSlot {
 public:
-    int unitIndex = 0;                     // 1-based slot in its team, set by the line-up
     GameObject* selectionCircle = nullptr; // this unit's ring, set by the layout
     GameObject* helperBegin = nullptr;     // "mouseHelperBegin": the pointer follower
     GameObject* helperEnd = nullptr;       // "mouseHelperEnd": the pointer mirrored through the unit
@@ -42,7 +43,8 @@ public:
     void manageArrowTransform();
 
 private:
-    TurnFlags* turn_ = nullptr; // the run's, from awake on; a shot starts only while turn_->canShoot
+    TurnFlags* turn_ = nullptr;   // the run's, from awake on; a shot starts only while turn_->canShoot
+    MatchState* match_ = nullptr; // the run's, from awake on
     // Measures the pull from where the pointer is this frame and shows it.
     void measurePull();
     // Drops the pull of this press: nothing shows and its release shoots nothing.

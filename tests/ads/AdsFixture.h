@@ -38,15 +38,11 @@ inline AdSettings testAdSettings() {
 
 class AdsFixture : public EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetRunState();
-    }
+    void SetUp() override { EngineFixture::SetUp(); }
     void TearDown() override {
         if (ads) ads->detach();
         EngineFixture::TearDown();
         ads.reset();
-        resetRunState();
     }
 
     // A fresh run serving `mode`, with `settings`.
@@ -54,7 +50,6 @@ protected:
         if (ads) ads->detach();
         engine.reset();
         ads.reset();
-        resetRunState();
         engine = std::make_unique<Engine>(EngineDef{
             .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
         EngineFixture::startRun();

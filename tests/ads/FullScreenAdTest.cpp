@@ -144,7 +144,7 @@ protected:
 TEST_P(MatchUnderAnAd, PlayAgainStartsTheNewMatchOnlyOnceTheInterstitialIsClosed) {
     ready(GetParam().mode);
     open(screens::kGame);
-    GlobalGameManager::gameIsFinished = true;
+    run.match.gameIsFinished = true;
     engine->findWithTag("GameController")->getComponent<GlobalGameManager>()->manageGameFinishState();
     step(1);
     press("BtnRestart");

@@ -50,8 +50,17 @@ TEST(GameAssets, MakesEachPieceOnceAndCountsIt) {
     const TexturePtr first = assets.texture("one", make);
     EXPECT_EQ(assets.texture("one", make), first);
     EXPECT_NE(assets.texture("two", make), first);
-    EXPECT_EQ(made, 2);
     EXPECT_EQ(assets.tally().pieces, 2);
+    // A texture stands for its maker until its pixels are needed, and is painted once.
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(first->painted());
+    EXPECT_EQ(first->pixel(1, 1), colors::kClear);
+    EXPECT_TRUE(first->painted());
+    EXPECT_EQ(first->width, 2);
+    EXPECT_EQ(first->name, "t") << "a texture asked for without a name takes its maker's";
+    first->paint();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(assets.tally().texels, 4);
     // Each kind of piece has its own shelf: a sprite keyed like a texture is another piece.
     const SpritePtr sprite = assets.sprite("one", [&] {
         return std::make_shared<Sprite>(Sprite{"s", first, {0, 0, 1, 1}});
@@ -63,8 +72,13 @@ TEST(GameAssets, MakesEachPieceOnceAndCountsIt) {
 TEST(GameAssets, AMakerThatFailsFailsEveryAskerWithoutHanging) {
     GameAssets assets;
     const auto fail = []() -> TexturePtr { throw std::runtime_error("no pixels"); };
-    EXPECT_THROW(assets.texture("bad", fail), std::runtime_error);
-    EXPECT_THROW(assets.texture("bad", fail), std::runtime_error);
+    const TexturePtr bad = assets.texture("bad", fail);
+    EXPECT_THROW(bad->paint(), std::runtime_error);
+    EXPECT_THROW(bad->paint(), std::runtime_error);
+    EXPECT_FALSE(bad->painted());
+    const auto failSprite = []() -> SpritePtr { throw std::runtime_error("no sprite"); };
+    EXPECT_THROW(assets.sprite("bad", failSprite), std::runtime_error);
+    EXPECT_THROW(assets.sprite("bad", failSprite), std::runtime_error);
 }
 
 TEST(LazyList, MakesOnlyTheEntriesReadAndCopiesShareThem) {
@@ -129,7 +143,7 @@ TEST(GameAssets, APreparedPieceIsTheOneTheScreensGet) {
     EXPECT_EQ(tally.seconds, 0.0) << "the screens' thread made nothing and waited for nothing";
 }
 
-TEST(GameAssets, AScreenAskingForAPieceTheWorkerIsMakingWaitsForThatPiece) {
+TEST(GameAssets, AScreenNeedingAPieceTheWorkerIsPaintingWaitsForThatPiece) {
     GameAssets assets;
     std::promise<void> started, release;
     std::shared_future<void> released = release.get_future().share();
@@ -152,6 +166,7 @@ TEST(GameAssets, AScreenAskingForAPieceTheWorkerIsMakingWaitsForThatPiece) {
         ++made;
         return tinyTexture("twice");
     });
+    got->paint();
     releaser.join();
     EXPECT_EQ(got->name, "slow");
     EXPECT_EQ(made, 1);
@@ -179,6 +194,58 @@ TEST(GameAssets, GoesAwayWhileJobsAreWaitingWithoutRunningThem) {
         started.get_future().wait();
     }
     EXPECT_EQ(ran, 1);
+}
+
+// As a renderer finds it: painted, and so drawn in this frame.
+void draw(const TexturePtr& texture) { texture->readyBy(std::chrono::steady_clock::time_point::max()); }
+
+TEST(GameAssets, LetsGoOfWhatNoScreenNearByShowsAndPaintsAheadWhatTheNextScreensShowed) {
+    GameAssets assets;
+    assets.enterScreen("A", {"B"});
+    const TexturePtr onA = assets.texture("onA", [] { return tinyTexture("onA"); });
+    const TexturePtr readOnly = assets.texture("read", [] { return tinyTexture("read"); });
+    draw(onA);
+    readOnly->paint();
+    // The screen just left stays near: a player may go straight back.
+    assets.enterScreen("B", {"C"});
+    EXPECT_TRUE(onA->painted());
+    assets.enterScreen("C", {"D"});
+    EXPECT_FALSE(onA->painted()) << "neither C, the screen before it nor where it leads showed it";
+    EXPECT_TRUE(readOnly->painted()) << "never drawn, only painted from: kept";
+    // Back towards A: its art is painted on the worker before A opens, by the same maker.
+    assets.enterScreen("D", {"A"});
+    assets.finishPreparing();
+    EXPECT_TRUE(onA->painted());
+    EXPECT_EQ(onA->name, "onA");
+    const GameAssets::Tally tally = assets.tally();
+    EXPECT_EQ(tally.texels, 3 * 4) << "onA twice, read once";
+    EXPECT_GT(tally.prepared, 0.0);
+}
+
+TEST(GameAssets, WhatAScreenShowsStaysWithItHoweverItCameByIt) {
+    GameAssets assets;
+    assets.enterScreen("A", {});
+    const TexturePtr everywhere = assets.texture("banner", [] { return tinyTexture("banner"); });
+    // Asked for once, on A, and drawn on every screen after, as a kept-alive object's picture is.
+    for (const char* screen : {"B", "C", "D", "E"}) {
+        draw(everywhere);
+        assets.enterScreen(screen, {});
+        EXPECT_TRUE(everywhere->painted()) << screen;
+    }
+}
+
+TEST(GameAssets, ALibraryThatDrawsNothingPaintsNothingAheadAndRunsNoJob) {
+    GameAssets assets;
+    assets.setDrawing(false);
+    bool ran = false;
+    assets.prepare([&ran](GameAssets&) { ran = true; });
+    assets.enterScreen("A", {"B"});
+    const TexturePtr t = assets.texture("t", [] { return tinyTexture("t"); });
+    draw(t);
+    assets.enterScreen("C", {"A"});
+    assets.finishPreparing();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(assets.tally().texels, 4) << "only what was drawn";
 }
 
 } // namespace

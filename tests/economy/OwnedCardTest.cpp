@@ -3,7 +3,7 @@
 
 #include "core/PrefKeys.h"
 #include "economy/ShopCatalogue.h"
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include <gtest/gtest.h>
 

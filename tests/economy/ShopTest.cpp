@@ -6,7 +6,7 @@
 #include "economy/ShopController.h"
 #include "economy/ShopItemProperties.h"
 #include "frontend/ConfigController.h"
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include <gtest/gtest.h>
 

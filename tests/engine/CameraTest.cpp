@@ -101,6 +101,23 @@ TEST_F(CameraMapping, TheViewEdgesLandOnTheScreenEdges) {
     EXPECT_FLOAT_EQ(camera(Vec3{0.0f}).aspect(), 16.0f / 9.0f);
 }
 
+// The tangent of the field of view is kept between calls; a new field of view (a zoom) must still show
+// at once, in both directions of the mapping and in the view a renderer reads once a frame.
+TEST_F(CameraMapping, ANewFieldOfViewTakesEffectAtOnce) {
+    Camera& cam = camera(Vec3{0.0f});
+    const Vec3 world{2.0f, 1.0f, 10.0f};
+    for (const float degrees : {60.0f, 30.0f, 90.0f, 60.0f}) {
+        SCOPED_TRACE(degrees);
+        cam.fieldOfView = degrees;
+        const float half = std::tan(glm::radians(degrees) * 0.5f);
+        const Vec3 screen{640.0f + 640.0f * world.x / (world.z * half * kWidth / kHeight),
+                          360.0f + 360.0f * world.y / (world.z * half), world.z};
+        expectNear(cam.worldToScreenPoint(world), screen, 1e-2f);
+        expectNear(cam.projection().toScreen(world), screen, 1e-2f);
+        expectNear(cam.screenToWorldPoint(screen), world, 1e-4f);
+    }
+}
+
 TEST_F(CameraMapping, ScreenAndWorldPointsRoundTripForTurnedAndMovedCameras) {
     struct Pose {
         const char* name;

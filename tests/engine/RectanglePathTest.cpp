@@ -4,9 +4,13 @@
 // what shows where. The tolerance, per screen: every pixel of the copies has a pixel of the triangles'
 // picture within one pixel of it that is within 40 levels in each channel, except at most 1.5 % of the
 // pixels; and the mean difference, pixel for pixel, stays under 6 levels a channel.
+// The same screens drawn with and without backdrops (the unchanged opening of a frame kept and copied in)
+// come out byte for byte the same, on the frame a backdrop is first made, once more has settled into it,
+// and after.
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/LocalDeviceServices.h"
@@ -20,8 +24,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kd::test {
 namespace {
@@ -31,10 +38,11 @@ constexpr double kMostAstray = 0.015;   // share of the pixels with no near pixe
 constexpr double kMostMeanLevels = 6.0; // pixel for pixel, over every channel
 constexpr int kFrames = 20;
 
-std::string shotOf(const std::string& screen, bool rectangles) {
+// The screen's pictures after each of `shots` frames (counted from 1), saved as BMP files.
+std::vector<std::string> shotsOf(const std::string& screen, bool rectangles, bool backdrops, std::vector<int> shots) {
     Log log;
     log.setEcho(false);
-    auto backend = makeHeadlessBackend(HeadlessBackendDef{.rectangles = rectangles}, log);
+    auto backend = makeHeadlessBackend(HeadlessBackendDef{.rectangles = rectangles, .backdrops = backdrops}, log);
     auto prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
     prefs->setInt(keys::kGameTime, 1);
     LocalDeviceServices device(
@@ -42,16 +50,28 @@ std::string shotOf(const std::string& screen, bool rectangles) {
     RunState run; // outlives the engine
     auto engine = std::make_unique<Engine>(EngineDef{
         .backend = backend.get(), .preferences = prefs.get(), .device = &device, .seed = 1, .echoLog = false});
-    resetRunState();
     attachRunState(*engine, run);
     registerGame(*engine, sharedAssets.library());
     EXPECT_TRUE(engine->startOn(screen));
-    for (int i = 0; i < kFrames; ++i) engine->frame(true);
-    const std::string path =
-        ::testing::TempDir() + "kd_paths_" + screen + (rectangles ? "_copies" : "_triangles") + ".bmp";
-    EXPECT_TRUE(backend->renderer()->saveScreenshot(path));
+    std::vector<std::string> paths;
+    for (int frame = 1; frame <= shots.back(); ++frame) {
+        engine->frame(true);
+        if (std::find(shots.begin(), shots.end(), frame) == shots.end()) continue;
+        paths.push_back(::testing::TempDir() + "kd_paths_" + screen + (rectangles ? "_copies" : "_triangles") +
+                        (backdrops ? "_kept" : "_whole") + std::to_string(frame) + ".bmp");
+        EXPECT_TRUE(backend->renderer()->saveScreenshot(paths.back()));
+    }
     engine.reset();
-    return path;
+    return paths;
+}
+
+std::string shotOf(const std::string& screen, bool rectangles) {
+    return shotsOf(screen, rectangles, true, {kFrames})[0];
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class RectanglePath : public ::testing::TestWithParam<const char*> {};
@@ -88,9 +108,25 @@ TEST_P(RectanglePath, DrawsTheScreenAsTheTrianglesDoWithinTheTolerance) {
     EXPECT_NE(copies.at(640, 360), (Rgb{0, 0, 0}));
 }
 
+TEST_P(RectanglePath, BackdropsLeaveTheScreenAsDrawnWhole) {
+    // The first backdrop is made on frame 2; the parts still since then settle into a new one after
+    // DrawList::kSettleFrames more.
+    const int settled = 2 + DrawList::kSettleFrames + 1;
+    const std::vector<int> frames{1, 2, 3, settled, settled + 1, settled + 10};
+    const std::vector<std::string> kept = shotsOf(GetParam(), true, true, frames);
+    const std::vector<std::string> whole = shotsOf(GetParam(), true, false, frames);
+    ASSERT_EQ(kept.size(), frames.size());
+    ASSERT_EQ(whole.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::string a = bytesOf(kept[i]);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == bytesOf(whole[i])) << "frame " << frames[i] << " differs";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RectanglePath,
                          ::testing::Values(screens::kMenu, screens::kGame, screens::kShop, screens::kTournament,
-                                           screens::kPenalty),
+                                           screens::kPenalty, screens::kDemo),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });

@@ -8,9 +8,9 @@
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SoccerFieldBgController.h"
-#include "match/MatchFixture.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
 
@@ -33,13 +33,12 @@ protected:
         EngineFixture::SetUp();
         prepare();
     }
-    // A fresh run of the application: a new engine and store, class-wide state at its start values.
+    // A fresh run of the application: a new engine, store and run state.
     void restart(std::uint32_t seed = 1) {
         makeEngine(seed);
         prepare();
     }
     void prepare() {
-        resetRunState();
         registerGame(*engine, assets);
         // Screens this module opens but does not build: a stand-in shows that the load was asked for.
         for (const char* name : {"Tournament-vx"}) {
@@ -49,10 +48,6 @@ protected:
         }
         // The coin screen reads the device clock, which these engines have none of.
         engine->registerScreen("BuyCoin", [](Engine&) {});
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
     }
 
     void open(const std::string& screen) { ASSERT_TRUE(engine->startOn(screen)); }
@@ -170,8 +165,8 @@ TEST_F(ConfigScreens, AGroundArrowLeavesTheChosenMatchLengthAsItIs) {
             EXPECT_EQ(prefs->getInt(keys::kGameTime), choice);
             ASSERT_EQ(engine->activeSceneName(), "Game-vx");
             frames(1);
-            EXPECT_EQ(GlobalGameManager::gameTimer, seconds);
-            EXPECT_FALSE(GlobalGameManager::gameIsFinished);
+            EXPECT_EQ(run.match.gameTimer, seconds);
+            EXPECT_FALSE(run.match.gameIsFinished);
         }
 }
 

@@ -1,7 +1,7 @@
 // The ground screen's CPU level: it opens on the stored level (Classic for none or one it does not know),
 // a tap marks the level pressed alone, Start stores it, and with two players there is no level to choose.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"

@@ -2,7 +2,7 @@
 // than half its length a second with the ball on its edge, and the menu opens once, a little after the
 // bar is full. Several seeds, since every step and delay is drawn at random.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/ScreenNames.h"
 #include "engine/UI.h"

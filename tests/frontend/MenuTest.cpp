@@ -1,7 +1,7 @@
 // The main menu: first-run defaults and their guard, the header counters, the clock it resets, the keys
 // each mode button writes and where every button leads; the 3-D header; the "Alert" pop-up.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"

@@ -1,7 +1,7 @@
 // Events that change several keys commit them together: the menu's first-run defaults, a mode button and
 // the ground screen's Start.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"

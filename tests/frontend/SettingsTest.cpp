@@ -1,7 +1,7 @@
 // The settings screen: switch pictures mirror the store, a switch flips only 0 and 1, the tap sound
 // follows the old setting, the back key acts on release, and the page buttons reach the device.
 
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
@@ -104,7 +104,7 @@ TEST_F(Settings, TheMusicSwitchShowsWhetherTheMusicIsHeard) {
             store({{keys::kMusicPref, stored}});
             engine->loadScene(screens::kSettings);
             frames(3);
-            const SoundManager* sound = SoundManager::SoundInstance;
+            const SoundManager* sound = run.sound.SoundInstance;
             ASSERT_TRUE(sound && sound->musicAudio);
             const bool heard = sound->musicAudio->volume() > 0.0f;
             EXPECT_EQ(heard, stored == 1 || (stored != 0 && earlier == 1));

@@ -1,6 +1,6 @@
 // The match end's counters at the top of their range, and its writes as one commit.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <climits>
 
@@ -16,7 +16,6 @@ TEST_F(MatchEndCounters, AWinAtTheTopOfTheRangeHoldsEveryCounterThere) {
     };
     for (const Start& start : {Start{INT32_MAX, INT32_MAX, INT32_MAX}, Start{near, near, near}}) {
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         store({{keys::kGameTime, 1},
                {keys::kIsTournament, 1},
@@ -25,8 +24,8 @@ TEST_F(MatchEndCounters, AWinAtTheTopOfTheRangeHoldsEveryCounterThere) {
                {keys::kTorunamentLevel, start.level}});
         GlobalGameManager& gm = startMatch();
         frames(1);
-        GGM::playerGoals = 3;
-        GGM::gameIsFinished = true;
+        run.match.playerGoals = 3;
+        run.match.gameIsFinished = true;
         run.tournament.roundOpen = true; // as the tournament's Start leaves it
         gm.manageGameFinishState();
         EXPECT_EQ(prefs->getInt(keys::kPlayerWins), start.wins == INT32_MAX ? INT32_MAX : near + 1);

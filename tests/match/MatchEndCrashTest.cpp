@@ -1,8 +1,8 @@
 // The match end killed between its writes, hundreds of times, on a real store file: a win is never kept
 // without its coins or its tournament keys.
 
-#include "match/MatchFixture.h"
 #include "platform/SqlitePreferences.h"
+#include "support/MatchFixture.h"
 #include "support/TempDir.h"
 
 #include <sqlite3.h>
@@ -86,8 +86,8 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     registerGame(*engine, assets);
     GlobalGameManager& gm = startMatch();
     frames(1);
-    GGM::playerGoals = 3;
-    GGM::gameIsFinished = true;
+    run.match.playerGoals = 3;
+    run.match.gameIsFinished = true;
     // As the tournament's Start leaves it; each child ends the round on its own copy.
     run.tournament.roundOpen = true;
 

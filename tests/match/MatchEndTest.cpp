@@ -2,7 +2,7 @@
 
 #include "engine/UI.h"
 #include "match/GameSummaryManager.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <string>
 #include <vector>
@@ -52,12 +52,11 @@ TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
     for (const Outcome& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.p) + "-" + std::to_string(c.o));
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kGameMode, c.mode}, {keys::kSoundPref, 1}, {keys::kPlayerWins, 5}, {keys::kPlayerMoney, 1000}});
-        GGM::playerGoals = c.p;
-        GGM::opponentGoals = c.o;
-        GGM::gameIsFinished = true;
+        run.match.playerGoals = c.p;
+        run.match.opponentGoals = c.o;
+        run.match.gameIsFinished = true;
         gm->manageGameFinishState();
         EXPECT_TRUE(gm->gameStatusPlane->activeSelf());
         EXPECT_EQ(shownBanner(), c.banner);
@@ -80,8 +79,8 @@ TEST_F(MatchEnd, TheResultDecidesTheBannerTheCrowdAndThePay) {
 
 TEST_F(MatchEnd, ATwoPlayerMatchStoresNothing) {
     begin({{keys::kGameMode, 1}, {keys::kIsTournament, 1}});
-    GGM::playerGoals = 3;
-    GGM::gameIsFinished = true;
+    run.match.playerGoals = 3;
+    run.match.gameIsFinished = true;
     gm->manageGameFinishState();
     EXPECT_FALSE(prefs->hasKey(keys::kPlayerWins));
     EXPECT_FALSE(prefs->hasKey(keys::kPlayerMoney));
@@ -93,13 +92,12 @@ TEST_F(MatchEnd, ATournamentMatchRecordsItsResultAndTheNextLevel) {
     int level = 0;
     for (const auto& r : results) {
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin({{keys::kIsTournament, 1}, {keys::kTorunamentLevel, level}});
         run.tournament.roundOpen = true; // as the tournament's Start leaves it
-        GGM::playerGoals = r[0];
-        GGM::opponentGoals = r[1];
-        GGM::gameIsFinished = true;
+        run.match.playerGoals = r[0];
+        run.match.opponentGoals = r[1];
+        run.match.gameIsFinished = true;
         gm->manageGameFinishState();
         EXPECT_EQ(prefs->getInt(keys::kTorunamentMatchResult), r[2]);
         EXPECT_EQ(prefs->getInt(keys::kTorunamentLevel), level + 1) << "won or not, the level goes up";
@@ -130,7 +128,7 @@ TEST_F(MatchEnd, EachButtonOfTheResultPanelTakesItsOwnTaps) {
                     gm = &restartMatch();
                 else
                     begin({});
-                GGM::gameIsFinished = true;
+                run.match.gameIsFinished = true;
                 gm->manageGameFinishState();
                 frames(1);
 
@@ -165,7 +163,6 @@ TEST_F(MatchEnd, TheClockRunningOutShowsTheFinalFiguresAndTheFlags) {
     // Outside a tournament side 2's flag is "Player2Flag"; in one it is "OpponentFlag".
     for (int tournament : {0, 1}) {
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         // Two humans, so no CPU shot changes the figures while the clock runs.
         begin({{keys::kPlayerFlag, 3},
@@ -173,11 +170,11 @@ TEST_F(MatchEnd, TheClockRunningOutShowsTheFinalFiguresAndTheFlags) {
                {keys::kOpponentFlag, 9},
                {keys::kIsTournament, tournament},
                {keys::kGameMode, 1}});
-        GGM::playerGoals = 2;
-        GGM::opponentPasses = 4;
-        GGM::playerShootToGate = 5;
+        run.match.playerGoals = 2;
+        run.match.opponentPasses = 4;
+        run.match.playerShootToGate = 5;
         runFor(180.0);
-        ASSERT_TRUE(GGM::gameIsFinished);
+        ASSERT_TRUE(run.match.gameIsFinished);
         frames(1); // the panel's table fills as the panel starts
         auto* summary = gm->gameStatusPlane->getComponent<GameSummaryManager>();
         EXPECT_EQ(textOf(summary->uiP1Goals), "2");

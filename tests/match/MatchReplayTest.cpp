@@ -2,8 +2,8 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
 #include "support/BodyHash.h"
+#include "support/MatchFixture.h"
 #include "teams/PlayerAI.h"
 
 namespace kd::test {
@@ -17,20 +17,20 @@ protected:
         startMatch();
         runFor(1.5);
         for (int turn = 0; turn < turns; ++turn) {
-            const bool side1 = GGM::playersTurn;
+            const bool side1 = run.match.playersTurn;
             const auto& team = side1 ? run.teams.playerTeam : run.teams.player2Team;
             // The side to move flicks one of its units towards the ball.
             const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
             flick(team[static_cast<std::size_t>(turn % 5)]->transform().position(), ball, 2.5f);
             // Rolling, hand-over, and a kick-off after a goal.
-            runFor(GGM::goalHappened ? 3.5 : 4.0);
-            while (GGM::goalHappened || GGM::shootHappened) frames(1);
+            runFor(run.match.goalHappened ? 3.5 : 4.0);
+            while (run.match.goalHappened || run.match.shootHappened) frames(1);
         }
         // The stored value below was taken from this start value.
         BodyHash hash(1469598103934665603ull);
         hash.mixBodies(*engine, true);
-        hash.mix(GGM::playerGoals);
-        hash.mix(GGM::opponentGoals);
+        hash.mix(run.match.playerGoals);
+        hash.mix(run.match.opponentGoals);
         return hash.value();
     }
 };
@@ -38,12 +38,11 @@ protected:
 TEST_F(MatchReplay, AScriptedTwoPlayerMatchEndsTheSameEveryTime) {
     const std::uint64_t first = play(12);
     // Both sides took their turns: every shot was counted for the side that made it.
-    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 6);
-    EXPECT_EQ(GGM::opponentShoots + GGM::opponentPasses, 6);
-    EXPECT_GE(GGM::playerGoals + GGM::opponentGoals, 1) << "the script was written to see at least one goal";
+    EXPECT_EQ(run.match.playerShoots + run.match.playerPasses, 6);
+    EXPECT_EQ(run.match.opponentShoots + run.match.opponentPasses, 6);
+    EXPECT_GE(run.match.playerGoals + run.match.opponentGoals, 1) << "the script was written to see at least one goal";
 
     makeEngine();
-    resetRunState();
     registerGame(*engine, assets);
     EXPECT_EQ(play(12), first);
     // Changes only on purpose: physics, the layout's values, the rules of a turn or how a pull is measured.

@@ -1,7 +1,8 @@
 // Setting up a match from the stored mode, teams and length.
 
+#include "core/Tags.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 namespace kd::test {
 namespace {
@@ -29,13 +30,13 @@ TEST_F(MatchSetUp, AGameModeOtherThanZeroOrOneIsPlayedAgainstTheCpu) {
         SCOPED_TRACE(mode);
         store({{keys::kGameMode, mode}, {keys::kGameTime, 1}});
         GlobalGameManager& gm = restartMatch();
-        EXPECT_EQ(GGM::gameMode, GameMode::AgainstCpu);
+        EXPECT_EQ(run.match.gameMode, GameMode::AgainstCpu);
         EXPECT_EQ(activeWithTag("Player"), 5);
         EXPECT_EQ(activeWithTag("Player_2"), 0);
         EXPECT_EQ(activeWithTag("Opponent"), 5);
 
-        GGM::playerGoals = 1;
-        GGM::gameIsFinished = true;
+        run.match.playerGoals = 1;
+        run.match.gameIsFinished = true;
         gm.manageGameFinishState();
         for (std::size_t i = 0; i < gm.statusModes.size(); ++i)
             EXPECT_EQ(gm.statusModes[i]->activeInHierarchy(), i == 0) << "banner " << i;
@@ -62,14 +63,14 @@ TEST_F(MatchSetUp, GameTimeChoosesTheLengthAndOtherValuesKeepThePreviousOne) {
     for (const LengthCase& c : cases) {
         store({{keys::kGameTime, c.stored}});
         restartMatch();
-        EXPECT_FLOAT_EQ(GGM::gameTimer, c.expected) << "GameTime " << c.stored;
+        EXPECT_FLOAT_EQ(run.match.gameTimer, c.expected) << "GameTime " << c.stored;
     }
 }
 
 TEST_F(MatchSetUp, TheFirstMatchOfARunWithoutALengthEndsAtOnce) {
     GlobalGameManager& gm = startMatch();
     frames(1);
-    EXPECT_TRUE(GGM::gameIsFinished);
+    EXPECT_TRUE(run.match.gameIsFinished);
     EXPECT_EQ(textOf(gm.timeText), "00 : 00");
     EXPECT_TRUE(engine->log().contains("GAME IS FINISHED."));
 }
@@ -77,8 +78,8 @@ TEST_F(MatchSetUp, TheFirstMatchOfARunWithoutALengthEndsAtOnce) {
 TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
     store({{keys::kIsPenalty, 1}, {keys::kGameTime, 3}});
     GlobalGameManager& gm = startMatch();
-    EXPECT_TRUE(GGM::isPenaltyKick);
-    EXPECT_FLOAT_EQ(GGM::gameTimer, 180.0f);
+    EXPECT_TRUE(run.match.isPenaltyKick);
+    EXPECT_FLOAT_EQ(run.match.gameTimer, 180.0f);
     EXPECT_EQ(gm.p1TimeBarInitScale, 0.0f);
     frames(30);
     EXPECT_EQ(gm.p1TimeBar->transform().localScale(), Vec3(1.0f)) << "no shot clock runs in a shoot-out";
@@ -87,34 +88,34 @@ TEST_F(MatchSetUp, APenaltyMatchLastsThreeMinutesAndLeavesTheBarsAlone) {
     store({{keys::kIsPenalty, 0}});
     engine->loadScene(screens::kPenalty);
     frames(1);
-    EXPECT_TRUE(GGM::isPenaltyKick);
-    EXPECT_EQ(GGM::playerDestination, GGM::penaltyKickStartPosition);
-    EXPECT_EQ(GGM::AIDestination, GGM::penaltyKickGKPosition);
+    EXPECT_TRUE(run.match.isPenaltyKick);
+    EXPECT_EQ(run.match.playerDestination, run.match.penaltyKickStartPosition);
+    EXPECT_EQ(run.match.AIDestination, run.match.penaltyKickGKPosition);
 }
 
 TEST_F(MatchSetUp, ASecondMatchResetsTheScoreAndKeepsTheTuning) {
     store({{keys::kGameTime, 1}});
     startMatch();
     frames(2);
-    GGM::playerGoals = 4;
-    GGM::opponentShoots = 3;
-    GGM::round = 2;
-    GGM::gameIsFinished = true;
-    GGM::player1Name = "Brazil";
-    GGM::baseShootTime = 12.0f;
+    run.match.playerGoals = 4;
+    run.match.opponentShoots = 3;
+    run.match.round = 2;
+    run.match.gameIsFinished = true;
+    run.match.player1Name = "Brazil";
+    run.match.baseShootTime = 12.0f;
 
     restartMatch();
-    EXPECT_EQ(GGM::playerGoals, 0);
-    EXPECT_EQ(GGM::opponentShoots, 0);
-    EXPECT_FALSE(GGM::gameIsFinished);
-    EXPECT_EQ(GGM::player1Name, "Brazil");
-    EXPECT_FLOAT_EQ(GGM::baseShootTime, 12.0f);
-    EXPECT_FLOAT_EQ(GGM::maxDistance, 3.0f);
-    EXPECT_EQ(GGM::goalLimit, 10);
+    EXPECT_EQ(run.match.playerGoals, 0);
+    EXPECT_EQ(run.match.opponentShoots, 0);
+    EXPECT_FALSE(run.match.gameIsFinished);
+    EXPECT_EQ(run.match.player1Name, "Brazil");
+    EXPECT_FLOAT_EQ(run.match.baseShootTime, 12.0f);
+    EXPECT_FLOAT_EQ(run.match.maxDistance, 3.0f);
+    EXPECT_EQ(run.match.goalLimit, 10);
     frames(1);
-    EXPECT_EQ(GGM::round, 1);
-    EXPECT_TRUE(GGM::playersTurn);
-    EXPECT_FALSE(GGM::opponentsTurn);
+    EXPECT_EQ(run.match.round, 1);
+    EXPECT_TRUE(run.match.playersTurn);
+    EXPECT_FALSE(run.match.opponentsTurn);
     EXPECT_TRUE(run.turn.canShoot);
     EXPECT_FALSE(run.turn.opponentCanShoot);
 }
@@ -136,6 +137,41 @@ TEST_F(MatchSetUp, StoredTeamsOutsideTheListFallBackToTheFirstFlag) {
     EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags.front());
     EXPECT_EQ(gm.OpponentFlag->sprite, gm.AllFlags.front());
     EXPECT_FLOAT_EQ(gm.p1ShootTime, 18.0f) << "an unknown team gets the default record's time value of 3";
+}
+
+// The match, its sound and its turns belong to the run that plays them: two runs side by side (two test
+// fixtures, or a run started afresh while the old one winds down) never see each other's.
+TEST_F(MatchSetUp, TwoRunsSideBySideEachKeepTheirOwnMatch) {
+    store({{keys::kGameTime, 2}});
+    GlobalGameManager& gm = startMatch();
+    frames(2);
+
+    OtherRun other;
+    registerGame(*other.engine, assets);
+    other.prefs->setInt(keys::kGameMode, 1);
+    ASSERT_TRUE(other.engine->startOn(screens::kGame));
+    other.engine->frame(false);
+    other.engine->frame(false);
+
+    gm.startRoutine(gm.managePostGoal(tags::kPlayer));
+    frames(1);
+    // What each run's own components see.
+    const MatchState& mine = engine->runState<MatchState>();
+    const MatchState& theirs = other.engine->runState<MatchState>();
+    EXPECT_EQ(mine.playerGoals, 1);
+    EXPECT_EQ(theirs.playerGoals, 0);
+    EXPECT_FLOAT_EQ(mine.gameTimer, 300.0f);
+    EXPECT_FALSE(mine.gameIsFinished);
+    EXPECT_TRUE(theirs.gameIsFinished) << "a run's first match without a length ends at once";
+    EXPECT_EQ(mine.gameMode, GameMode::AgainstCpu);
+    EXPECT_EQ(theirs.gameMode, GameMode::TwoPlayers);
+
+    const SoundManager* myManager = SoundManager::find(*engine);
+    const SoundManager* theirManager = SoundManager::find(*other.engine);
+    ASSERT_NE(myManager, nullptr);
+    ASSERT_NE(theirManager, nullptr);
+    EXPECT_EQ(&myManager->engine(), engine.get());
+    EXPECT_EQ(&theirManager->engine(), other.engine.get()) << "each run keeps a sound manager of its own";
 }
 
 } // namespace

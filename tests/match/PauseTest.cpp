@@ -5,8 +5,8 @@
 #include "core/Tags.h"
 #include "engine/Physics.h"
 #include "engine/audio/ClockedAudio.h"
-#include "match/PauseFixture.h"
 #include "presentation/SoundManager.h"
+#include "support/PauseFixture.h"
 #include "units/BallManager.h"
 
 #include <algorithm>
@@ -166,7 +166,6 @@ TEST_F(Pause, TimeStandsStillAndComesBackAtTheScaleItHad) {
     // Leaving a screen that was never paused keeps the time scale in force, so a screen that refuses
     // to open leaves the match running.
     makeEngine();
-    resetRunState();
     registerGame(*engine, assets);
     open(screens::kGame);
     EXPECT_FLOAT_EQ(pause().savedTimeScale, 0.0f);
@@ -204,10 +203,9 @@ TEST_F(Pause, ResumingBringsBackTheSoundTheStoredSettingsGive) {
     for (const SoundSettings s : {SoundSettings{1, 1}, {0, 0}, {1, 0}, {0, 1}, {2, 2}, {1, 7}, {-3, 2}}) {
         SCOPED_TRACE("SoundPref " + std::to_string(s.sound) + ", MusicPref " + std::to_string(s.music));
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, s.sound}, {keys::kMusicPref, s.music}});
-        SoundManager& sound = *SoundManager::SoundInstance;
+        SoundManager& sound = *run.sound.SoundInstance;
         const float music = sound.musicAudio->volume();
         EXPECT_FLOAT_EQ(music, s.music == 1 ? SoundManager::kMusicVolume : s.music == 0 ? 0.0f : 1.0f);
 
@@ -234,24 +232,23 @@ TEST_F(Pause, RestartStartsTheMatchAfreshWithTimeAndSoundOn) {
     for (const char* screen : {screens::kGame, screens::kPenalty}) {
         SCOPED_TRACE(screen);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screen, {{keys::kSoundPref, 1}}, 4.0);
-        GGM::playerGoals = 3;
-        GGM::opponentGoals = 2;
-        GGM::round = 2;
-        GGM::shootHappened = true;
+        run.match.playerGoals = 3;
+        run.match.opponentGoals = 2;
+        run.match.round = 2;
+        run.match.shootHappened = true;
         press("p");
         click(PM::kRestartBtn);
 
         GlobalGameManager& fresh = controller();
         EXPECT_EQ(engine->activeSceneName(), screen);
         EXPECT_LT(engine->time().timeSinceLevelLoad, 0.1);
-        EXPECT_EQ(GGM::playerGoals, 0);
-        EXPECT_EQ(GGM::opponentGoals, 0);
-        EXPECT_EQ(GGM::round, 1);
-        EXPECT_FALSE(GGM::shootHappened);
-        EXPECT_FALSE(GGM::gameIsFinished);
+        EXPECT_EQ(run.match.playerGoals, 0);
+        EXPECT_EQ(run.match.opponentGoals, 0);
+        EXPECT_EQ(run.match.round, 1);
+        EXPECT_FALSE(run.match.shootHappened);
+        EXPECT_FALSE(run.match.gameIsFinished);
         EXPECT_EQ(fresh.remainingTime, "03 : 00");
         EXPECT_FALSE(pause().isPaused);
         EXPECT_FALSE(pause().pausePlane && pause().pausePlane->activeSelf());
@@ -274,10 +271,9 @@ TEST_F(Pause, TheResultPanelLeavesThroughThePauseMenu) {
                           Way{"BtnContinueTournament", screens::kTournament}}) {
         SCOPED_TRACE(way.button);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         GlobalGameManager& gm = open(screens::kGame, {{keys::kIsTournament, 1}});
-        GGM::gameIsFinished = true;
+        run.match.gameIsFinished = true;
         gm.manageGameFinishState();
         press("p");
         ASSERT_FLOAT_EQ(engine->listenerVolume(), 0.0f);
@@ -325,13 +321,12 @@ protected:
     // 30 frames of running time.
     std::vector<Snapshot> play(const std::vector<int>& pauseAt) {
         makeEngine(5);
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kSoundPref, 1}, {keys::kMusicPref, 1}}, 1.5);
         const Vec3 unit = run.teams.playerTeam[3]->transform().position();
         const Vec3 ball = engine->findWithTag(tags::kBall)->transform().position();
         flick(unit, ball, 2.5f);
-        EXPECT_TRUE(GGM::shootHappened);
+        EXPECT_TRUE(run.match.shootHappened);
 
         std::vector<Snapshot> taken;
         for (int running = 1; running <= 480; ++running) {
@@ -350,7 +345,8 @@ protected:
 TEST_F(PausedShot, EndsExactlyAsTheSameShotUnpaused) {
     const std::vector<Snapshot> straight = play({});
     const double clock = engine->time().timeSinceLevelLoad;
-    const int shots = GGM::playerShoots + GGM::playerPasses + GGM::opponentShoots + GGM::opponentPasses;
+    const int shots =
+        run.match.playerShoots + run.match.playerPasses + run.match.opponentShoots + run.match.opponentPasses;
     EXPECT_GE(shots, 2) << "the run was written to see the CPU answer";
 
     // Paused with the ball in full flight, rolling slowly (where a per-frame rule slows it), and while
@@ -363,7 +359,8 @@ TEST_F(PausedShot, EndsExactlyAsTheSameShotUnpaused) {
     EXPECT_EQ(speedsAtPause[2], 0.0f);
     EXPECT_GT(speedsAtPause[3], 0.0f);
     EXPECT_DOUBLE_EQ(engine->time().timeSinceLevelLoad, clock);
-    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses + GGM::opponentShoots + GGM::opponentPasses, shots);
+    EXPECT_EQ(run.match.playerShoots + run.match.playerPasses + run.match.opponentShoots + run.match.opponentPasses,
+              shots);
     ASSERT_EQ(paused.size(), straight.size());
     for (std::size_t i = 0; i < straight.size(); ++i) EXPECT_EQ(paused[i], straight[i]) << "snapshot " << i;
 }

@@ -1,7 +1,7 @@
 // The shot and goal sequences: rolling time, turn hand-over, counting goals, resetting the pitch.
 
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 
@@ -34,19 +34,19 @@ TEST_F(Sequences, AfterAShotThePiecesRollThenTheOtherSideMoves) {
     begin(1);
     const ShotCase cases[] = {{"Player", 1, 2}, {"Player_2", 2, 1}, {"Opponent", 2, 1}, {"Referee", 2, 2}};
     for (const ShotCase& c : cases) {
-        GGM::round = c.startRound;
+        run.match.round = c.startRound;
         gm->roundTurnManager();
         shot(c.by);
-        EXPECT_TRUE(GGM::shootHappened);
+        EXPECT_TRUE(run.match.shootHappened);
         runFor(2.9);
-        EXPECT_EQ(GGM::round, c.startRound) << c.by << ": still rolling";
+        EXPECT_EQ(run.match.round, c.startRound) << c.by << ": still rolling";
         runFor(0.5);
-        EXPECT_EQ(GGM::round, c.nextRound) << c.by;
-        EXPECT_TRUE(GGM::shootHappened) << c.by << ": half a second more before the hand-over";
-        EXPECT_EQ(GGM::playersTurn, c.startRound == 1);
+        EXPECT_EQ(run.match.round, c.nextRound) << c.by;
+        EXPECT_TRUE(run.match.shootHappened) << c.by << ": half a second more before the hand-over";
+        EXPECT_EQ(run.match.playersTurn, c.startRound == 1);
         runFor(0.2);
-        EXPECT_FALSE(GGM::shootHappened) << c.by;
-        EXPECT_EQ(GGM::playersTurn, c.nextRound == 1);
+        EXPECT_FALSE(run.match.shootHappened) << c.by;
+        EXPECT_EQ(run.match.playersTurn, c.nextRound == 1);
     }
 }
 
@@ -55,16 +55,16 @@ TEST_F(Sequences, AShotThatScoresLeavesTheTurnToTheGoal) {
     shot("Player");
     runFor(1.0);
     goal("Player");
-    EXPECT_EQ(GGM::playerGoals, 1);
-    EXPECT_FALSE(GGM::shootHappened);
-    EXPECT_EQ(GGM::round, 2) << "the side that conceded kicks off";
+    EXPECT_EQ(run.match.playerGoals, 1);
+    EXPECT_FALSE(run.match.shootHappened);
+    EXPECT_EQ(run.match.round, 2) << "the side that conceded kicks off";
     runFor(2.9);
-    EXPECT_TRUE(GGM::goalHappened);
-    EXPECT_TRUE(GGM::playersTurn) << "no hand-over before the kick-off";
+    EXPECT_TRUE(run.match.goalHappened);
+    EXPECT_TRUE(run.match.playersTurn) << "no hand-over before the kick-off";
     runFor(0.2);
-    EXPECT_FALSE(GGM::goalHappened);
-    EXPECT_TRUE(GGM::opponentsTurn);
-    EXPECT_EQ(GGM::round, 2) << "the stopped shot sequence never touched the round";
+    EXPECT_FALSE(run.match.goalHappened);
+    EXPECT_TRUE(run.match.opponentsTurn);
+    EXPECT_EQ(run.match.round, 2) << "the stopped shot sequence never touched the round";
 }
 
 TEST_F(Sequences, AGoalCountsOnceResetsTheBallAndShowsTheLabelForTwoSeconds) {
@@ -74,8 +74,8 @@ TEST_F(Sequences, AGoalCountsOnceResetsTheBallAndShowsTheLabelForTwoSeconds) {
     ball->getComponent<Rigidbody>()->setVelocity({5.0f, 0.0f, 0.0f});
     goal("Opponent");
     goal("Opponent"); // a second trigger while the first is handled
-    EXPECT_EQ(GGM::opponentGoals, 1);
-    EXPECT_EQ(GGM::round, 1);
+    EXPECT_EQ(run.match.opponentGoals, 1);
+    EXPECT_EQ(run.match.round, 1);
     EXPECT_TRUE(gm->goalPlane->activeSelf());
     EXPECT_FALSE(ball->getComponent<TrailRenderer>()->enabled());
     frames(1);
@@ -99,16 +99,16 @@ TEST_F(Sequences, AGoalCountsOnceResetsTheBallAndShowsTheLabelForTwoSeconds) {
 
 TEST_F(Sequences, TheEleventhGoalEndsTheMatch) {
     begin(1);
-    GGM::playerGoals = 9;
+    run.match.playerGoals = 9;
     goal("Player");
     runFor(3.1);
-    EXPECT_EQ(GGM::playerGoals, 10);
-    EXPECT_FALSE(GGM::gameIsFinished) << "ten is not enough";
+    EXPECT_EQ(run.match.playerGoals, 10);
+    EXPECT_FALSE(run.match.gameIsFinished) << "ten is not enough";
     goal("Player");
     runFor(3.1);
-    EXPECT_EQ(GGM::playerGoals, 11);
-    EXPECT_TRUE(GGM::gameIsFinished);
-    EXPECT_TRUE(GGM::goalHappened) << "play does not restart";
+    EXPECT_EQ(run.match.playerGoals, 11);
+    EXPECT_TRUE(run.match.gameIsFinished);
+    EXPECT_TRUE(run.match.goalHappened) << "play does not restart";
 }
 
 TEST_F(Sequences, AfterAGoalSideOneReturnsToItsStoredFormationReadThen) {
@@ -156,12 +156,12 @@ TEST_F(Sequences, APauseDelaysTheSequences) {
     runFor(1.0);
     engine->time().timeScale = 0.0f;
     frames(600);
-    EXPECT_TRUE(GGM::shootHappened);
+    EXPECT_TRUE(run.match.shootHappened);
     engine->time().timeScale = 1.0f;
     runFor(2.4);
-    EXPECT_TRUE(GGM::shootHappened);
+    EXPECT_TRUE(run.match.shootHappened);
     runFor(0.2);
-    EXPECT_FALSE(GGM::shootHappened);
+    EXPECT_FALSE(run.match.shootHappened);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // its flag, and the ring that marks a turn stands apart from both.
 
 #include "core/Tags.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <glm/geometric.hpp>
 

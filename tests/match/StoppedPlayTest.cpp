@@ -1,7 +1,7 @@
 // Play that stands still: once the final whistle has gone nothing shoots, scores or counts, and a CPU
 // shot that was waiting when a goal was scored is dropped.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include "match/GameSummaryManager.h"
 
@@ -23,15 +23,15 @@ protected:
     }
     // A fresh CPU turn: it starts waiting to shoot now.
     void cpuToMove() {
-        GGM::round = 2;
+        run.match.round = 2;
         gm->roundTurnManager();
     }
     void runToMatchTime(double seconds) {
         while (engine->time().timeSinceLevelLoad < seconds) frames(1);
     }
     void runToTheFinalWhistle() {
-        for (int i = 0; i < 200 * 60 && !GGM::gameIsFinished; ++i) frames(1);
-        ASSERT_TRUE(GGM::gameIsFinished);
+        for (int i = 0; i < 200 * 60 && !run.match.gameIsFinished; ++i) frames(1);
+        ASSERT_TRUE(run.match.gameIsFinished);
     }
     bool heard(const AudioClipPtr& clip) const {
         for (const PlayedSound& s : engine->audio().history())
@@ -47,13 +47,13 @@ TEST_F(StoppedPlay, ACpuShotStillWaitingAtTheFinalWhistleIsDropped) {
     cpuToMove();
     runToTheFinalWhistle();
     const std::size_t atWhistle = engine->log().lines().size();
-    const int passes = GGM::opponentPasses;
-    const int shots = GGM::opponentShoots;
+    const int passes = run.match.opponentPasses;
+    const int shots = run.match.opponentShoots;
 
     runFor(4.0);
     EXPECT_EQ(cpuShotsSince(atWhistle), 0);
-    EXPECT_EQ(GGM::opponentPasses, passes);
-    EXPECT_EQ(GGM::opponentShoots, shots);
+    EXPECT_EQ(run.match.opponentPasses, passes);
+    EXPECT_EQ(run.match.opponentShoots, shots);
     for (GameObject* unit : run.teams.myTeam)
         EXPECT_EQ(unit->getComponent<Rigidbody>()->velocity(), Vec3{0.0f}) << unit->name();
     const auto* summary = gm->gameStatusPlane->getComponent<GameSummaryManager>();
@@ -64,20 +64,19 @@ TEST_F(StoppedPlay, ABallThatReachesTheGoalsAfterTheFinalWhistleScoresAndCountsN
     for (const char* trigger : {"opponentGoalTrigger", "playerGoalTrigger"}) {
         SCOPED_TRACE(trigger);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin();
         runToTheFinalWhistle();
         engine->audio().clearHistory();
-        const int toGate = GGM::playerShootToGate + GGM::opponentShootToGate;
-        const int player = GGM::playerGoals;
-        const int opponent = GGM::opponentGoals;
+        const int toGate = run.match.playerShootToGate + run.match.opponentShootToGate;
+        const int player = run.match.playerGoals;
+        const int opponent = run.match.opponentGoals;
 
         // Through the zone in front of the goal, for either side's turn, and into the net.
         for (const int round : {1, 2}) {
-            GGM::round = round;
-            GGM::playersTurn = round == 1;
-            GGM::opponentsTurn = round == 2;
+            run.match.round = round;
+            run.match.playersTurn = round == 1;
+            run.match.opponentsTurn = round == 2;
             const Vec2 gate = at(goalTrigger(trigger));
             place(ball, gate + Vec2{gate.x > 0.0f ? -7.0f : 7.0f, 0.0f});
             frames(5);
@@ -85,12 +84,12 @@ TEST_F(StoppedPlay, ABallThatReachesTheGoalsAfterTheFinalWhistleScoresAndCountsN
         place(ball, at(goalTrigger(trigger)));
         runFor(3.5);
 
-        EXPECT_EQ(GGM::playerGoals, player);
-        EXPECT_EQ(GGM::opponentGoals, opponent);
+        EXPECT_EQ(run.match.playerGoals, player);
+        EXPECT_EQ(run.match.opponentGoals, opponent);
         EXPECT_FALSE(gm->goalPlane->activeSelf());
-        EXPECT_FALSE(heard(SoundManager::SoundInstance->GoalClip));
-        EXPECT_FALSE(heard(SoundManager::SoundInstance->StartWhistleClip)) << "no kick-off";
-        EXPECT_EQ(GGM::playerShootToGate + GGM::opponentShootToGate, toGate);
+        EXPECT_FALSE(heard(run.sound.SoundInstance->GoalClip));
+        EXPECT_FALSE(heard(run.sound.SoundInstance->StartWhistleClip)) << "no kick-off";
+        EXPECT_EQ(run.match.playerShootToGate + run.match.opponentShootToGate, toGate);
     }
 }
 
@@ -104,7 +103,6 @@ TEST_F(StoppedPlay, ACpuShotWaitingWhenAGoalIsScoredIsDropped) {
          {GoalDuringCpuTurn{"opponentGoalTrigger", 1}, GoalDuringCpuTurn{"playerGoalTrigger", 0}}) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin();
         cpuToMove();
@@ -112,12 +110,12 @@ TEST_F(StoppedPlay, ACpuShotWaitingWhenAGoalIsScoredIsDropped) {
         runFor(0.5);
         // A ball still rolling from the last shot goes in while the CPU waits.
         place(ball, at(goalTrigger(c.trigger)));
-        for (int i = 0; i < 10 && !GGM::goalHappened; ++i) frames(1);
-        ASSERT_TRUE(GGM::goalHappened);
+        for (int i = 0; i < 10 && !run.match.goalHappened; ++i) frames(1);
+        ASSERT_TRUE(run.match.goalHappened);
 
-        while (GGM::goalHappened) frames(1);
+        while (run.match.goalHappened) frames(1);
         EXPECT_EQ(cpuShotsSince(atTurn), 0) << "during the goal";
-        EXPECT_EQ(GGM::opponentPasses + GGM::opponentShoots, 0);
+        EXPECT_EQ(run.match.opponentPasses + run.match.opponentShoots, 0);
         runFor(3.0);
         EXPECT_EQ(cpuShotsSince(atTurn), c.cpuShotsAtKickOff) << "at the kick-off";
     }

@@ -1,6 +1,6 @@
 // The match clock, the shot clocks and the hand-out of turns.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 namespace kd::test {
 namespace {
@@ -26,9 +26,9 @@ TEST_F(TurnsAndClocks, TheClockCountsDownAThreeMinuteMatchToZeroAndStops) {
     EXPECT_EQ(textOf(gm->timeText), "02 : 59");
     runFor(119.0);
     EXPECT_EQ(textOf(gm->timeText), "01 : 00");
-    EXPECT_FALSE(GGM::gameIsFinished);
+    EXPECT_FALSE(run.match.gameIsFinished);
     runFor(60.0);
-    EXPECT_TRUE(GGM::gameIsFinished);
+    EXPECT_TRUE(run.match.gameIsFinished);
     EXPECT_EQ(textOf(gm->timeText), "00 : 00");
     EXPECT_EQ(gm->remainingTime, "00 : 00");
     EXPECT_TRUE(engine->log().contains("GAME IS FINISHED."));
@@ -43,22 +43,22 @@ TEST_F(TurnsAndClocks, TheClockCountsDownAThreeMinuteMatchToZeroAndStops) {
 TEST_F(TurnsAndClocks, AShotClockThatRunsOutHandsTheTurnOver) {
     // Two humans, so nobody shoots on their own; team 0 on both sides: 20 s shot clocks.
     begin({{keys::kGameMode, 1}});
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_TRUE(run.match.playersTurn);
     runFor(10.0);
     EXPECT_NEAR(barScale(gm->p1TimeBar), 0.5f, 0.01f) << "drains at 1/20 a second";
     EXPECT_EQ(barScale(gm->p2TimeBar), 1.0f) << "the waiting side's clock stays full";
     runFor(9.9);
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_TRUE(run.match.playersTurn);
     runFor(0.2);
-    EXPECT_EQ(GGM::round, 2);
-    EXPECT_FALSE(GGM::playersTurn);
-    EXPECT_TRUE(GGM::opponentsTurn);
+    EXPECT_EQ(run.match.round, 2);
+    EXPECT_FALSE(run.match.playersTurn);
+    EXPECT_TRUE(run.match.opponentsTurn);
     EXPECT_TRUE(run.turn.opponentCanShoot);
     EXPECT_GT(gm->p1TimeBarCurrentScale, 0.95f) << "both clocks full again";
 
     runFor(20.1);
-    EXPECT_EQ(GGM::round, 1);
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_EQ(run.match.round, 1);
+    EXPECT_TRUE(run.match.playersTurn);
 }
 
 TEST_F(TurnsAndClocks, TimeScaleZeroFreezesTheMatchClockAndTheShotClocks) {
@@ -78,37 +78,37 @@ TEST_F(TurnsAndClocks, TimeScaleZeroFreezesTheMatchClockAndTheShotClocks) {
 TEST_F(TurnsAndClocks, ShotAndGoalSequencesHoldBothShotClocks) {
     begin();
     runFor(2.0);
-    for (bool* flag : {&GGM::shootHappened, &GGM::goalHappened}) {
+    for (bool* flag : {&run.match.shootHappened, &run.match.goalHappened}) {
         *flag = true;
         const float p1 = gm->p1TimeBarCurrentScale;
         runFor(30.0);
         EXPECT_EQ(gm->p1TimeBarCurrentScale, p1);
-        EXPECT_EQ(GGM::round, 1) << "no turn is lost while the pieces roll or a goal is handled";
+        EXPECT_EQ(run.match.round, 1) << "no turn is lost while the pieces roll or a goal is handled";
         *flag = false;
     }
     // While a goal is handled the turn manager does nothing at all.
-    GGM::goalHappened = true;
-    GGM::round = 2;
+    run.match.goalHappened = true;
+    run.match.round = 2;
     gm->roundTurnManager();
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_TRUE(run.match.playersTurn);
 }
 
 TEST_F(TurnsAndClocks, InTwoPlayerModeEitherSideMayShootOnItsTurn) {
     begin({{keys::kGameMode, 1}});
     EXPECT_TRUE(run.turn.canShoot);
     gm->setNewRound(1);
-    EXPECT_TRUE(GGM::opponentsTurn);
+    EXPECT_TRUE(run.match.opponentsTurn);
     EXPECT_TRUE(run.turn.canShoot);
     EXPECT_TRUE(run.turn.opponentCanShoot);
 }
 
 TEST_F(TurnsAndClocks, SetNewRoundWithAnotherIdOnlyRerunsTheTurnManager) {
     begin();
-    GGM::shootHappened = true;
+    run.match.shootHappened = true;
     gm->p1TimeBarCurrentScale = 0.3f;
     gm->setNewRound(7);
-    EXPECT_EQ(GGM::round, 1);
-    EXPECT_FALSE(GGM::shootHappened);
+    EXPECT_EQ(run.match.round, 1);
+    EXPECT_FALSE(run.match.shootHappened);
     EXPECT_FLOAT_EQ(gm->p1TimeBarCurrentScale, 1.0f);
 }
 

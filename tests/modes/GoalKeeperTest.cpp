@@ -72,7 +72,7 @@ TEST_F(GoalKeeper, SideOnesKeeperFollowsThePointerOnlyAfterTheFirstTouch) {
     pointer(InputEvent::Kind::MouseDown, over(6.0f, 2.0f));
     frames(1);
     EXPECT_NEAR(localOf(tags::kPlayer).y, 2.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(localOf(tags::kPlayer).x, GGM::penaltyKickGKPosition.x);
+    EXPECT_FLOAT_EQ(localOf(tags::kPlayer).x, run.match.penaltyKickGKPosition.x);
     EXPECT_FLOAT_EQ(localOf(tags::kPlayer).z, -0.5f);
     pointer(InputEvent::Kind::MouseUp, over(6.0f, 2.0f));
     frames(1);
@@ -114,7 +114,7 @@ TEST_F(GoalKeeper, APressHeldFromBeforeTheCpusKickIsFollowedOnceKeepingBegins) {
     pointer(InputEvent::Kind::MouseMove, over(8.0f, -2.5f));
     frames(1);
     EXPECT_NEAR(localOf(tags::kPlayer).y, -2.5f, 1e-3f);
-    EXPECT_FLOAT_EQ(localOf(tags::kPlayer).x, GGM::penaltyKickGKPosition.x);
+    EXPECT_FLOAT_EQ(localOf(tags::kPlayer).x, run.match.penaltyKickGKPosition.x);
 }
 
 // The drag hint is for side 1's keeper: it shows while that keeper keeps goal, until the first drag,

@@ -1,14 +1,14 @@
 #pragma once
 
-// The real penalty screen "Penalty-vx" on the headless engine, with a fresh run's class-wide state, and
+// The real penalty screen "Penalty-vx" on the headless engine, in a fresh run of its own, and
 // the ways a test takes a kick: a flick through the pointer, or the kicker's shot sequence with the
 // ball then sent into the net or not.
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
 #include "modes/GoalKeeperController.h"
 #include "modes/PenaltyController.h"
+#include "support/MatchFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -64,7 +64,8 @@ protected:
     void untilNextKick(double limit = 8.0) {
         const double end = engine->time().time + limit;
         do frames(1);
-        while ((GGM::shootHappened || GGM::goalHappened) && !GGM::gameIsFinished && engine->time().time < end);
+        while ((run.match.shootHappened || run.match.goalHappened) && !run.match.gameIsFinished &&
+               engine->time().time < end);
     }
 
     // One kick by the side due: its shot sequence starts as the kicker's shot would start it, and the

@@ -34,19 +34,19 @@ TEST_F(Penalty, EachKickHasItsKickerKeeperAndLiveGoal) {
     for (const Kick& k : kicks) {
         SCOPED_TRACE(k.round);
         ASSERT_EQ(run.penalty.penaltyRound, k.round);
-        EXPECT_EQ(GGM::round, k.round);
+        EXPECT_EQ(run.match.round, k.round);
         EXPECT_TRUE(live(k.liveTrigger));
         EXPECT_FALSE(live(k.deadTrigger));
         EXPECT_TRUE(keeper(k.keeperTag).isGoalkeeper);
         EXPECT_FALSE(keeper(k.kickerTag).isGoalkeeper);
         // The kicker stands on the kick spot, the keeper in goal, the ball on its spot.
-        EXPECT_NEAR(unit(k.kickerTag)->transform().position().x, GGM::penaltyKickStartPosition.x, 1e-3f);
-        EXPECT_NEAR(ball->transform().position().x, GGM::penaltyKickBallPosition.x, 1e-3f);
+        EXPECT_NEAR(unit(k.kickerTag)->transform().position().x, run.match.penaltyKickStartPosition.x, 1e-3f);
+        EXPECT_NEAR(ball->transform().position().x, run.match.penaltyKickBallPosition.x, 1e-3f);
         EXPECT_GT(unit(k.keeperTag)->transform().position().x, 11.9f);
 
         kick(true);
-        EXPECT_EQ(GGM::playerGoals, k.playerGoals);
-        EXPECT_EQ(GGM::opponentGoals, k.opponentGoals);
+        EXPECT_EQ(run.match.playerGoals, k.playerGoals);
+        EXPECT_EQ(run.match.opponentGoals, k.opponentGoals);
     }
     EXPECT_EQ(run.penalty.p1ResultArray, std::vector<int>{1});
     EXPECT_EQ(run.penalty.p2ResultArray, std::vector<int>{1});
@@ -70,17 +70,18 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     };
 
     flickSide1(ball->transform().position(), 3.0f);
-    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 1);
+    EXPECT_EQ(run.match.playerShoots + run.match.playerPasses, 1);
     EXPECT_GT(farthest(1), 12.0f) << "as far as the keeper's line at least";
     EXPECT_EQ(run.penalty.p1ResultArray.size(), 1u);
 
     untilNextKick();
-    ASSERT_TRUE(GGM::opponentsTurn);
+    ASSERT_TRUE(run.match.opponentsTurn);
     const double turn = engine->time().timeSinceLevelLoad;
     pointer(InputEvent::Kind::MouseDown, screenOf({12.0f, 5.0f, -0.5f}));
     frames(1);
     pointer(InputEvent::Kind::MouseUp, screenOf({12.0f, 5.0f, -0.5f}));
-    while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().timeSinceLevelLoad < turn + 10.0) frames(1);
+    while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().timeSinceLevelLoad < turn + 10.0)
+        frames(1);
     const double waited = engine->time().timeSinceLevelLoad - turn;
     EXPECT_GE(waited, 4.75);
     EXPECT_LE(waited, 8.4 + 0.05);
@@ -95,15 +96,14 @@ TEST_F(Penalty, AboveClassicTheCpuKicksAtACorner) {
     for (const std::uint32_t seed : {3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         makeEngine(seed);
-        resetRunState();
         registerGame(*engine, assets);
         begin(false, {{keys::kCpuLevel, 1}});
         settle();
         kick(false);
-        ASSERT_TRUE(GGM::opponentsTurn);
+        ASSERT_TRUE(run.match.opponentsTurn);
         const double turn = engine->time().time;
-        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turn + 10.0) frames(1);
-        ASSERT_EQ(GGM::opponentShoots, 1);
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turn + 10.0) frames(1);
+        ASSERT_EQ(run.match.opponentShoots, 1);
         // The ball's line where it passes x = 10, before side 1's keeper, carried on to the goal line.
         const Vec3 basket = engine->findWithTag(tags::kPlayerBasketCenter)->transform().position();
         for (int i = 0; i < 120 && ball->transform().position().x < 10.0f; ++i) frames(1);
@@ -137,9 +137,9 @@ TEST_F(Penalty, ASecondPlayersDiscTakesTheKickAndKeeperSpotsInTurn) {
         untilNextKick();
         runFor(1.0);
         const Vec3 kicker = unit(k.nextKicker)->transform().position();
-        EXPECT_NEAR(kicker.x, GGM::penaltyKickStartPosition.x, 1e-3f);
-        EXPECT_NEAR(kicker.y, GGM::penaltyKickStartPosition.y, 1e-3f);
-        EXPECT_GE(unit(k.nextKeeper)->transform().position().x, GGM::penaltyKickGKPosition.x - 1e-3f) << "in goal";
+        EXPECT_NEAR(kicker.x, run.match.penaltyKickStartPosition.x, 1e-3f);
+        EXPECT_NEAR(kicker.y, run.match.penaltyKickStartPosition.y, 1e-3f);
+        EXPECT_GE(unit(k.nextKeeper)->transform().position().x, run.match.penaltyKickGKPosition.x - 1e-3f) << "in goal";
     }
     EXPECT_EQ(run.penalty.p1ResultArray, (std::vector<int>{1, 0}));
     EXPECT_EQ(run.penalty.p2ResultArray, std::vector<int>{0});
@@ -165,7 +165,7 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
         const bool last = i + 1 == s.kicks.size();
         if (!last) {
             kick(s.kicks[i] == 1);
-            ASSERT_FALSE(GGM::gameIsFinished) << "after kick " << i + 1;
+            ASSERT_FALSE(run.match.gameIsFinished) << "after kick " << i + 1;
             continue;
         }
         // The tenth: run until it is recorded, then the 0.2 s before the end.
@@ -175,9 +175,9 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
         if (s.kicks[i] == 1) sendBallIntoNet();
         while (run.penalty.penaltyRound == 10) frames(1);
         runFor(0.15);
-        EXPECT_FALSE(GGM::gameIsFinished) << "0.15 s after the tenth record";
+        EXPECT_FALSE(run.match.gameIsFinished) << "0.15 s after the tenth record";
         runFor(0.1);
-        EXPECT_TRUE(GGM::gameIsFinished) << "0.25 s after the tenth record";
+        EXPECT_TRUE(run.match.gameIsFinished) << "0.25 s after the tenth record";
     }
     runFor(5.0);
 
@@ -187,8 +187,8 @@ TEST_P(PenaltyShootout, LampsShowTheGoalsAndTheTenthKickEndsTheMatch) {
         EXPECT_EQ(penalty->player1Lights[i]->activeSelf(), p1[i] == 1) << "side 1's lamp " << i + 1;
         EXPECT_EQ(penalty->player2Lights[i]->activeSelf(), p2[i] == 1) << "side 2's lamp " << i + 1;
     }
-    EXPECT_EQ(GGM::playerGoals, lit(penalty->player1Lights));
-    EXPECT_EQ(GGM::opponentGoals, lit(penalty->player2Lights));
+    EXPECT_EQ(run.match.playerGoals, lit(penalty->player1Lights));
+    EXPECT_EQ(run.match.opponentGoals, lit(penalty->player2Lights));
     EXPECT_EQ(roundsLogged(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(linesWith("GAME IS FINISHED."), 1);
     EXPECT_TRUE(gm->gameStatusPlane->activeSelf());
@@ -211,7 +211,7 @@ TEST_F(Penalty, TheResultPanelPlaysAgainOrLeavesForTheMenu) {
         begin(true);
         settle();
         kick(true);
-        while (!GGM::gameIsFinished) kick(false);
+        while (!run.match.gameIsFinished) kick(false);
         runFor(0.5);
         ASSERT_TRUE(gm->gameStatusPlane->activeSelf());
         InputEvent e;
@@ -230,7 +230,7 @@ TEST_F(Penalty, TheResultPanelPlaysAgainOrLeavesForTheMenu) {
         EXPECT_TRUE(run.penalty.p1ResultArray.empty());
         EXPECT_EQ(lit(fresh->player1Lights), 0);
         EXPECT_FALSE(again.gameStatusPlane->activeSelf());
-        EXPECT_FALSE(GGM::gameIsFinished);
+        EXPECT_FALSE(run.match.gameIsFinished);
     }
 }
 
@@ -247,13 +247,13 @@ TEST_F(Penalty, AGoalOnTheLastKickEndsTheMatchOnce) {
     runFor(0.5);
     sendBallIntoNet();
     while (run.penalty.penaltyRound == 10) frames(1);
-    EXPECT_TRUE(GGM::goalHappened);
-    EXPECT_EQ(GGM::opponentGoals, 1);
+    EXPECT_TRUE(run.match.goalHappened);
+    EXPECT_EQ(run.match.opponentGoals, 1);
     EXPECT_TRUE(penalty->player2Lights[4]->activeSelf());
     runFor(0.25);
-    EXPECT_TRUE(GGM::gameIsFinished);
+    EXPECT_TRUE(run.match.gameIsFinished);
     runFor(4.0);
-    EXPECT_TRUE(GGM::goalHappened) << "play never restarts";
+    EXPECT_TRUE(run.match.goalHappened) << "play never restarts";
     EXPECT_EQ(linesWith("GAME IS FINISHED."), 1);
     int whistles = 0;
     for (const auto& p : engine->audio().history()) whistles += p.clip == "whistle";
@@ -265,15 +265,15 @@ TEST_F(Penalty, AGoalOnTheLastKickEndsTheMatchOnce) {
 TEST_F(Penalty, TheClockEndsTheMatchOnceAndALaterRecordOnlyCounts) {
     begin(true, {{keys::kGameTime, 3}});
     frames(1);
-    EXPECT_FLOAT_EQ(GGM::gameTimer, 180.0f) << "a shoot-out lasts three minutes, whatever the stored length";
+    EXPECT_FLOAT_EQ(run.match.gameTimer, 180.0f) << "a shoot-out lasts three minutes, whatever the stored length";
     EXPECT_EQ(textOf(gm->timeText), "03 : 00");
     settle();
     for (int i = 0; i < 9; ++i) kick(i % 3 == 0);
     while (engine->time().timeSinceLevelLoad < 178.5) frames(1);
-    ASSERT_FALSE(GGM::gameIsFinished);
+    ASSERT_FALSE(run.match.gameIsFinished);
 
     unit(tags::kOpponent)->getComponent<Rigidbody>()->startRoutine(gm->managePostShoot(tags::kOpponent));
-    while (!GGM::gameIsFinished) frames(1);
+    while (!run.match.gameIsFinished) frames(1);
     EXPECT_EQ(textOf(gm->timeText), "00 : 00");
     EXPECT_EQ(run.penalty.penaltyRound, 10) << "the clock ended the match first";
     runFor(2.0);

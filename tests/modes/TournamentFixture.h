@@ -5,8 +5,8 @@
 
 #include "art/TeamFlags.h"
 #include "core/PrefKeys.h"
-#include "frontend/FrontendFixture.h"
 #include "modes/TournamentManager.h"
+#include "support/FrontendFixture.h"
 
 #include <string>
 #include <vector>
@@ -80,9 +80,9 @@ protected:
         ASSERT_EQ(engine->activeSceneName(), screens::kGame);
         GameObject* o = engine->findWithTag("GameController");
         ASSERT_NE(o, nullptr);
-        GlobalGameManager::playerGoals = goalsFor;
-        GlobalGameManager::opponentGoals = goalsAgainst;
-        GlobalGameManager::gameIsFinished = true;
+        run.match.playerGoals = goalsFor;
+        run.match.opponentGoals = goalsAgainst;
+        run.match.gameIsFinished = true;
         o->getComponent<GlobalGameManager>()->manageGameFinishState();
         frames(1);
     }

@@ -235,7 +235,7 @@ TEST_F(Tournament, StartOpensTheHumansMatchOfTheRoundAgainstItsOpponent) {
         EXPECT_EQ(stored(keys::kOpponentFlag), opponent);
         EXPECT_EQ(stored(keys::kGameMode), 0);
         EXPECT_EQ(on<Image>("Player2Flag")->sprite->name, art::teamInfo(opponent).name) << "the CPU plays it";
-        EXPECT_EQ(GlobalGameManager::gameMode, GameMode::AgainstCpu);
+        EXPECT_EQ(run.match.gameMode, GameMode::AgainstCpu);
     }
 }
 

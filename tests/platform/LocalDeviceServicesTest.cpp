@@ -65,8 +65,10 @@ TEST(LocalDeviceServices, ClockIsFixedWhenGivenAndTheSystemClockOtherwise) {
     const std::int64_t before = std::time(nullptr);
     const std::int64_t now = system.utcNowSeconds();
     const std::int64_t after = std::time(nullptr);
+    // time() reads the kernel's coarse clock, which can lag the precise one by a tick across a second's
+    // edge: allow that one second.
     EXPECT_GE(now, before);
-    EXPECT_LE(now, after);
+    EXPECT_LE(now, after + 1);
 }
 
 TEST(LocalDeviceServices, OfflineReportsNoInternetAndDesktopIsOther) {

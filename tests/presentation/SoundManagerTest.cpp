@@ -18,19 +18,14 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRunState();
         registerSoundManager(*engine, assets);
         engine->registerScreen("A", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         engine->registerScreen("B", [](Engine& e) { e.instantiate(resources::kSoundManager); });
         ASSERT_TRUE(engine->startOn("A"));
         frames(1);
-        sound = SoundManager::SoundInstance;
+        sound = run.sound.SoundInstance;
         ASSERT_NE(sound, nullptr);
         engine->audio().clearHistory();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
     }
     std::vector<std::string> played() const {
         std::vector<std::string> names;
@@ -121,7 +116,7 @@ TEST_F(Sound, ASecondManagerRemovesItselfAndTheMusicPlaysOn) {
     const float before = sound->musicAudio->time();
     engine->loadScene("B");
     frames(3);
-    EXPECT_EQ(SoundManager::SoundInstance, sound);
+    EXPECT_EQ(run.sound.SoundInstance, sound);
     int managers = 0;
     for (const auto& o : engine->objects())
         if (!o->destroyed() && o->getComponent<SoundManager>()) ++managers;

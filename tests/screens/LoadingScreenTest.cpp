@@ -16,14 +16,9 @@ class LoadingScreen : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        resetRunState();
         open(screens::kLoading);
         loader = engine->findObjectOfType<Loader>();
         ASSERT_NE(loader, nullptr);
-    }
-    void TearDown() override {
-        ScreenFixture::TearDown();
-        resetRunState();
     }
     // Centre of the ball and the drawn edge of the fill, in layout pixels.
     float ballX() const { return loader->Ball->getComponent<RectTransform>()->worldRect().center().x; }

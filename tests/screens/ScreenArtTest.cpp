@@ -3,9 +3,11 @@
 // flag and the ground in view).
 
 #include "core/PrefKeys.h"
+#include "core/ScreenNames.h"
+#include "engine/UI.h"
 #include "frontend/ConfigController.h"
-#include "frontend/FrontendFixture.h"
 #include "frontend/SoccerFieldBgController.h"
+#include "support/FrontendFixture.h"
 #include "teams/PlayerAI.h"
 
 #include <set>
@@ -70,8 +72,8 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
     EXPECT_EQ(madeOf(engine->findObjectOfType<PlayerAI>()->availableFlags), (std::set<int>{3}));
     EXPECT_EQ(madeOf(engine->findObjectOfType<OpponentAI>()->availableFlags), (std::set<int>{1, 7}));
     EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
-    ASSERT_NE(SoundManager::SoundInstance, nullptr);
-    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
+    ASSERT_NE(run.sound.SoundInstance, nullptr);
+    EXPECT_EQ(madeOf(run.sound.SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
 }
 
 TEST_F(ScreenArt, TheTeamScreenMakesTheFlagsInViewAndNoGroundPicture) {
@@ -94,7 +96,53 @@ TEST_F(ScreenArt, TheGroundScreenMakesTheGroundInViewAndNoFlag) {
     EXPECT_EQ(madeOf(controller.availableFields), (std::set<int>{0, 1}));
     EXPECT_EQ(madeOf(controller.fieldNames), (std::set<int>{0, 1}));
     EXPECT_TRUE(madeOf(controller.availableTeams).empty());
-    EXPECT_EQ(madeOf(SoundManager::SoundInstance->musicClip), (std::set<int>{0, 1}));
+    EXPECT_EQ(madeOf(run.sound.SoundInstance->musicClip), (std::set<int>{0, 1}));
+}
+
+// Every texture the objects of the screen hold, on images and renderers, kept-alive objects included.
+std::vector<TexturePtr> texturesHeld(Engine& engine) {
+    std::vector<TexturePtr> held;
+    for (const auto& object : engine.objects()) {
+        for (Image* image : object->getComponents<Image>())
+            if (image->sprite && image->sprite->texture) held.push_back(image->sprite->texture);
+        for (MeshRenderer* renderer : object->getComponents<MeshRenderer>())
+            if (renderer->material.mainTexture) held.push_back(renderer->material.mainTexture);
+    }
+    return held;
+}
+
+TEST_F(ScreenArt, ARunThatDrawsNothingPaintsNoTextureAndAScreenshotPaintsWhatItShows) {
+    // A library of its own, as a headless run without screenshots has: nothing painted before.
+    GameAssets library;
+    library.setDrawing(false);
+    startEngine(1, &library);
+    store({{keys::kGameTime, 1}, {keys::kGameMode, 0}});
+    for (const std::string& name : engine->screenNames()) {
+        if (name == screens::kLoading) continue;
+        visit(name);
+        frames(30);
+        if (name == screens::kGame) click("PauseBtn");
+        for (const TexturePtr& texture : texturesHeld(*engine)) EXPECT_FALSE(texture->painted()) << name;
+    }
+    library.finishPreparing();
+    EXPECT_GT(library.tally().pieces, 0);
+    EXPECT_EQ(library.tally().texels, 0);
+
+    // A frame drawn for a screenshot waits for every piece it shows, however the worker is doing.
+    makeEngine(1, true);
+    library.setDrawing(true);
+    startEngine(1, &library);
+    open(screens::kMenu);
+    frames(1, true);
+    EXPECT_GT(library.tally().texels, 0);
+    int shown = 0;
+    for (const auto& object : engine->objects())
+        for (Image* image : object->getComponents<Image>())
+            if (object->activeInHierarchy() && image->enabled() && image->sprite && image->sprite->texture) {
+                EXPECT_TRUE(image->sprite->texture->painted()) << object->name();
+                ++shown;
+            }
+    EXPECT_GT(shown, 10);
 }
 
 } // namespace

@@ -18,6 +18,19 @@
 
 namespace kd::test {
 
+// Another run of the game in the same process, beside a fixture's: its own store, run state and engine.
+struct OtherRun {
+    Log log;
+    std::unique_ptr<Backend> backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, log);
+    std::unique_ptr<SqlitePreferences> prefs =
+        SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
+    RunState run; // outlives the engine
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(
+        EngineDef{.backend = backend.get(), .preferences = prefs.get(), .seed = 1, .echoLog = false});
+
+    OtherRun() { attachRunState(*engine, run); }
+};
+
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override { makeEngine(); }

@@ -3,7 +3,7 @@
 // The real match screen with the CPU's controller, the ball, and ways to stand pieces where a case needs them.
 
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <map>
 #include <string>

@@ -19,10 +19,10 @@ protected:
             place(team[i], i < spots.size() ? spots[i] : Vec2{3.0f * static_cast<float>(i) - 8.0f, borderY});
     }
     void cpuTurn() {
-        GGM::round = 2;
+        run.match.round = 2;
         controller().roundTurnManager();
         const double turnAt = engine->time().time;
-        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 4.0) frames(1);
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 4.0) frames(1);
     }
     // The strength of the CPU's last strike, from its log line.
     std::optional<float> lastStrike() const {
@@ -66,12 +66,12 @@ TEST_F(CpuLevels, ProAndLegendStrikeThroughTheBallIntoTheGoalAtAFullPull) {
         cpuTurn();
         ASSERT_TRUE(lastStrike());
         EXPECT_NEAR(*lastStrike(), fullPull(team), 0.01f);
-        EXPECT_EQ(GGM::opponentShoots, 1);
-        EXPECT_EQ(GGM::opponentPasses, 0);
+        EXPECT_EQ(run.match.opponentShoots, 1);
+        EXPECT_EQ(run.match.opponentPasses, 0);
         EXPECT_TRUE(engine->log().contains("Opponent-Player-1 shot the ball"));
         EXPECT_EQ(engine->log().contains("cpu: tried"), level == 2) << "Legend tries its strikes out first";
         runFor(3.0);
-        EXPECT_EQ(GGM::opponentGoals, 1);
+        EXPECT_EQ(run.match.opponentGoals, 1);
         TearDown();
         SetUp();
     }
@@ -93,7 +93,7 @@ TEST_F(CpuLevels, ProAndLegendClearTheBallWhenTheHumanThreatens) {
         // Legend may strike with a disc further off, which takes a moment to reach the ball.
         runFor(3.0);
         EXPECT_LT(ball->transform().position().x, from.x - 3.0f);
-        EXPECT_EQ(GGM::opponentGoals + GGM::playerGoals, 0);
+        EXPECT_EQ(run.match.opponentGoals + run.match.playerGoals, 0);
         TearDown();
         SetUp();
     }
@@ -105,13 +105,13 @@ TEST_F(CpuLevels, ProKicksAtAFullPullInTheShootOut) {
     store({{keys::kIsPenalty, 1}, {keys::kCpuLevel, 1}, {keys::kPlayer2Flag, team}, {keys::kGameTime, 3}});
     startMatch(screens::kPenalty);
     runFor(1.2);
-    GGM::round = 2;
+    run.match.round = 2;
     controller().roundTurnManager();
     const double turnAt = engine->time().time;
-    while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 10.0) frames(1);
+    while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 10.0) frames(1);
     ASSERT_TRUE(lastStrike());
     EXPECT_NEAR(*lastStrike(), fullPull(team), 0.01f);
-    EXPECT_EQ(GGM::opponentShoots, 1);
+    EXPECT_EQ(run.match.opponentShoots, 1);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "engine/UI.h"
 #include "teams/CpuFixture.h"
 #include "teams/FormationManager.h"
-#include "units/OpponentUnitController.h"
+#include "teams/LineUpSlot.h"
 
 #include <set>
 
@@ -20,13 +20,13 @@ TEST_F(Cpu, SetUpNamesNumbersAndDressesTheTeamAndNamesSideTwo) {
     for (std::size_t i = 0; i < 5; ++i) {
         GameObject* unit = run.teams.myTeam[i];
         EXPECT_EQ(unit->name(), "Opponent-Player-" + std::to_string(i + 1));
-        EXPECT_EQ(unit->getComponent<OpponentUnitController>()->unitIndex, static_cast<int>(i) + 1);
+        EXPECT_EQ(unit->getComponent<LineUpSlot>()->unitIndex, static_cast<int>(i) + 1);
         EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[6]->name);
         const Vec3 slot = FormationManager::getPositionInFormation(4, static_cast<int>(i));
         EXPECT_NEAR(glm::distance(Vec2(unit->transform().position()), Vec2{-slot.x, slot.y}), 0.0f, 1e-3f);
     }
     EXPECT_EQ(gm.OpponentFlag->sprite, gm.AllFlags[6]);
-    EXPECT_EQ(GGM::player2Name, gm.AllFlags[6]->name);
+    EXPECT_EQ(run.match.player2Name, gm.AllFlags[6]->name);
 }
 
 TEST_F(Cpu, ShootsTheNearestUnitBeyondTheBallAndTheLaterOfEquals) {
@@ -79,7 +79,7 @@ TEST_F(Cpu, StrikesWithTheTeamFactorTheCapAndHalfTheForce) {
         begin({{keys::kPlayer2Flag, c.team}});
         place(ball, {0.0f, 0.0f});
         spread({{3.0f, 2.0f}});
-        GGM::round = 2;
+        run.match.round = 2;
         controller().roundTurnManager();
         engine->log().write("-- shot --");
         runFor(3.0);
@@ -87,7 +87,7 @@ TEST_F(Cpu, StrikesWithTheTeamFactorTheCapAndHalfTheForce) {
         const float speed = glm::length(shooter->getComponent<Rigidbody>()->velocity());
         EXPECT_GT(speed, 0.0f);
         EXPECT_TRUE(engine->log().contains("Opponent-Player-1 shot the ball with a power of"));
-        EXPECT_EQ(GGM::opponentPasses, 1) << "at most 24 is a pass";
+        EXPECT_EQ(run.match.opponentPasses, 1) << "at most 24 is a pass";
         bool found = false;
         for (const auto& line : engine->log().lines())
             if (line.rfind("Opponent-Player-1 shot the ball with a power of ", 0) == 0) {
@@ -101,15 +101,15 @@ TEST_F(Cpu, StrikesWithTheTeamFactorTheCapAndHalfTheForce) {
 }
 
 TEST_F(Cpu, WaitsBetweenOneAndThreeQuarterAndTwoPointNineSeconds) {
-    for (int run = 0; run < 6; ++run) {
-        makeEngine(static_cast<std::uint32_t>(run + 11));
-        resetRunState();
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        makeEngine(static_cast<std::uint32_t>(attempt + 11));
         registerGame(*engine, assets);
         begin();
-        GGM::round = 2;
+        run.match.round = 2;
         controller().roundTurnManager();
         const double turnAt = engine->time().time;
-        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 5.0) frames(1);
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 5.0)
+            frames(1);
         const double waited = engine->time().time - turnAt;
         EXPECT_GE(waited, 1.75 - 1e-6);
         EXPECT_LE(waited, 2.9 + 1.0 / 60.0 + 1e-6);
@@ -117,15 +117,15 @@ TEST_F(Cpu, WaitsBetweenOneAndThreeQuarterAndTwoPointNineSeconds) {
 }
 
 TEST_F(Cpu, APenaltyKickWaitsLongerAndStrikesAtAFixedStrength) {
-    for (int run = 0; run < 4; ++run) {
-        makeEngine(static_cast<std::uint32_t>(run + 3));
-        resetRunState();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        makeEngine(static_cast<std::uint32_t>(attempt + 3));
         registerGame(*engine, assets);
         begin({{keys::kIsPenalty, 1}, {keys::kPlayer2Flag, 4}});
-        GGM::round = 2;
+        run.match.round = 2;
         controller().roundTurnManager();
         const double turnAt = engine->time().time;
-        while (GGM::opponentShoots + GGM::opponentPasses == 0 && engine->time().time < turnAt + 10.0) frames(1);
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 10.0)
+            frames(1);
         const double waited = engine->time().time - turnAt;
         EXPECT_GE(waited, 4.75 - 1e-6);
         EXPECT_LE(waited, 8.4 + 2.0 / 60.0);
@@ -137,13 +137,13 @@ TEST_F(Cpu, APenaltyKickWaitsLongerAndStrikesAtAFixedStrength) {
 
 TEST_F(Cpu, ACpuShotHandsTheTurnBackAfterTheRoll) {
     begin();
-    GGM::round = 2;
+    run.match.round = 2;
     controller().roundTurnManager();
     runFor(3.0);
-    EXPECT_TRUE(GGM::shootHappened);
+    EXPECT_TRUE(run.match.shootHappened);
     runFor(3.5);
-    EXPECT_EQ(GGM::round, 1);
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_EQ(run.match.round, 1);
+    EXPECT_TRUE(run.match.playersTurn);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/PauseFixture.h"
 #include "presentation/SightLineMark.h"
+#include "support/PauseFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 
@@ -44,8 +44,8 @@ protected:
         GameObject* ball = engine->findWithTag(tags::kBall);
         ball->transform().setPosition(engine->findWithTag(trigger)->transform().position());
         ball->getComponent<Rigidbody>()->setVelocity(Vec3{0.0f});
-        for (int i = 0; i < 30 && !GGM::goalHappened; ++i) frames(1);
-        ASSERT_TRUE(GGM::goalHappened);
+        for (int i = 0; i < 30 && !run.match.goalHappened; ++i) frames(1);
+        ASSERT_TRUE(run.match.goalHappened);
     }
     static bool linedUp(const std::vector<GameObject*>& team, int formation, float mirror) {
         for (std::size_t slot = 0; slot < team.size(); ++slot) {
@@ -79,7 +79,6 @@ TEST_F(Formations, EachSidesPanelStoresThatSidesFormationAtOnce) {
     for (const Side& side : kSides) {
         SCOPED_TRACE(side.who);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, side.gameMode},
                               {keys::kIsTournament, side.tournament},
@@ -139,7 +138,6 @@ TEST_F(Formations, ATapWhileNoSideIsNamedStoresNothing) {
     for (const int request : {0, 7}) {
         SCOPED_TRACE(request);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kGameMode, 1}});
         press("p");
@@ -162,7 +160,6 @@ TEST_F(Formations, AStoredFormationOutsideTheTableShowsTheTickOnTheFirstButton) 
     for (const int stored : {5, -1, 1000}) {
         SCOPED_TRACE(stored);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame, {{keys::kPlayerFormation, stored}});
         press("p");
@@ -188,7 +185,6 @@ TEST_F(Formations, TheNewFormationTakesEffectAfterTheNextGoalAndAtTheNextMatch) 
                          Case{"side 1 scores", 1, PM::kP1FormationBtn, "opponentGoalTrigger", false}}) {
         SCOPED_TRACE(c.who);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         open(screens::kGame,
              {{keys::kGameMode, c.gameMode}, {keys::kOpponentFormation, 2}, {keys::shopFormation(3), 1}});

@@ -2,7 +2,7 @@
 
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "teams/FormationManager.h"
 #include "teams/PlayerAI.h"
 
@@ -28,7 +28,7 @@ TEST_F(LineUp, AFreshInstallPlaysTeamZeroInFormationZero) {
         EXPECT_EQ(unit->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
     }
     EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags[0]);
-    EXPECT_EQ(GGM::player1Name, gm.AllFlags[0]->name);
+    EXPECT_EQ(run.match.player1Name, gm.AllFlags[0]->name);
 }
 
 TEST_F(LineUp, TheTeamsGlideIntoTheirFormationsInOneSecond) {
@@ -67,7 +67,6 @@ TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         store({{keys::kGameTime, 1}, {keys::kGameMode, 1}, {keys::kPlayerFlag, 3}});
         store(c.stored);
@@ -76,7 +75,7 @@ TEST_F(LineUp, TheSecondHumansTeamNamesAndFlagsSideTwoInTheHud) {
         const SpritePtr& flag = gm.AllFlags[static_cast<std::size_t>(c.team)];
         EXPECT_EQ(run.teams.player2Team.front()->getComponent<MeshRenderer>()->material.mainTexture->name, flag->name);
         EXPECT_EQ(gm.OpponentFlag->sprite, flag);
-        EXPECT_EQ(GGM::player2Name, flag->name);
+        EXPECT_EQ(run.match.player2Name, flag->name);
         EXPECT_EQ(textOf(gm.playerTwoName), flag->name);
         EXPECT_EQ(gm.selfFlag->sprite, gm.AllFlags[3]);
     }
@@ -104,7 +103,7 @@ TEST_F(LineUp, AStoredTeamOutsideTheListWearsTheFirstFlag) {
     GlobalGameManager& gm = startMatch();
     frames(1);
     EXPECT_EQ(run.teams.playerTeam[0]->getComponent<MeshRenderer>()->material.mainTexture->name, gm.AllFlags[0]->name);
-    EXPECT_EQ(GGM::player1Name, gm.AllFlags[0]->name);
+    EXPECT_EQ(run.match.player1Name, gm.AllFlags[0]->name);
 }
 
 } // namespace

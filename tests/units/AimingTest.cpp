@@ -1,6 +1,6 @@
 // Aiming and shooting a human unit on the real match screen, driven by the pointer as a player would.
 
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -33,7 +33,6 @@ protected:
     // The same on a new engine, as a fresh run of the application, for one case of a table after another.
     void beginAfresh(std::map<std::string, int> values = {}) {
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin(std::move(values));
     }
@@ -96,12 +95,12 @@ protected:
     int shotSounds() const {
         int n = 0;
         for (const auto& p : engine->audio().history())
-            for (const auto& clip : SoundManager::SoundInstance->ShootClip) n += p.clip == clip->name ? 1 : 0;
+            for (const auto& clip : run.sound.SoundInstance->ShootClip) n += p.clip == clip->name ? 1 : 0;
         return n;
     }
     static Vec3 velocityOf(GameObject* unit) { return unit->getComponent<Rigidbody>()->velocity(); }
-    static int shotsAndPasses() {
-        return GGM::playerShoots + GGM::playerPasses + GGM::opponentShoots + GGM::opponentPasses;
+    int shotsAndPasses() const {
+        return run.match.playerShoots + run.match.playerPasses + run.match.opponentShoots + run.match.opponentPasses;
     }
 
     GlobalGameManager* gm = nullptr;
@@ -163,12 +162,12 @@ TEST_P(Shooting, APullShowsTheAimAndTheReleaseShootsTheOtherWay) {
     const Vec3 v = velocityOf(unit);
     EXPECT_NEAR(glm::length(v), c.force / unit->getComponent<Rigidbody>()->mass(), 2e-3f);
     EXPECT_NEAR(glm::dot(glm::normalize(v), -toPointer), 1.0f, 1e-4f) << "away from the pointer";
-    EXPECT_EQ(GGM::playerShoots, c.shot ? 1 : 0);
-    EXPECT_EQ(GGM::playerPasses, c.shot ? 0 : 1);
-    EXPECT_EQ(GGM::opponentShoots + GGM::opponentPasses, 0);
+    EXPECT_EQ(run.match.playerShoots, c.shot ? 1 : 0);
+    EXPECT_EQ(run.match.playerPasses, c.shot ? 0 : 1);
+    EXPECT_EQ(run.match.opponentShoots + run.match.opponentPasses, 0);
     EXPECT_EQ(shotSounds(), 1);
     EXPECT_FALSE(run.turn.canShoot);
-    EXPECT_TRUE(GGM::shootHappened) << "the shot sequence has started";
+    EXPECT_TRUE(run.match.shootHappened) << "the shot sequence has started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aiming, Shooting,
@@ -208,14 +207,14 @@ TEST_F(Aiming, APullShorterThanThreeQuartersShowsNothingAndItsReleaseCancels) {
     EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
     EXPECT_EQ(shotsAndPasses(), 0);
     EXPECT_EQ(shotSounds(), 0);
-    EXPECT_FALSE(GGM::shootHappened);
+    EXPECT_FALSE(run.match.shootHappened);
     EXPECT_TRUE(run.turn.canShoot);
 
     // The turn goes on: a proper pull still shoots.
     pull(unit, 2.0f, 45.0f);
     EXPECT_TRUE(aimShown());
     release();
-    EXPECT_EQ(GGM::playerPasses, 1);
+    EXPECT_EQ(run.match.playerPasses, 1);
     EXPECT_GT(glm::length(velocityOf(unit)), 1.0f);
 }
 
@@ -226,7 +225,7 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
     // Pulled right, so the unit runs left into open grass.
     pull(first, 1.0f, 0.0f);
     release();
-    ASSERT_EQ(GGM::playerPasses, 1);
+    ASSERT_EQ(run.match.playerPasses, 1);
     ASSERT_EQ(linesStartingWith("shoot power: "), 1);
 
     // Another unit while the first one rolls: no aim, no shot.
@@ -250,8 +249,8 @@ TEST_F(Aiming, ASecondReleaseInTheSameTurnChangesNothing) {
     EXPECT_EQ(shotSounds(), 1);
     // One shot sequence: the turn passes to side 2 once the pieces have rolled.
     runFor(1.6);
-    EXPECT_EQ(GGM::round, 2);
-    EXPECT_TRUE(GGM::opponentsTurn);
+    EXPECT_EQ(run.match.round, 2);
+    EXPECT_TRUE(run.match.opponentsTurn);
 }
 
 // A tap on a unit that has shot before: the press starts a new pull, so a release before any pull is
@@ -263,13 +262,13 @@ TEST_F(Aiming, ATapWithoutAPullAfterAShotCancels) {
         GameObject* unit = engine->find("PlayerUnit-4");
         pull(unit, 3.0f, 0.0f);
         release();
-        ASSERT_EQ(GGM::playerShoots, 1);
+        ASSERT_EQ(run.match.playerShoots, 1);
 
         // Side 1's turn again, with the shooter standing still wherever it stopped.
         runFor(3.6);
         run.turn.opponentCanShoot = false;
         gm->setNewRound(2);
-        ASSERT_TRUE(GGM::playersTurn && run.turn.canShoot);
+        ASSERT_TRUE(run.match.playersTurn && run.turn.canShoot);
         unit->getComponent<Rigidbody>()->setVelocity(Vec3{0.0f});
         frames(1);
 
@@ -298,7 +297,7 @@ TEST_F(Aiming, AgainstTheCpuSideOneCannotAimOnTheCpusTurn) {
     pull(unit, 2.0f, 200.0f);
     ASSERT_TRUE(aimShown());
     gm->setNewRound(1);
-    ASSERT_TRUE(GGM::opponentsTurn);
+    ASSERT_TRUE(run.match.opponentsTurn);
     frames(2);
     release();
     EXPECT_FALSE(aimShown());
@@ -338,7 +337,7 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
         GameObject* unit = engine->find(c.unit);
         const auto stopPlay = [&] {
             if (c.whistle) {
-                while (!GGM::gameIsFinished) frames(1);
+                while (!run.match.gameIsFinished) frames(1);
                 return;
             }
             // The ball of an earlier shot rolls into the goal that the side to move attacks.
@@ -346,17 +345,17 @@ TEST_F(Aiming, NoShotDuringAGoalOrAfterTheFinalWhistle) {
             const char* goal = c.round == 1 ? "opponentGoalTrigger" : "playerGoalTrigger";
             const Vec3 mouth = engine->findWithTag(goal)->transform().position();
             ball->transform().setPosition(Vec3{mouth.x, mouth.y, ball->transform().position().z});
-            for (int i = 0; i < 10 && !GGM::goalHappened; ++i) frames(1);
+            for (int i = 0; i < 10 && !run.match.goalHappened; ++i) frames(1);
             // The teams glide back to their formations with their colliders off; the pause goes on
             // after that, with units that can be pressed again.
             runFor(1.8);
-            ASSERT_TRUE(GGM::goalHappened);
+            ASSERT_TRUE(run.match.goalHappened);
         };
         if (c.whistle) {
             while (engine->time().timeSinceLevelLoad < 179.0) frames(1);
             run.turn.opponentCanShoot = false;
         }
-        GGM::round = c.round;
+        run.match.round = c.round;
         gm->roundTurnManager();
         ASSERT_TRUE(run.turn.canShoot);
 
@@ -414,7 +413,7 @@ TEST_F(Aiming, AReleaseShootsWithThePullUpToTheLastMove) {
         const Vec3 v = velocityOf(unit);
         EXPECT_NEAR(glm::length(v) * unit->getComponent<Rigidbody>()->mass(), shotForce(0, 2.0f), 2e-3f);
         EXPECT_NEAR(glm::dot(glm::normalize(v), -offset(1.0f, degrees)), 1.0f, 1e-4f);
-        EXPECT_EQ(GGM::playerPasses, 1);
+        EXPECT_EQ(run.match.playerPasses, 1);
     }
 }
 
@@ -450,14 +449,14 @@ TEST_F(Aiming, APullHeldWhenTheGamePausesIsGivenUp) {
         EXPECT_EQ(linesStartingWith("shoot power: "), 0);
         EXPECT_EQ(velocityOf(unit), Vec3{0.0f});
         EXPECT_EQ(shotsAndPasses(), 0);
-        EXPECT_FALSE(GGM::shootHappened);
+        EXPECT_FALSE(run.match.shootHappened);
         EXPECT_TRUE(run.turn.canShoot) << "the turn goes on";
 
         pull(unit, 2.0f, 120.0f);
         EXPECT_TRUE(aimShown());
         release();
         EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), shotForce(0, 2.0f), 2e-3f);
-        EXPECT_EQ(GGM::playerPasses, 1);
+        EXPECT_EQ(run.match.playerPasses, 1);
     }
 }
 
@@ -465,7 +464,7 @@ TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideT
     begin({{keys::kGameMode, 1}, {keys::kPlayerFlag, 0}, {keys::kPlayer2Flag, 8}}); // team 8: power 8, aim 7
     GameObject* side2 = engine->find("Player2Unit-4");
     ASSERT_TRUE(side2->activeInHierarchy());
-    ASSERT_TRUE(GGM::playersTurn);
+    ASSERT_TRUE(run.match.playersTurn);
 
     pull(side2, 3.0f, 0.0f);
     EXPECT_FALSE(aimShown()) << "side 1 is to move";
@@ -474,7 +473,7 @@ TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideT
     EXPECT_EQ(linesStartingWith("currentDistance: "), 0);
 
     gm->setNewRound(1);
-    ASSERT_TRUE(GGM::opponentsTurn);
+    ASSERT_TRUE(run.match.opponentsTurn);
     ASSERT_TRUE(run.turn.canShoot);
     pull(engine->find("PlayerUnit-4"), 3.0f, 0.0f);
     EXPECT_FALSE(aimShown()) << "side 2 is to move";
@@ -486,21 +485,21 @@ TEST_F(Aiming, TwoPlayersEachAimOnlyOnTheirOwnTurnsAndSideTwosShotsCountForSideT
     release();
     EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), 26.5371f, 2e-3f);
     EXPECT_NEAR(glm::length(velocityOf(side2)), 26.5371f, 2e-3f);
-    EXPECT_EQ(GGM::opponentShoots, 1);
-    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 0);
+    EXPECT_EQ(run.match.opponentShoots, 1);
+    EXPECT_EQ(run.match.playerShoots + run.match.playerPasses, 0);
 
     // Side 2's shot sequence hands the turn to side 1.
     runFor(3.6);
-    EXPECT_EQ(GGM::round, 1);
-    EXPECT_TRUE(GGM::playersTurn);
+    EXPECT_EQ(run.match.round, 1);
+    EXPECT_TRUE(run.match.playersTurn);
 
     gm->setNewRound(1);
     pull(engine->find("Player2Unit-5"), 1.0f, 180.0f);
     release();
     EXPECT_NEAR(lastValue("shoot power: ").value_or(-1.0f), 8.8457f, 2e-3f);
-    EXPECT_EQ(GGM::opponentPasses, 1);
-    EXPECT_EQ(GGM::opponentShoots, 1);
-    EXPECT_EQ(GGM::playerShoots + GGM::playerPasses, 0);
+    EXPECT_EQ(run.match.opponentPasses, 1);
+    EXPECT_EQ(run.match.opponentShoots, 1);
+    EXPECT_EQ(run.match.playerShoots + run.match.playerPasses, 0);
 }
 
 // --- the selection rings ------------------------------------------------------------------------------
@@ -521,9 +520,9 @@ class SelectionRings : public AimingFixture, public ::testing::WithParamInterfac
 TEST_P(SelectionRings, MarkTheUnitsOfTheSideToMoveUnlessAGoalIsBeingCelebrated) {
     const RingCase& c = GetParam();
     begin({{keys::kGameMode, c.gameMode}});
-    GGM::round = c.round;
+    run.match.round = c.round;
     gm->roundTurnManager();
-    GGM::goalHappened = c.goal;
+    run.match.goalHappened = c.goal;
     frames(1);
     const auto ringShown = [](GameObject* unit) {
         GameObject* ring = unit->getComponent<playerController>()->selectionCircle;

@@ -1,6 +1,6 @@
 // The ball on the real match screen: friction, border nudges, depth, shots on goal, spin and goals.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include <cmath>
 
@@ -175,14 +175,13 @@ TEST_F(Ball, AShotOnGoalCountsForTheSideToMoveNearTheGoalItAttacks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "side " << c.side << " near " << c.nearGoal);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin();
         if (c.side == 2) side2ToMove();
         place(ball, inFrontOf(c.nearGoal, 7.9f));
         runFor(1.0);
-        EXPECT_EQ(GGM::playerShootToGate, c.player);
-        EXPECT_EQ(GGM::opponentShootToGate, c.opponent);
+        EXPECT_EQ(run.match.playerShootToGate, c.player);
+        EXPECT_EQ(run.match.opponentShootToGate, c.opponent);
         EXPECT_EQ(engine->log().contains("Shoot to goal happened!"), c.line != nullptr);
         if (c.line) {
             EXPECT_TRUE(engine->log().contains(c.line));
@@ -194,15 +193,15 @@ TEST_F(Ball, ABallLyingInTheZoneCountsAgainEveryFiveSeconds) {
     begin();
     place(ball, inFrontOf("opponentGoalTrigger", 7.9f));
     frames(1);
-    EXPECT_EQ(GGM::playerShootToGate, 1);
+    EXPECT_EQ(run.match.playerShootToGate, 1);
     runFor(4.9);
-    EXPECT_EQ(GGM::playerShootToGate, 1);
+    EXPECT_EQ(run.match.playerShootToGate, 1);
     runFor(0.2);
-    EXPECT_EQ(GGM::playerShootToGate, 2);
+    EXPECT_EQ(run.match.playerShootToGate, 2);
     runFor(5.0);
-    EXPECT_EQ(GGM::playerShootToGate, 3);
-    ASSERT_TRUE(GGM::playersTurn) << "the turn has stayed with side 1";
-    EXPECT_EQ(GGM::opponentShootToGate, 0);
+    EXPECT_EQ(run.match.playerShootToGate, 3);
+    ASSERT_TRUE(run.match.playersTurn) << "the turn has stayed with side 1";
+    EXPECT_EQ(run.match.opponentShootToGate, 0);
 }
 
 TEST_F(Ball, AUnitsStrikeSpinsTheBallFadingFromFifteenDegreesAFrameWithoutRestarting) {
@@ -247,8 +246,8 @@ TEST_F(Ball, AGoalStopsARunningSpinAtItsNextStep) {
     frames(3);
     ASSERT_TRUE(ballManager->frFlag);
     place(ball, at(goalTrigger("opponentGoalTrigger")));
-    for (int i = 0; i < 10 && !GGM::goalHappened; ++i) frames(1);
-    ASSERT_TRUE(GGM::goalHappened);
+    for (int i = 0; i < 10 && !run.match.goalHappened; ++i) frames(1);
+    ASSERT_TRUE(run.match.goalHappened);
     frames(1);
     EXPECT_FALSE(ballManager->frFlag);
     const Quat still = spin();
@@ -265,14 +264,13 @@ TEST_F(Ball, EnteringAGoalTriggerReportsTheScoringSide) {
     for (const Case c : {Case{"opponentGoalTrigger", 1, 0}, Case{"playerGoalTrigger", 0, 1}}) {
         SCOPED_TRACE(c.trigger);
         makeEngine();
-        resetRunState();
         registerGame(*engine, assets);
         begin();
         place(ball, at(goalTrigger(c.trigger)));
         runFor(0.2);
-        EXPECT_TRUE(GGM::goalHappened);
-        EXPECT_EQ(GGM::playerGoals, c.player);
-        EXPECT_EQ(GGM::opponentGoals, c.opponent);
+        EXPECT_TRUE(run.match.goalHappened);
+        EXPECT_EQ(run.match.playerGoals, c.player);
+        EXPECT_EQ(run.match.opponentGoals, c.opponent);
     }
 }
 

@@ -1,6 +1,6 @@
 // The units' contact sounds and the CPU's turn rings on the real match screen.
 
-#include "units/UnitsFixture.h"
+#include "support/UnitsFixture.h"
 
 #include "engine/Render.h"
 
@@ -36,8 +36,8 @@ TEST_F(UnitContact, CpuRingsShowTogetherOnSide2sTurnButNotDuringAGoal) {
     // Side 2 scores: the turn flag still reads side 2 while the goal is handled.
     place(ball, at(goalTrigger("playerGoalTrigger")));
     runFor(0.2);
-    ASSERT_TRUE(GGM::goalHappened);
-    ASSERT_TRUE(GGM::opponentsTurn);
+    ASSERT_TRUE(run.match.goalHappened);
+    ASSERT_TRUE(run.match.opponentsTurn);
     EXPECT_EQ(ringsShown(), 0);
 }
 

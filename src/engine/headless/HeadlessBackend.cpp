@@ -59,8 +59,12 @@ HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_
         log.warning(kTag, std::string("no off-screen renderer, frames are not drawn: ") + SDL_GetError());
         return;
     }
-    renderer_ =
-        std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .rectangles = def.rectangles}, log);
+    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_,
+                                                             .rectangles = def.rectangles,
+                                                             .artWaitSeconds = def.artWaitSeconds,
+                                                             .surfaceFormat = SDL_PIXELFORMAT_RGBA32,
+                                                             .backdrops = def.backdrops},
+                                              log);
 }
 
 HeadlessBackend::~HeadlessBackend() {

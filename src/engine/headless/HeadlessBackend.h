@@ -15,6 +15,10 @@ struct HeadlessBackendDef {
     int height = 720;
     bool mixAudio = false;  // mix what plays into memory for AudioDevice::takeMixed (`--audio-out`)
     bool rectangles = true; // see SdlRendererDef::rectangles
+    bool backdrops = true;  // see SdlRendererDef::backdrops
+    // See SdlRendererDef::artWaitSeconds: by default every frame waits for all of its art, so a
+    // screenshot shows the same picture however fast the art comes.
+    double artWaitSeconds = -1.0;
 };
 
 // No window and no sound device: a fixed frame step, input only from what the engine is given, the same

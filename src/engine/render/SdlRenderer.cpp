@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cctype>
@@ -32,7 +33,8 @@ bool endsWithPng(const std::string& path) {
 
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
     : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
-      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont} {
+      rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat),
+      backdropFailed_(!def.backdrops), artWaitSeconds_(def.artWaitSeconds) {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -49,6 +51,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
 void SdlRenderer::fitOutput() {
@@ -82,11 +85,20 @@ bool SdlRenderer::prepareFrameTexture(int width, int height) {
 
 void SdlRenderer::beginFrame(const Color& clear) {
     ++frame_;
+    drawingBackdrop_ = false;
+    artDeadline_ = artWaitSeconds_ < 0.0 ? std::chrono::steady_clock::time_point::max()
+                                         : std::chrono::steady_clock::now() +
+                                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(artWaitSeconds_));
     if (presentsToWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     fitOutput();
     drawingToTexture_ = presentsToWindow_ && prepareFrameTexture(outputWidth_, outputHeight_);
     if (drawingToTexture_) SDL_SetRenderTarget(renderer_, frameTexture_);
+    clear_ = clear;
+    clearTarget(clear);
+}
 
+void SdlRenderer::clearTarget(const Color& clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -96,7 +108,12 @@ void SdlRenderer::beginFrame(const Color& clear) {
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &boxRect);
+    setBoxClip();
+}
+
+void SdlRenderer::setBoxClip() {
     // The scene may reach past the 16:9 box (a wide pitch); the bars stay black.
+    const SDL_Rect boxRect{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY), box_.width, box_.height};
     SDL_RenderSetClipRect(renderer_, &boxRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -105,6 +122,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
                                 std::span<const int> indices) {
     const std::size_t count = indices.size() / 3 * 3;
     if (vertices.empty() || count == 0) return;
+    // Art still being painted is left out rather than waited for past the frame's share.
+    if (texture && !texture->readyBy(artDeadline_)) return;
     // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
     if (texture && !(software_ ? drawable(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;
@@ -325,10 +344,18 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
                                       : SDL_SoftStretch(whole, &from, sized, &to) == 0);
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
-        const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
-        for (int y = 0; y < height; ++y) {
-            Uint8* row = px + pitch * y;
-            for (int x = 0; x < width * 4; ++x) row[x] = static_cast<Uint8>(row[x] * mod[x & 3] / 255);
+        // White leaves every channel as it is (x · 255 / 255 == x): a scaled sprite needs no pass of its own.
+        // Otherwise a table per channel holds x · tint / 255 for every x, rather than a division per byte.
+        if ((c.r & c.g & c.b & c.a) != 255) {
+            const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+            std::array<std::array<Uint8, 256>, 4> times{};
+            for (int k = 0; k < 4; ++k)
+                for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+            for (int y = 0; y < height; ++y) {
+                Uint8* row = px + pitch * y;
+                for (int x = 0; x < width * 4; x += 4)
+                    for (int k = 0; k < 4; ++k) row[x + k] = times[k][row[x + k]];
+            }
         }
         if (rect.flip & SDL_FLIP_HORIZONTAL)
             for (int y = 0; y < height; ++y) {
@@ -536,9 +563,11 @@ void SdlRenderer::dropDeviceTextures() {
     prepared_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
+    dropBackdrop();
 }
 
 void SdlRenderer::evictUnused() {
+    if (backdrop_ && frame_ - backdropUsed_ > kEvictAfterFrames) dropBackdrop();
     std::erase_if(textures_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -30,6 +31,16 @@ struct SdlRendererDef {
     // On SDL's software rasteriser, hand screen-aligned quads to SDL as rectangle copies and fills, which
     // it draws several times faster than triangles. Off only to compare against the all-triangle path.
     bool rectangles = true;
+    // How long one frame may wait for the art it draws that is still being painted (seconds); what is not
+    // ready by then is left out of that frame and comes in a later one. Negative: every frame waits for
+    // all of its art, as screenshots must.
+    double artWaitSeconds = kWindowArtWaitSeconds;
+    // The pixel format of what the renderer draws into when it has no window (a surface), so that a backdrop
+    // in the same format copies back exactly. A window's frames are drawn into an ARGB8888 texture.
+    std::uint32_t surfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+    // Keep the unchanged opening of a frame as a backdrop (Renderer::beginBackdrop). Off only to compare
+    // against frames drawn whole.
+    bool backdrops = true;
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
@@ -48,10 +59,15 @@ public:
     float pixelScale() const override { return box_.scale; }
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
+    bool beginBackdrop() override;
+    std::uint64_t endBackdrop() override;
+    bool drawBackdrop(std::uint64_t key) override;
 
     const Letterbox& letterbox() const { return box_; }
     // The GPU lost every texture (a phone app coming back from the background): upload again as used.
     void dropDeviceTextures();
+    // The GPU lost what was drawn into textures (SDL_RENDER_TARGETS_RESET): the backdrop must be drawn again.
+    void dropBackdrop();
 
     static constexpr long kEvictAfterFrames = 300;
 
@@ -85,6 +101,10 @@ private:
     };
 
     void fitOutput();
+    // Clears the current target as a frame begins: black bars round the 16:9 box in the clear colour.
+    void clearTarget(const Color& clear);
+    void setBoxClip();
+    void layBackdrop();
     bool prepareFrameTexture(int width, int height);
     struct Rectangle;
     int drawSoftware(const Texture* texture, std::span<const int> indices);
@@ -116,8 +136,18 @@ private:
     bool frameTextureFailed_ = false;
     bool drawingToTexture_ = false;
     bool drawWarned_ = false;
-    long frame_ = 0;          // frames begun
-    long finishedFrames_ = 0; // frames ended
+    Color clear_{0.0f}; // of the frame being drawn
+    std::uint32_t surfaceFormat_;
+    SDL_Texture* backdrop_ = nullptr;
+    std::uint64_t backdropKey_ = 0; // of what backdrop_ holds, 0 while it holds nothing finished
+    std::uint64_t lastBackdropKey_ = 0;
+    long backdropUsed_ = 0; // the frame it was last laid on
+    bool drawingBackdrop_ = false;
+    bool backdropFailed_ = false; // also when backdrops are off
+    long frame_ = 0;              // frames begun
+    long finishedFrames_ = 0;     // frames ended
+    double artWaitSeconds_;
+    std::chrono::steady_clock::time_point artDeadline_; // this frame's last moment to wait for art
 
     std::map<std::uint64_t, CachedTexture> textures_;
     std::map<PreparedKey, PreparedCopy> prepared_; // software only: rectangles scaled, tinted or mirrored

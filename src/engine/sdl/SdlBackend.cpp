@@ -196,6 +196,7 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: touch(e.tfinger, box, out); break;
         case SDL_RENDER_DEVICE_RESET: renderer_->dropDeviceTextures(); break;
+        case SDL_RENDER_TARGETS_RESET: renderer_->dropBackdrop(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;

@@ -5,7 +5,7 @@
 
 #include "core/Tags.h"
 #include "engine/Physics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 #include "units/BallManager.h"
 
 #include <string>
@@ -61,7 +61,7 @@ protected:
 
     // Side 2 to move through the real turn hand-out, with the CPU held so that it does not shoot.
     void side2ToMove() {
-        GGM::round = 2;
+        run.match.round = 2;
         gm->roundTurnManager();
         run.turn.opponentCanShoot = false;
     }

@@ -3,8 +3,8 @@
 // A match screen to pause: keys, clicks on the HUD's and the panels' buttons by name, and what the pause
 // menu and the formation panel show.
 
-#include "match/MatchFixture.h"
 #include "match/PauseManager.h"
+#include "support/MatchFixture.h"
 #include "teams/IngameFormation.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The real match screen "Game-vx" on the headless engine, with a fresh run's class-wide state.
+// The real match screen "Game-vx" on the headless engine, in a fresh run of its own.
 
 #include "core/PrefKeys.h"
 #include "engine/UI.h"
@@ -21,16 +21,9 @@ namespace kd::test {
 
 class MatchFixture : public EngineFixture {
 protected:
-    using GGM = GlobalGameManager;
-
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRunState();
         registerGame(*engine, assets);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
     }
 
     void store(const std::map<std::string, int>& values) {

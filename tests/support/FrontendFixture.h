@@ -8,9 +8,9 @@
 #include "core/Preferences.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
-#include "match/MatchFixture.h"
 #include "screens/Screens.h"
 #include "support/EngineFixture.h"
+#include "support/MatchFixture.h"
 
 #include <map>
 #include <optional>
@@ -78,18 +78,13 @@ class FrontendFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resetRunState();
         startEngine();
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetRunState();
-    }
 
-    // A new run of the application on the same store, as after a restart.
-    void startEngine(std::uint32_t seed = 1) {
+    // A new run of the application on the same store, as after a restart; with `library`, a run that
+    // takes its art from that library instead of the executable's.
+    void startEngine(std::uint32_t seed = 1, GameAssets* library = nullptr) {
         engine.reset();
-        resetRunState();
         recorder = std::make_unique<RecordingPrefs>(*prefs);
         engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(),
                                                     .preferences = recorder.get(),
@@ -97,7 +92,7 @@ protected:
                                                     .seed = seed,
                                                     .echoLog = false});
         startRun();
-        registerGame(*engine, assets);
+        registerGame(*engine, library ? *library : assets);
     }
 
     void store(const std::map<std::string, int>& values) {
