@@ -22,7 +22,8 @@ protected:
         run.match.round = 2;
         controller().roundTurnManager();
         const double turnAt = engine->time().time;
-        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 4.0) frames(1);
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turnAt + 4.0)
+            frames(1);
     }
     // The strength of the CPU's last strike, from its log line.
     std::optional<float> lastStrike() const {
