@@ -4,6 +4,9 @@
 //   Screen/Change/<screen>        a screen change from the menu to that screen and back, art already made
 //   Match/Headless3Minutes        a whole 3-minute single-player match, kick-off to the result panel,
 //                                 nothing drawn (as `kickdisc --headless` runs it); items are frames
+//   Match/CpuLevel/<level>        the same match against the CPU at that level (side 1 never shoots, so
+//                                 the CPU plays every other turn); `longest_us` is the slowest frame of the
+//                                 match, the one a player would feel as a stall
 //   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
 //                                 fresh asset library (nothing made yet) after a second on the screen a
 //                                 player comes from, frames waiting for art as a window's do; Pause is the
@@ -170,6 +173,31 @@ void firstPause(benchmark::State& state) {
     }
 }
 
+// The longest single frame of a whole match against the CPU at `level`, timed frame by frame.
+void cpuLevelMatch(benchmark::State& state, int level) {
+    { GameRun warm(false, screens::kGame); }
+    double longest = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        // The level is stored before the match screen is built, as the ground screen's Start stores it.
+        GameRun run(false, screens::kMenu);
+        run.prefs->setInt(keys::kCpuLevel, level);
+        run.engine->loadScene(screens::kGame);
+        long n = 0;
+        while (n < kMatchFrameCap && !(n % 60 == 0 && run.engine->log().contains(kMatchOver))) {
+            const auto start = std::chrono::steady_clock::now();
+            run.engine->frame(false);
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            longest = std::max(longest, took.count());
+            ++n;
+        }
+        if (n >= kMatchFrameCap) state.SkipWithError("the match did not end");
+        frames += n;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["longest_us"] = benchmark::Counter(longest);
+}
+
 // Every screen but the loading screen (which forwards to the menu) and the menu itself.
 const char* const kVisited[] = {screens::kConfig,     screens::kStadium,  screens::kGame,     screens::kPenalty,
                                 screens::kTournament, screens::kShop,     screens::kShopTeam, screens::kShopFormation,
@@ -206,6 +234,10 @@ bool registerScreens() {
             changeScreen(s, screen);
         })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Match/Headless3Minutes", headlessMatch)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, level] : {std::pair{"Classic", 0}, std::pair{"Pro", 1}, std::pair{"Legend", 2}})
+        benchmark::RegisterBenchmark((std::string("Match/CpuLevel/") + name).c_str(), [level](benchmark::State& s) {
+            cpuLevelMatch(s, level);
+        })->Unit(benchmark::kMillisecond);
     for (const FirstVisitRoute& route : kFirstVisits)
         benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + route.screen).c_str(),
                                      [route](benchmark::State& s) { firstVisit(s, route.screen, route.from); })

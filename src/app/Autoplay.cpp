@@ -38,6 +38,9 @@ constexpr float kGoalLineX = 15.3f;
 constexpr AutoplayMode kAllModes[] = {AutoplayMode::Single, AutoplayMode::Single, AutoplayMode::TwoPlayers,
                                       AutoplayMode::Tournament, AutoplayMode::Penalty};
 
+// The ground screen's CPU level buttons, by level.
+constexpr const char* kLevelButtons[] = {"CpuLevelClassic", "CpuLevelPro", "CpuLevelLegend"};
+
 const char* menuButton(AutoplayMode mode) {
     switch (mode) {
     case AutoplayMode::TwoPlayers: return "BtnTwoPlayer";
@@ -45,17 +48,6 @@ const char* menuButton(AutoplayMode mode) {
     case AutoplayMode::Penalty: return "BtnPaneltyKick";
     default: return "BtnSinglePlayer";
     }
-}
-
-TablePiece pieceOf(const GameObject& object) {
-    TablePiece piece;
-    const Vec3 at = object.transform().position();
-    piece.at = Vec2{at.x, at.y};
-    if (const auto* circle = object.getComponent<CircleCollider>()) {
-        const Vec3 scale = object.transform().localScale();
-        piece.radius = circle->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
-    }
-    return piece;
 }
 
 // The mode of the match on the screen now.
@@ -212,11 +204,17 @@ int Autoplay::playableTeam(Engine& engine, int team, int count, bool human) {
 
 // Taking every mode in turn, the bot also takes the grounds in turn, one on at each visit, so a long run
 // has played on each of them (and heard each one's music) early on.
+// The CPU level asked for is pressed first, when the screen does not show it already.
 void Autoplay::onGround(Engine& engine) {
-    if (options_.mode == AutoplayMode::All && !groundStepped_)
+    const auto* config = engine.findObjectOfType<ConfigController>();
+    if (options_.cpuLevel && config && config->cpuLevel != *options_.cpuLevel && config->cpuLevelCard &&
+        config->cpuLevelCard->activeInHierarchy()) {
+        press(engine, kLevelButtons[*options_.cpuLevel]);
+    } else if (options_.mode == AutoplayMode::All && !groundStepped_) {
         groundStepped_ = press(engine, "RightGround");
-    else
+    } else {
         press(engine, "BtnStart");
+    }
 }
 
 void Autoplay::onMatch(Engine& engine) {
@@ -255,18 +253,8 @@ void Autoplay::onMatch(Engine& engine) {
 }
 
 TableView Autoplay::tableFor(Engine& engine, bool secondHuman, std::vector<GameObject*>& discs) const {
-    TableView view;
-    const char* own = secondHuman ? tags::kPlayer2 : tags::kPlayer;
-    for (GameObject* disc : engine.findGameObjectsWithTag(own)) {
-        discs.push_back(disc);
-        view.own.push_back(pieceOf(*disc));
-    }
-    for (const char* tag : {tags::kPlayer, tags::kPlayer2, tags::kOpponent})
-        if (std::string_view(tag) != own)
-            for (GameObject* disc : engine.findGameObjectsWithTag(tag)) view.others.push_back(pieceOf(*disc));
-    if (GameObject* ball = engine.findWithTag(tags::kBall)) view.ball = pieceOf(*ball);
-    view.attackX = secondHuman ? -kGoalLineX : kGoalLineX;
-    return view;
+    return readTable(engine, secondHuman ? tags::kPlayer2 : tags::kPlayer, secondHuman ? -kGoalLineX : kGoalLineX,
+                     &discs);
 }
 
 // A turn of the human side: think a moment, as a player does, then plan the flick and start it.

@@ -3,6 +3,7 @@
 #include "core/Printable.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
+#include "teams/CpuLevel.h"
 #include "teams/TeamsManager.h"
 
 #include <CLI/CLI.hpp>
@@ -29,7 +30,7 @@ constexpr int kMaxWindowSide = 16384;
 struct RawOptions {
     std::string frames, seconds, seed, window, clock, step, ads;
     std::optional<std::string> autoplay; // set, possibly empty, when --autoplay was given
-    std::string autoplayMode, matches, teams;
+    std::string autoplayMode, matches, teams, cpuLevel;
     std::vector<std::string> screenshots, dumps;
 };
 
@@ -105,6 +106,9 @@ void configure(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_option("--matches", raw.matches, "With --autoplay: play N matches back to back, then exit")->type_name("N");
     app.add_option("--teams", raw.teams, "With --autoplay: the team ids the bot picks for side 1 and side 2")
         ->type_name("A:B");
+    app.add_option("--cpu-level", raw.cpuLevel,
+                   "With --autoplay: the CPU level the bot picks on the ground screen: 0 Classic, 1 Pro, 2 Legend")
+        ->type_name("N");
     app.add_option("--audio-out", o.audioOutPath, "Headless: write the mixed sound of the run as a .wav")
         ->type_name("FILE");
     app.add_option("--frame-times", o.frameTimesPath, "Write when each frame was shown, in ms since the start")
@@ -200,8 +204,9 @@ std::optional<AutoplayMode> autoplayMode(const std::string& text) {
 
 void checkAutoplay(const RawOptions& raw, Options& o, Checker& check) {
     if (!raw.autoplay) {
-        for (const auto& [option, value] : {std::pair{"--autoplay-mode", &raw.autoplayMode},
-                                            std::pair{"--matches", &raw.matches}, std::pair{"--teams", &raw.teams}})
+        for (const auto& [option, value] :
+             {std::pair{"--autoplay-mode", &raw.autoplayMode}, std::pair{"--matches", &raw.matches},
+              std::pair{"--teams", &raw.teams}, std::pair{"--cpu-level", &raw.cpuLevel}})
             if (!value->empty()) check.fail(std::string(option) + " needs --autoplay");
         return;
     }
@@ -234,6 +239,13 @@ void checkAutoplay(const RawOptions& raw, Options& o, Checker& check) {
             check.fail("--teams " + inQuotes(raw.teams) + ": the two sides need different teams");
         a.team1 = t1;
         a.team2 = t2;
+    }
+    if (!raw.cpuLevel.empty()) {
+        const auto level = wholeNumber<int>(raw.cpuLevel);
+        if (!level || *level < 0 || *level >= kCpuLevelCount)
+            check.fail("--cpu-level " + inQuotes(raw.cpuLevel) + ": expected 0 (Classic), 1 (Pro) or 2 (Legend)");
+        else
+            a.cpuLevel = level;
     }
     o.autoplay = a;
 }

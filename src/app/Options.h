@@ -25,6 +25,7 @@ struct AutoplayOptions {
     long matches = 1;         // `--matches N`: then the run ends
     std::optional<int> team1; // `--teams A:B`: the team ids chosen for side 1 and side 2 on the team screen
     std::optional<int> team2;
+    std::optional<int> cpuLevel; // `--cpu-level N`: the CPU level (0 … 2) the bot picks on the ground screen
 };
 
 // An output written after one frame: `--screenshot FRAME:FILE`, `--dump FRAME:FILE`.

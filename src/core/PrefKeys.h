@@ -24,6 +24,8 @@ inline constexpr const char* kPlayer2Formation = "Player2Formation";
 inline constexpr const char* kOpponentFormation = "OpponentFormation";
 inline constexpr const char* kGameTime = "GameTime";
 inline constexpr const char* kGameField = "GameField";
+// The CPU's level (0 Classic, 1 Pro, 2 Legend); absent plays Classic.
+inline constexpr const char* kCpuLevel = "CpuLevel";
 inline constexpr const char* kPlayerWins = "PlayerWins";
 inline constexpr const char* kPlayerMoney = "PlayerMoney";
 inline constexpr const char* kLastPlayTime = "lastPlayTime";

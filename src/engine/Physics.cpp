@@ -17,8 +17,6 @@ namespace kd {
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 // Box2D cannot build a shape with no area; anything smaller is grown to its contact slop.
 constexpr float kMinExtent = b2_linearSlop;
 constexpr Vec3 kAxisZ{0.0f, 0.0f, 1.0f};
@@ -443,7 +441,7 @@ void PhysicsWorld::step(float dt) {
     w.sync();
     w.events.clear();
     w.motion.clear();
-    w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     w.pull();
     w.dispatch();
 }
@@ -549,6 +547,8 @@ bool PhysicsWorld::sleeping(const Rigidbody& rb) const {
 }
 
 int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
+
+const b2World& PhysicsWorld::box2d() const { return impl_->world; }
 
 const std::vector<StepMotion>& PhysicsWorld::lastStepMotion() const { return impl_->motion; }
 

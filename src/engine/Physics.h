@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class b2World;
+
 namespace kd {
 
 class Engine;
@@ -168,10 +170,18 @@ public:
     // The bodies that moved in the last step, in creation order; each step starts the list afresh.
     const std::vector<StepMotion>& lastStepMotion() const;
 
+    // Solver iterations of every step, the live world's and a trial's alike.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
 private:
     friend class Collider;
     friend class Rigidbody;
     friend class Engine;
+    friend class PhysicsTrial;
+
+    // The Box2D world itself, for a trial to copy; nothing outside this class steps or changes it.
+    const b2World& box2d() const;
 
     // Registration, called by the components.
     void colliderChanged(Collider& c);

@@ -9,6 +9,7 @@
 #include "frontend/CounterText.h"
 #include "presentation/AlertPopup.h"
 #include "presentation/SoundManager.h"
+#include "teams/CpuLevel.h"
 #include "teams/FormationManager.h"
 #include "teams/TeamsManager.h"
 
@@ -115,6 +116,13 @@ void ConfigController::awake() {
     if (p1Team)
         for (const Side side : kSides) showSprite(panel(side).flag, entryAt(availableTeams, panel(side).teamCounter));
     if (fieldIcon) showGround();
+    cpuLevel = storedValue(cpuLevelFromStored(prefs.getInt(keys::kCpuLevel)));
+    if (cpuLevelCard) {
+        markChoice(kCpuLevelGroup, cpuLevel);
+        const bool secondHuman =
+            isTournamentMode != 1 && gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers;
+        cpuLevelCard->setActive(!secondHuman);
+    }
 }
 
 void ConfigController::update() {
@@ -245,6 +253,20 @@ void ConfigController::SelectTime(int tCnt) {
     timeCounter = tCnt;
 }
 
+void ConfigController::SelectCpuLevel(int level) {
+    playTap();
+    cpuLevel = storedValue(cpuLevelFromStored(level));
+    markChoice(kCpuLevelGroup, cpuLevel);
+}
+
+void ConfigController::markChoice(const char* groupName, int index) {
+    GameObject* group = engine().find(groupName);
+    if (!group) return;
+    const auto& buttons = group->children();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (!buttons[i]->children().empty()) buttons[i]->children().front()->setActive(static_cast<int>(i) == index);
+}
+
 void ConfigController::OnShopBtn() {
     playTap();
     engine().loadScene(screens::kBuyCoin);
@@ -277,6 +299,7 @@ void ConfigController::BtnStart() {
         prefs.setInt(keys::kOpponentFlag, choices_->p2TeamCounter);
         prefs.setInt(keys::kGameTime, timeCounter);
         prefs.setInt(keys::kGameField, choices_->selectedFieldIndex);
+        prefs.setInt(keys::kCpuLevel, cpuLevel);
     });
     // From here the store holds the choices, and a paused match may change a formation there: the team
     // screen shows what is stored next.

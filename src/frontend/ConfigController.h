@@ -53,6 +53,11 @@ public:
 
     // The match-length choice stored as "GameTime"; 1 each time a screen is built.
     int timeCounter = 1;
+    // The CPU's level stored as "CpuLevel" (0 … 2), read from the store when a screen is built.
+    int cpuLevel = 0;
+    GameObject* cpuLevelCard = nullptr; // the level choice; hidden with two players
+    // The level buttons' parent: its children are the buttons, 0 … 2 in order.
+    static constexpr const char* kCpuLevelGroup = "CpuLevelChooseObj";
 
     static constexpr int kStoredChoice = ConfigChoices::kStoredChoice;
 
@@ -77,6 +82,8 @@ public:
     void RightGround();
     // Lights the pressed time button's highlight and makes `tCnt` the match-length choice.
     void SelectTime(int tCnt);
+    // Lights the pressed level button's highlight and makes `level` (0 … 2) the CPU's level.
+    void SelectCpuLevel(int level);
     void OnShopBtn();
     void BtnBack();
     // Refuses with the error sound and the "Alert" while the Start button is off or a human side has
@@ -115,6 +122,8 @@ private:
     void showTeam(int counter, GameObject* flag, GameObject* powerBar, GameObject* timeBar, GameObject* teamLock);
     void showFormation(int counter, GameObject* label, GameObject* formationLock);
     void showGround();
+    // Shows the highlight of the `index`th button of `group` alone.
+    void markChoice(const char* group, int index);
     void playTap();
     void refuse(const std::string& message);
     // "Italy is locked: …" for the first locked choice of a human side; empty when there is none.

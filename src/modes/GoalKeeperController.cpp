@@ -1,6 +1,7 @@
 #include "modes/GoalKeeperController.h"
 
 #include "core/Check.h"
+#include "core/PrefKeys.h"
 #include "core/Tags.h"
 #include "engine/Engine.h"
 #include "modes/PenaltyCounters.h"
@@ -12,6 +13,9 @@
 namespace kd {
 
 namespace {
+
+// Slower than this along the pitch, the ball is not on its way to a goal.
+constexpr float kMovingBall = 0.3f;
 
 // The point under the pointer `screen` on the plane z = `height`, or none when the view runs along it.
 std::optional<Vec3> pointOnPlane(const Camera& camera, Vec2 screen, float height) {
@@ -40,6 +44,8 @@ void GoalKeeperController::awake() {
     showOnceFlag = false;
     counts_ = &engine().runState<PenaltyCounters>();
     match_ = &engine().runState<MatchState>();
+    ball_ = engine().findWithTag(tags::kBall);
+    level = cpuLevelFromStored(engine().prefs().getInt(keys::kCpuLevel));
 }
 
 void GoalKeeperController::start() {
@@ -71,9 +77,26 @@ void GoalKeeperController::update() {
             return;
         }
         manualGoalkeeper();
+    } else if (keeping && unit.compareTag(tags::kOpponent) && level != CpuLevel::Classic) {
+        readTheKick();
     } else if (keeping && (unit.compareTag(tags::kOpponent) || unit.compareTag(tags::kPlayer2))) {
         startRoutine(moveGoalkeeper());
     }
+}
+
+void GoalKeeperController::readTheKick() {
+    if (!ball_) return;
+    const Vec3 k = transform().localPosition();
+    const Vec3 b = ball_->transform().position();
+    float y = b.y;
+    if (const auto* body = ball_->getComponent<Rigidbody>()) {
+        const Vec3 v = body->velocity();
+        if (std::abs(v.x) > kMovingBall && (k.x - b.x) / v.x > 0.0f) y = b.y + v.y * (k.x - b.x) / v.x;
+    }
+    // As fast as a sweep goes on average: across both halves of the goal in one sweep's time.
+    const float reach = moveSpeed * (kSweepNear + kSweepFar) * engine().time().deltaTime;
+    const float to = std::clamp(y, -kBand, kBand);
+    transform().setLocalPosition(Vec3{k.x, k.y + std::clamp(to - k.y, -reach, reach), k.z});
 }
 
 void GoalKeeperController::checkIsGoalKeeper() {

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Physics.h"
 #include "engine/Routine.h"
+#include "teams/CpuLevel.h"
 
 #include <optional>
 
@@ -56,10 +57,16 @@ public:
     void manualGoalkeeper();
     // Follows the pointer across the goal every frame while this unit keeps goal.
     Routine dragGK();
+    // The CPU's keeper above Classic: one frame's move towards where the ball's line crosses its own (level
+    // with the ball while it is not on its way), no faster than its sweeps go.
+    void readTheKick();
+
+    CpuLevel level = CpuLevel::Classic; // stored "CpuLevel", read at set-up
 
 private:
     const PenaltyCounters* counts_ = nullptr; // the run's, from awake on
     const MatchState* match_ = nullptr;       // the run's, from awake on
+    GameObject* ball_ = nullptr;
     Routine waitToMove();
     bool following_ = false;
 };

@@ -1,5 +1,5 @@
 // The ground screen "StadiumSelect": the chosen ground's picture, its name banner between the ground
-// arrows, the match-length buttons and Start. Every tappable object is named after its handler.
+// arrows, the match-length and CPU-level buttons and Start. Every tappable object is named after its handler.
 
 #include "screens/StadiumScreen.h"
 #include "frontend/ConfigController.h"
@@ -9,6 +9,11 @@
 #include "screens/ConfigLayout.h"
 #include "screens/GameScreen.h"
 #include "screens/SoundManagerResource.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kd {
 
@@ -23,8 +28,13 @@ const Vec2 kPictureAt{-190.0f, 20.0f};
 const Vec2 kBanner{520.0f, 84.0f};
 constexpr float kRowY = -240.0f;
 const Vec2 kColumnAt{390.0f, 20.0f};
-const Vec2 kColumn{420.0f, 376.0f};
-const Vec2 kTimeButton{340.0f, 72.0f};
+// Two cards of choices stacked in the column beside the picture.
+const Vec2 kChoiceCard{420.0f, 180.0f};
+constexpr float kTimeCardY = 118.0f;
+constexpr float kLevelCardY = -78.0f;
+const Vec2 kChoiceButton{124.0f, 64.0f};
+constexpr float kChoiceGap = 134.0f;
+constexpr float kChoiceRowY = -22.0f;
 constexpr float kGlow = 10.0f;
 constexpr float kButtonDepth = 7.0f;
 
@@ -90,64 +100,113 @@ void addGroundName(Engine& engine, GameAssets& assets, GameObject* canvas, Confi
                          }});
 }
 
-// One match-length button, a child of "TimeChooseObj": its first child is the highlight that marks
-// it chosen (with a tick), then its words.
-GameObject* addTimeButton(Engine& engine, GameAssets& assets, GameObject* group, ConfigController& controller,
-                          int choice, float y) {
-    ConfigController* c = &controller;
-    const std::string name = "SelectTime" + std::to_string(choice);
-    GameObject* face = element(engine, name, group, at({0.5f, 0.5f}, {0.0f, y}, kTimeButton));
-    ui::image(face, ui::panel(assets, {.name = name,
-                                       .size = kTimeButton,
-                                       .radius = 20,
+// A card of three choices shown alike (the match length, the CPU's level): a title, and a row of buttons,
+// the children of `group` alone, each with its highlight (a glow and a tick) as its first child, then its
+// words. `marked` is the choice whose highlight shows when the screen is built (−1: none, the controller
+// lights one).
+struct ChoiceCardDef {
+    std::string card;                   // the card's name
+    std::string title;                  // shown at its top
+    std::optional<ui::ConfigIcon> icon; // beside the title
+    float y = 0.0f;                     // the card's centre, in the column
+    std::string group;                  // the buttons' parent
+    std::string prefix;                 // a button is `prefix` followed by its name
+    std::vector<std::string> names;     // one a button
+    std::vector<std::string> labels;    // one a button
+    int marked = -1;
+    std::function<void(int)> pick; // the button's index
+};
+
+GameObject* addChoiceButton(Engine& engine, GameAssets& assets, GameObject* group, const ChoiceCardDef& def, int i,
+                            Vec2 centre) {
+    const std::string name = def.prefix + def.names[static_cast<std::size_t>(i)];
+    GameObject* face = element(engine, name, group, at({0.5f, 0.5f}, centre, kChoiceButton));
+    ui::image(face, ui::panel(assets, {.name = "ChoiceButton",
+                                       .size = kChoiceButton,
+                                       .radius = 18,
                                        .top = Color{0.36f, 0.43f, 0.55f, 1},
                                        .bottom = Color{0.22f, 0.27f, 0.36f, 1},
                                        .border = 2.5f,
                                        .borderColor = Color{1, 1, 1, 0.22f}}));
-    face->addComponent<Button>()->addListener([c, choice] { c->SelectTime(choice); });
+    face->addComponent<Button>()->addListener([pick = def.pick, i] { pick(i); });
 
-    const Vec2 glowSize = kTimeButton + Vec2{2.0f * kGlow};
+    const Vec2 glowSize = kChoiceButton + Vec2{2.0f * kGlow};
     const int w = static_cast<int>(glowSize.x), h = static_cast<int>(glowSize.y);
-    const SpritePtr glow = ui::cachedSprite(assets, artKey("glowFrame", name, w, h, 20.0f + kGlow, kGlow), [=] {
-        return ui::makeGlowFrameTexture(name + "Highlight", w, h, 20.0f + kGlow, kGlow);
-    });
+    const SpritePtr glow =
+        ui::cachedSprite(assets, artKey("glowFrame", "ChoiceButton", w, h, 18.0f + kGlow, kGlow),
+                         [=] { return ui::makeGlowFrameTexture("ChoiceButtonHighlight", w, h, 18.0f + kGlow, kGlow); });
     GameObject* highlight = ui::picture(engine, face, name + "Highlight", ui::fill(-kGlow), glow, palette::kGold);
-    ui::picture(engine, highlight, name + "Tick", at({1.0f, 0.5f}, {-44.0f, 0.0f}, {46, 46}),
-                ui::configIcon(assets, ui::ConfigIcon::Check, 92));
-    // The screen opens on choice 1, so that is the one marked until another is pressed.
-    highlight->setActive(choice == 1);
-
-    ui::picture(engine, face, name + "Icon", at({0.0f, 0.5f}, {44.0f, 1.0f}, {40, 40}),
-                ui::configIcon(assets, ui::ConfigIcon::Stopwatch, 80), Color{1, 1, 1, 0.85f});
+    ui::picture(engine, highlight, name + "Tick", at({1.0f, 1.0f}, {-8.0f, -8.0f}, {34, 34}),
+                ui::configIcon(assets, ui::ConfigIcon::Check, 68));
+    highlight->setActive(i == def.marked);
     ui::shadowedText(engine, face,
                      {.name = name + "Label",
-                      .box = ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-6, 1}, {-150, 0}},
-                      .value = config::kTimeLabels[static_cast<std::size_t>(choice - 1)],
-                      .size = 32,
+                      .box = ui::fill(),
+                      .value = def.labels[static_cast<std::size_t>(i)],
+                      .size = 22,
                       .color = palette::kInk});
     return face;
 }
 
-void addMatchLength(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller) {
-    GameObject* column = config::card(engine, assets, canvas, "TimeCard", at({0.5f, 0.5f}, kColumnAt, kColumn));
-    ui::picture(engine, column, "TimeCardIcon", at({0.5f, 1.0f}, {-118.0f, -40.0f}, {34, 34}),
-                ui::configIcon(assets, ui::ConfigIcon::Stopwatch, 68), palette::kDim);
-    ui::text(element(engine, "TimeCardTitle", column, at({0.5f, 1.0f}, {16.0f, -40.0f}, {260, 36})), "MATCH LENGTH", 24,
+GameObject* addChoiceCard(Engine& engine, GameAssets& assets, GameObject* canvas, const ChoiceCardDef& def) {
+    GameObject* card =
+        config::card(engine, assets, canvas, def.card, at({0.5f, 0.5f}, {kColumnAt.x, def.y}, kChoiceCard));
+    const float titleX = def.icon ? 16.0f : 0.0f;
+    if (def.icon)
+        ui::picture(engine, card, def.card + "Icon", at({0.5f, 1.0f}, {-118.0f, -34.0f}, {30, 30}),
+                    ui::configIcon(assets, *def.icon, 60), palette::kDim);
+    ui::text(element(engine, def.card + "Title", card, at({0.5f, 1.0f}, {titleX, -34.0f}, {260, 34})), def.title, 22,
              palette::kDim);
 
     // The buttons' drop edges stand apart from the group: its children must be the buttons alone.
-    const float ys[3] = {68.0f, -22.0f, -112.0f};
-    GameObject* edges = element(engine, "TimeButtonEdges", column, ui::fill());
-    for (int i = 0; i < 3; ++i)
-        ui::picture(engine, edges, "SelectTimeEdge" + std::to_string(i + 1),
-                    at({0.5f, 0.5f}, {0.0f, ys[i] - kButtonDepth}, kTimeButton),
-                    ui::panel(assets, {.name = "SelectTimeEdge",
-                                       .size = kTimeButton,
-                                       .radius = 20,
+    const int count = static_cast<int>(def.names.size());
+    const auto place = [count](int i) {
+        return Vec2{(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kChoiceGap, kChoiceRowY};
+    };
+    GameObject* edges = element(engine, def.prefix + "ButtonEdges", card, ui::fill());
+    for (int i = 0; i < count; ++i)
+        ui::picture(engine, edges, def.prefix + "Edge" + def.names[static_cast<std::size_t>(i)],
+                    at({0.5f, 0.5f}, place(i) - Vec2{0.0f, kButtonDepth}, kChoiceButton),
+                    ui::panel(assets, {.name = "ChoiceButtonEdge",
+                                       .size = kChoiceButton,
+                                       .radius = 18,
                                        .top = Color{0.10f, 0.12f, 0.17f, 1},
                                        .bottom = Color{0.07f, 0.09f, 0.13f, 1}}));
-    GameObject* group = element(engine, "TimeChooseObj", column, ui::fill());
-    for (int i = 0; i < 3; ++i) addTimeButton(engine, assets, group, controller, i + 1, ys[i]);
+    GameObject* group = element(engine, def.group, card, ui::fill());
+    for (int i = 0; i < count; ++i) addChoiceButton(engine, assets, group, def, i, place(i));
+    return card;
+}
+
+void addMatchLength(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller) {
+    ConfigController* c = &controller;
+    addChoiceCard(engine, assets, canvas,
+                  {.card = "TimeCard",
+                   .title = "MATCH LENGTH",
+                   .icon = ui::ConfigIcon::Stopwatch,
+                   .y = kTimeCardY,
+                   .group = "TimeChooseObj",
+                   .prefix = "SelectTime",
+                   .names = {"1", "2", "3"},
+                   .labels = config::kTimeLabels,
+                   // The screen opens on choice 1, so that is the one marked until another is pressed.
+                   .marked = 0,
+                   .pick = [c](int i) { c->SelectTime(i + 1); }});
+}
+
+// Shown as the match length is; the controller marks the stored level and hides the card with two
+// players, who meet no CPU.
+void addCpuLevel(Engine& engine, GameAssets& assets, GameObject* canvas, ConfigController& controller) {
+    ConfigController* c = &controller;
+    controller.cpuLevelCard = addChoiceCard(engine, assets, canvas,
+                                            {.card = "CpuLevelCard",
+                                             .title = "CPU LEVEL",
+                                             .icon = std::nullopt,
+                                             .y = kLevelCardY,
+                                             .group = ConfigController::kCpuLevelGroup,
+                                             .prefix = "CpuLevel",
+                                             .names = {"Classic", "Pro", "Legend"},
+                                             .labels = {"CLASSIC", "PRO", "LEGEND"},
+                                             .pick = [c](int i) { c->SelectCpuLevel(i); }});
 }
 
 } // namespace
@@ -162,6 +221,7 @@ void buildStadiumScreen(Engine& engine, GameAssets& assets) {
     addGroundPicture(engine, assets, canvas, controller);
     addGroundName(engine, assets, canvas, controller);
     addMatchLength(engine, assets, canvas, controller);
+    addCpuLevel(engine, assets, canvas, controller);
     config::addStartButton(engine, assets, canvas, controller, at({0.5f, 0.5f}, {kColumnAt.x, kRowY + 3.0f}, {340, 88}),
                            "START");
     prepareGameArt(assets, engine.runState<ConfigChoices>().selectedFieldIndex);

@@ -5,7 +5,9 @@
 #include "engine/Component.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "teams/CpuLevel.h"
 
+#include <memory>
 #include <vector>
 
 namespace kd {
@@ -13,6 +15,7 @@ namespace kd {
 struct MatchState;
 struct TeamLists;
 struct TurnFlags;
+class StrikeTrials;
 
 class GameObject;
 
@@ -29,6 +32,11 @@ public:
     int opponentFormation = 0;
     GameObject* bestShooter = nullptr;
     Vec3 directionToTarget{0.0f};
+    // How it plays: stored "CpuLevel" (absent or unknown: Classic), read at set-up.
+    CpuLevel level = CpuLevel::Classic;
+
+    OpponentAI();
+    ~OpponentAI() override;
 
     void awake() override;
     void start() override;
@@ -56,9 +64,17 @@ public:
     static Vec3 safeNormalize(const Vec3& v);
 
 private:
-    TurnFlags* turn_ = nullptr;   // the run's, from awake on
-    TeamLists* teams_ = nullptr;  // the run's, from awake on
-    MatchState* match_ = nullptr; // the run's, from awake on
+    // Legend: runs the trials a few a frame until `seconds` of game time have passed.
+    Routine thinkAhead(float seconds);
+    // Above Classic: the shooter and the impulse of the strike to play now.
+    Vec3 levelStrike();
+    Vec3 levelPenaltyKick();
+    float teamPower() const;
+
+    std::unique_ptr<StrikeTrials> trials_; // Legend's, for the turn being thought over
+    TurnFlags* turn_ = nullptr;            // the run's, from awake on
+    TeamLists* teams_ = nullptr;           // the run's, from awake on
+    MatchState* match_ = nullptr;          // the run's, from awake on
 };
 
 } // namespace kd

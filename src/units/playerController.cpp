@@ -9,6 +9,7 @@
 #include "match/GlobalGameManager.h"
 #include "presentation/SoundManager.h"
 #include "teams/MatchState.h"
+#include "teams/ShotStrength.h"
 #include "teams/TeamsManager.h"
 #include "teams/TurnFlags.h"
 #include "units/mouseFollow.h"
@@ -25,16 +26,12 @@ namespace {
 
 // Drags shorter than this show no arrow, and releasing them cancels the shot (world units).
 constexpr float kMinShotDistance = 0.75f;
-// Strength per world unit of (capped) drag.
-constexpr float kPowerPerUnit = 9.0f;
-// Team power adds power/35 of the base strength on top.
-constexpr float kTeamPowerDivisor = 35.0f;
-// Very strong shots are damped so a disc never outruns what the pitch can hold.
-constexpr float kStrongShot = 40.0f;
-constexpr float kStrongShotDamping = 0.85f;
-constexpr float kShotDivisor = 1.25f;
-// Stronger than this counts as a shot in the match statistics, up to it as a pass.
-constexpr float kPassLimit = 24.0f;
+using shot::kPassLimit;
+using shot::kPowerPerUnit;
+using shot::kShotDivisor;
+using shot::kStrongShot;
+using shot::kStrongShotDamping;
+using shot::kTeamPowerDivisor;
 // The arrow and the ring lie just behind the unit's object, on top of its disc.
 constexpr float kArrowLift = 0.03f;
 constexpr float kCircleLift = 0.05f;

@@ -109,6 +109,7 @@ struct BotRun {
     int exitCode = -1;
     std::vector<std::string> log;
     int storedTeam1 = -1, storedTeam2 = -1;
+    int storedLevel = -1;
 };
 
 BotRun runBot(const TempDir& scratch, std::vector<std::string> args) {
@@ -121,6 +122,7 @@ BotRun runBot(const TempDir& scratch, std::vector<std::string> args) {
         run.log.assign(engine.log().lines().begin(), engine.log().lines().end());
         run.storedTeam1 = engine.prefs().getInt("PlayerFlag", -1);
         run.storedTeam2 = engine.prefs().getInt("OpponentFlag", -1);
+        run.storedLevel = engine.prefs().getInt("CpuLevel", -1);
     };
     run.exitCode = program.run().exitCode;
     return run;
@@ -131,6 +133,23 @@ std::vector<std::string> linesStarting(const std::vector<std::string>& log, cons
     for (const std::string& line : log)
         if (line.rfind(start, 0) == 0) found.push_back(line);
     return found;
+}
+
+// The bot picks the CPU level asked for on the ground screen, and the CPU at Legend shoots: its strikes count
+// as shots, not passes.
+TEST(AutoplayTest, PicksTheCpuLevelAskedForOnTheGroundScreen) {
+    TempDir scratch;
+    const BotRun run = runBot(scratch, {"--autoplay", "strong", "--matches", "1", "--cpu-level", "2"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.storedLevel, 2);
+    ASSERT_GE(run.log.size(), 2u);
+    const std::string& l = run.log[run.log.size() - 2];
+    int shots1 = 0, shots2 = 0, passes1 = 0, passes2 = 0;
+    ASSERT_EQ(
+        std::sscanf(l.c_str() + l.find("shots "), "shots %d-%d, passes %d-%d", &shots1, &shots2, &passes1, &passes2), 4)
+        << l;
+    EXPECT_GT(shots2, 0) << l;
+    EXPECT_EQ(passes2, 0) << l;
 }
 
 TEST(AutoplayTest, PlaysMatchesBackToBackThroughThePointerAndEndsTheLogWithTheirSummary) {

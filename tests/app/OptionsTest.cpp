@@ -58,14 +58,17 @@ TEST(OptionsTest, ReadsTheBotAndItsMatches) {
     EXPECT_EQ(plain.autoplay->matches, 1);
     EXPECT_FALSE(plain.autoplay->team1);
 
+    EXPECT_FALSE(plain.autoplay->cpuLevel);
+
     const Options o = parsedOk({"--autoplay", "casual", "--matches", "40", "--autoplay-mode", "all", "--teams", "4:9",
-                                "--headless", "--audio-out", "run.WAV", "--frame-times", "t.txt"});
+                                "--cpu-level", "2", "--headless", "--audio-out", "run.WAV", "--frame-times", "t.txt"});
     ASSERT_TRUE(o.autoplay);
     EXPECT_EQ(o.autoplay->strength, BotStrength::Casual);
     EXPECT_EQ(o.autoplay->mode, AutoplayMode::All);
     EXPECT_EQ(o.autoplay->matches, 40);
     EXPECT_EQ(o.autoplay->team1, 4);
     EXPECT_EQ(o.autoplay->team2, 9);
+    EXPECT_EQ(o.autoplay->cpuLevel, 2);
     EXPECT_EQ(o.audioOutPath, "run.WAV");
     EXPECT_EQ(o.frameTimesPath, "t.txt");
     EXPECT_FALSE(parsedOk({}).autoplay);
@@ -165,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--autoplay", "--teams", "3"}, "--teams '3'"},
         BadOptions{{"--autoplay", "--teams", "3:3"}, "different teams"},
         BadOptions{{"--autoplay", "--teams", "3:32"}, "from 0 to 31"},
+        BadOptions{{"--cpu-level", "1"}, "needs --autoplay"},
+        BadOptions{{"--autoplay", "--cpu-level", "3"}, "--cpu-level '3'"},
+        BadOptions{{"--autoplay", "--cpu-level", "pro"}, "--cpu-level 'pro'"},
         BadOptions{{"--audio-out", "run.wav"}, "needs --headless"},
         BadOptions{{"--headless", "--audio-out", "run.mp3"}, ".wav"},
         BadOptions{{"--headless", "--audio-out", "x.wav", "--log", "x.wav"}, "name the same file"},

@@ -36,19 +36,18 @@ TEST_P(OneCommit, EveryKeyOfTheEventGoesInOneCommit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, OneCommit,
-    ::testing::Values(EventCase{"FirstRunDefaults",
-                                screens::kMenu,
-                                nullptr,
-                                {keys::kSoundPref, keys::kMusicPref, keys::kVibroPref, keys::kDefaultPref}},
-                      EventCase{"ModeButton",
-                                screens::kMenu,
-                                "BtnTurnament",
-                                {keys::kGameMode, keys::kIsTournament, keys::kIsPenalty}},
-                      EventCase{"GroundStart",
-                                "StadiumSelect",
-                                "BtnStart",
-                                {keys::kPlayerFormation, keys::kPlayerFlag, keys::kPlayer2Formation, keys::kPlayer2Flag,
-                                 keys::kOpponentFormation, keys::kOpponentFlag, keys::kGameTime, keys::kGameField}}),
+    ::testing::Values(
+        EventCase{"FirstRunDefaults",
+                  screens::kMenu,
+                  nullptr,
+                  {keys::kSoundPref, keys::kMusicPref, keys::kVibroPref, keys::kDefaultPref}},
+        EventCase{
+            "ModeButton", screens::kMenu, "BtnTurnament", {keys::kGameMode, keys::kIsTournament, keys::kIsPenalty}},
+        EventCase{"GroundStart",
+                  "StadiumSelect",
+                  "BtnStart",
+                  {keys::kPlayerFormation, keys::kPlayerFlag, keys::kPlayer2Formation, keys::kPlayer2Flag,
+                   keys::kOpponentFormation, keys::kOpponentFlag, keys::kGameTime, keys::kGameField, keys::kCpuLevel}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -203,5 +203,31 @@ TEST_F(GoalKeeper, NeitherKeeperMovesWhileTheShootOutIsPaused) {
     EXPECT_NEAR(localOf(tags::kPlayer).y, -2.0f, 1e-3f) << "back to following once the match goes on";
 }
 
+// Above Classic the CPU's keeper stands level with the ball, and once the ball is on its way, goes to where
+// its line crosses the keeper's own, no faster than a sweep goes.
+TEST_F(GoalKeeper, AboveClassicTheCpuKeeperReadsTheKicksLineAtASweepsPace) {
+    begin(true, {{keys::kCpuLevel, 1}});
+    GoalKeeperController& k = keeper(tags::kOpponent);
+    runFor(1.6);
+    ASSERT_TRUE(k.isGoalkeeper);
+    EXPECT_NEAR(localOf(tags::kOpponent).y, ball->transform().position().y, 1e-3f) << "level with the ball";
+
+    ball->transform().setPosition(Vec3{5.0f, -1.0f, -0.5f});
+    ball->getComponent<Rigidbody>()->setVelocity(Vec3{12.0f, 2.4f, 0.0f});
+    const float pace = k.moveSpeed * (GoalKeeperController::kSweepNear + GoalKeeperController::kSweepFar);
+    float y = localOf(tags::kOpponent).y;
+    for (int i = 0; i < 18; ++i) {
+        frames(1);
+        const float now = localOf(tags::kOpponent).y;
+        EXPECT_LE(std::abs(now - y), pace / 60.0f + 1e-4f) << "frame " << i;
+        y = now;
+    }
+    const Vec3 b = ball->transform().position();
+    const Vec3 v = ball->getComponent<Rigidbody>()->velocity();
+    const Vec3 keeperAt = localOf(tags::kOpponent);
+    ASSERT_GT(v.x, 0.0f) << "the ball is still on its way";
+    EXPECT_NEAR(keeperAt.y, b.y + v.y * (keeperAt.x - b.x) / v.x, 0.25f);
+}
+
 } // namespace
 } // namespace kd::test

@@ -91,6 +91,31 @@ TEST_F(Penalty, SideOnesFlickAndTheCpusKickBothReachTheGoal) {
     EXPECT_EQ(roundsLogged(), (std::vector<int>{2, 3}));
 }
 
+// Above Classic the CPU kicks through the ball at a point just inside a post, not at the goal's middle.
+TEST_F(Penalty, AboveClassicTheCpuKicksAtACorner) {
+    for (const std::uint32_t seed : {3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        makeEngine(seed);
+        registerGame(*engine, assets);
+        begin(false, {{keys::kCpuLevel, 1}});
+        settle();
+        kick(false);
+        ASSERT_TRUE(run.match.opponentsTurn);
+        const double turn = engine->time().time;
+        while (run.match.opponentShoots + run.match.opponentPasses == 0 && engine->time().time < turn + 10.0) frames(1);
+        ASSERT_EQ(run.match.opponentShoots, 1);
+        // The ball's line where it passes x = 10, before side 1's keeper, carried on to the goal line.
+        const Vec3 basket = engine->findWithTag(tags::kPlayerBasketCenter)->transform().position();
+        for (int i = 0; i < 120 && ball->transform().position().x < 10.0f; ++i) frames(1);
+        const Vec3 b = ball->transform().position();
+        const Vec3 v = ball->getComponent<Rigidbody>()->velocity();
+        ASSERT_GT(v.x, 1.0f);
+        const float off = std::abs(b.y + v.y * (basket.x - b.x) / v.x - basket.y);
+        EXPECT_GT(off, 1.5f);
+        EXPECT_LT(off, 4.0f);
+    }
+}
+
 // Two players on one device (a stored game mode 1): the second player's disc swaps places with side 1's
 // after every kick, as the CPU's does, whether the kick scored or not.
 TEST_F(Penalty, ASecondPlayersDiscTakesTheKickAndKeeperSpotsInTurn) {
