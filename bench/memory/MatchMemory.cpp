@@ -12,6 +12,7 @@
 //                                                             matches 5, 20 and 50 (those it reaches) and after
 //                                                             the last, then, last of all, the peak.
 
+#include "app/Allocator.h"
 #include "app/Autoplay.h"
 #include "app/SimulatedAds.h"
 #include "art/GameAssets.h"
@@ -184,6 +185,8 @@ int allModes(long matches) {
 } // namespace kd
 
 int main(int argc, char** argv) {
+    // As the game does.
+    kd::keepLargeBlocksReturnable();
     if (argc > 1 && std::strcmp(argv[1], "--all-modes") == 0) {
         const long matches = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 20;
         if (matches < 1) {

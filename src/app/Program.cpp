@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Allocator.h"
 #include "app/Autoplay.h"
 #include "app/RunFiles.h"
 #include "app/ScreenDump.h"
@@ -411,6 +412,7 @@ ProgramResult Program::run() {
 }
 
 int Program::main(int argc, char** argv) {
+    keepLargeBlocksReturnable();
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     auto parsed = parse(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
