@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Allocator.h"
 #include "app/Autoplay.h"
 #include "app/FrameTimes.h"
 #include "app/RunFiles.h"
@@ -437,6 +438,7 @@ ProgramResult Program::run() {
 
 int Program::main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    keepLargeBlocksReturnable();
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     auto parsed = parse(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {

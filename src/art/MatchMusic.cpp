@@ -2,11 +2,15 @@
 
 #include "art/MatchSynth.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kd::art {
 
@@ -38,6 +42,9 @@ struct SongDef {
     float echo;       // level of the lead's first echo, a dotted quarter later
     float padCutoff;  // Hz
     bool arpeggio;    // a soft sixteenth-note arpeggio of the chord
+    // The loudest sample of the loop as mixed, before it is scaled to kPeak: the loop is scaled as it is
+    // played, never held whole to measure. The music's tests say the right value when a song changes.
+    float loudest;
 };
 
 // Each bpm gives a whole number of samples per beat at 44.1 kHz, so bars tile the loop exactly.
@@ -58,7 +65,8 @@ constexpr std::array<SongDef, 4> kSongs{{
      3200.0f,
      0.18f,
      1400.0f,
-     false},
+     false,
+     1.08201432f},
     // Under the floodlights: A minor, half-time, a soft echoing lead.
     {100.0f,
      6,
@@ -75,7 +83,8 @@ constexpr std::array<SongDef, 4> kSongs{{
      2500.0f,
      0.35f,
      900.0f,
-     false},
+     false,
+     1.0872134f},
     // Carnival in the stands: G major, samba drums and a bright pulse lead.
     {140.0f,
      8,
@@ -92,7 +101,8 @@ constexpr std::array<SongDef, 4> kSongs{{
      4000.0f,
      0.12f,
      1600.0f,
-     false},
+     false,
+     1.06532657f},
     // A cold clear evening: F major with a lydian lift, slow, with a bell arpeggio.
     {90.0f,
      4,
@@ -108,7 +118,8 @@ constexpr std::array<SongDef, 4> kSongs{{
      2200.0f,
      0.30f,
      1000.0f,
-     true},
+     true,
+     0.942085564f},
 }};
 
 static_assert(
@@ -174,160 +185,89 @@ std::vector<int> parseChord(std::string_view text) {
     return notes;
 }
 
-// --- rendering into a loop --------------------------------------------------------------------------
+// --- the loop as a list of notes --------------------------------------------------------------------
 
-// The loop being built. Each note is rendered on its own and added modulo the loop's length, so a tail
-// that runs past the end sounds at the start: played looped, the join is just two neighbouring samples
-// of the same music.
-class Loop {
-public:
-    explicit Loop(int length) : samples_(static_cast<std::size_t>(length), 0.0f) {}
-    int length() const { return static_cast<int>(samples_.size()); }
-    void mix(int at, const std::vector<float>& note, float gain = 1.0f) {
-        const int n = length();
-        int j = ((at % n) + n) % n;
-        for (float s : note) {
-            samples_[static_cast<std::size_t>(j)] += gain * s;
-            if (++j == n) j = 0;
-        }
-    }
-    // Adds `part`, a loop of its own that divides this one's length, over and over to the end.
-    void tile(const Loop& part) {
-        const std::size_t period = part.samples_.size();
-        for (std::size_t start = 0; start < samples_.size(); start += period)
-            for (std::size_t i = 0; i < period && start + i < samples_.size(); ++i)
-                samples_[start + i] += part.samples_[i];
-    }
-    std::vector<float>& samples() { return samples_; }
+// A loop is never held whole: it is a list of notes, and a stream makes the samples of the notes that
+// sound in each stretch as it is played. A note that runs past the loop's end sounds at its start, so
+// played round and round, the join is just two neighbouring samples of the same music. Each sample is
+// the notes sounding there added in the list's order, then scaled so the loudest of the loop sits at
+// kPeak: exactly the samples of the loop rendered whole, note by note, into one buffer.
 
-private:
-    std::vector<float> samples_;
+enum class Part { Pad, Bass, Drums, Arpeggio, Lead };
+
+struct Note {
+    Part part = Part::Pad;
+    int at = 0;     // first sample, 0 … loop length − 1
+    int length = 0; // samples
+    float gain = 1.0f;
+    float hz = 0.0f;   // bass, arpeggio and lead
+    float held = 0.0f; // seconds before the release: pad, bass and lead
+    // The pad's chord: each note's two detuned saws, as steps a sample.
+    std::vector<std::pair<float, float>> saws;
 };
 
-// The lead, each note with its echo: two repeats `delay` samples apart, folded round the loop too.
-template <class Oscillator> void renderLead(Loop& loop, const SongDef& song, int stepSamples, Oscillator oscillator) {
-    constexpr float kRelease = 0.12f;
-    constexpr int kBlock = 16;
-    const int delay = stepSamples * 3;
-    std::vector<float> note;
-    for (const NoteEvent& event : parseLine(song.lead)) {
-        const float hz = midiToHz(static_cast<float>(event.midi));
-        const float held = static_cast<float>(event.length * stepSamples) / kRate - 0.02f;
-        note.assign(static_cast<std::size_t>(samplesFor(held + kRelease)), 0.0f);
-        OnePole a(song.leadCutoff), b(song.leadCutoff);
-        Envelope env(0.008f, 0.15f, 0.65f, held, kRelease);
-        float phase = 0.0f;
-        for (std::size_t start = 0; start < note.size(); start += kBlock) {
-            // Vibrato creeps in on held notes only, as a player would add it; it moves slowly enough to
-            // be set once per block.
-            const float t = static_cast<float>(start) / kRate;
-            const float depth = 0.004f * std::clamp((t - 0.2f) / 0.2f, 0.0f, 1.0f);
-            const float step = hz * (1.0f + depth * fastSin(5.2f * t - std::floor(5.2f * t))) / kRate;
-            const std::size_t stop = std::min(note.size(), start + kBlock);
-            for (std::size_t i = start; i < stop; ++i)
-                note[i] = 0.30f * env.next() * b.lowPass(a.lowPass(oscillator(advance(phase, step))));
-        }
-        const int at = event.step * stepSamples;
-        loop.mix(at, note);
-        loop.mix(at + delay, note, song.echo);
-        loop.mix(at + 2 * delay, note, song.echo * song.echo);
-    }
+Note noteOf(Part part, int at, int length) {
+    Note note;
+    note.part = part;
+    note.at = at;
+    note.length = length;
+    return note;
 }
 
-void renderLead(Loop& loop, const SongDef& song, int stepSamples) {
-    switch (song.leadVoice) {
-    case LeadVoice::Square:
-        renderLead(loop, song, stepSamples, [](float phase) { return phase < 0.5f ? 0.8f : -0.8f; });
-        break;
-    case LeadVoice::Pulse:
-        renderLead(loop, song, stepSamples, [](float phase) { return phase < 0.25f ? 0.9f : -0.3f; });
-        break;
-    case LeadVoice::Triangle:
-        renderLead(loop, song, stepSamples, [](float phase) { return 4.0f * std::abs(phase - 0.5f) - 1.0f; });
-        break;
-    }
-}
+struct Score {
+    const SongDef* song = nullptr;
+    std::uint32_t drumSeed = 0;
+    int loop = 0, bar = 0, step = 0; // samples
+    std::vector<Note> notes;         // in the order they are added up
+    float scale = 1.0f;              // brings the loudest sample to kPeak
+};
 
-void renderPad(Loop& loop, const SongDef& song, int barSamples) {
-    constexpr float kAttack = 0.25f, kRelease = 0.5f;
-    const float held = static_cast<float>(barSamples) / kRate - 0.05f;
-    // Songs come back to the same chords; each is rendered once.
-    std::map<std::string_view, std::vector<float>> rendered;
+constexpr float kPadAttack = 0.25f, kPadRelease = 0.5f;
+constexpr float kLeadRelease = 0.12f;
+constexpr int kLeadBlock = 16;
+constexpr int kBassSteps = 8;
+
+void addPad(Score& score) {
+    const SongDef& song = *score.song;
+    const float held = static_cast<float>(score.bar) / kRate - 0.05f;
     for (int bar = 0; bar < song.bars; ++bar) {
-        const std::string_view name = song.chords[static_cast<std::size_t>(bar)];
-        if (const auto found = rendered.find(name); found != rendered.end()) {
-            loop.mix(bar * barSamples, found->second);
-            continue;
-        }
-        std::vector<float>& chordTone = rendered[name];
-        chordTone.assign(static_cast<std::size_t>(samplesFor(held + kRelease)), 0.0f);
-        // Every note of the chord shares one filter and one envelope: they start and stop together.
-        for (int midi : parseChord(name)) {
-            // Two saws a few cents apart give the slow shimmer of a string section.
-            const float step1 = midiToHz(static_cast<float>(midi)) * 1.003f / kRate;
-            const float step2 = midiToHz(static_cast<float>(midi)) * 0.997f / kRate;
-            // Phases from the sample index rather than a running sum, so the loop has no chain from
-            // one sample to the next and the compiler can vectorise it.
-            float* out = chordTone.data();
-            const int count = static_cast<int>(chordTone.size());
-            for (int i = 0; i < count; ++i) {
-                const float x1 = static_cast<float>(i) * step1, x2 = 0.37f + static_cast<float>(i) * step2;
-                const float saw1 = x1 - static_cast<float>(static_cast<int>(x1));
-                const float saw2 = x2 - static_cast<float>(static_cast<int>(x2));
-                out[i] += saw1 + saw2 - 1.0f;
-            }
-        }
-        OnePole a(song.padCutoff), b(song.padCutoff);
-        Envelope env(kAttack, 1.0f, 1.0f, held, kRelease);
-        for (float& s : chordTone) s = 0.13f * env.next() * b.lowPass(a.lowPass(s));
-        loop.mix(bar * barSamples, chordTone);
+        Note note = noteOf(Part::Pad, bar * score.bar, samplesFor(held + kPadRelease));
+        note.held = held;
+        for (int midi : parseChord(song.chords[static_cast<std::size_t>(bar)]))
+            note.saws.emplace_back(midiToHz(static_cast<float>(midi)) * 1.003f / kRate,
+                                   midiToHz(static_cast<float>(midi)) * 0.997f / kRate);
+        score.notes.push_back(std::move(note));
     }
 }
 
-void renderBass(Loop& loop, const SongDef& song, int stepSamples) {
+void addBass(Score& score) {
+    const SongDef& song = *score.song;
     const auto pattern = tokens(song.bass);
-    constexpr std::size_t kStepsPerBar = 8;
-    // The same note held as long sounds the same wherever it falls; each is rendered once.
-    std::map<std::pair<int, std::size_t>, std::vector<float>> rendered;
     for (int bar = 0; bar < song.bars; ++bar) {
         const auto chord = parseChord(song.chords[static_cast<std::size_t>(bar)]);
         if (chord.empty()) continue;
         int root = chord.front();
         while (root >= 48) root -= 12; // into the bass register, C2 … B2
         while (root < 36) root += 12;
-        for (std::size_t s = 0; s < pattern.size() && s < kStepsPerBar; ++s) {
+        for (std::size_t s = 0; s < pattern.size() && s < kBassSteps; ++s) {
             const std::string_view p = pattern[s];
             if (p != "R" && p != "r" && p != "F") continue;
             std::size_t len = 1;
             while (s + len < pattern.size() && pattern[s + len] == ".") ++len;
             const int midi = root + (p == "r" ? 12 : p == "F" ? 7 : 0);
-            const int at = (bar * static_cast<int>(kStepsPerBar) + static_cast<int>(s)) * stepSamples;
-            if (const auto found = rendered.find({midi, len}); found != rendered.end()) {
-                loop.mix(at, found->second);
-                continue;
-            }
-            std::vector<float>& note = rendered[{midi, len}];
-            const float hz = midiToHz(static_cast<float>(midi));
-            const float held = static_cast<float>(static_cast<int>(len) * stepSamples) / kRate - 0.03f;
-            note.assign(static_cast<std::size_t>(samplesFor(held + 0.06f)), 0.0f);
-            OnePole filter(1500.0f);
-            Envelope env(0.004f, 0.18f, 0.45f, held, 0.05f);
-            float phase = 0.0f;
-            for (std::size_t i = 0; i < note.size(); ++i) {
-                // A plucked bass: the filter opens on the attack and closes as the note settles.
-                if (i % 64 == 0) filter.setCutoff(250.0f + 1400.0f * std::exp(-static_cast<float>(i) / kRate / 0.08f));
-                advance(phase, hz / kRate);
-                const float tone = filter.lowPass(2.0f * phase - 1.0f) + 0.6f * fastSin(phase);
-                note[i] = 0.45f * env.next() * tone;
-            }
-            loop.mix(at, note);
+            const float held = static_cast<float>(static_cast<int>(len) * score.step) / kRate - 0.03f;
+            Note note =
+                noteOf(Part::Bass, (bar * kBassSteps + static_cast<int>(s)) * score.step, samplesFor(held + 0.06f));
+            note.hz = midiToHz(static_cast<float>(midi));
+            note.held = held;
+            score.notes.push_back(std::move(note));
         }
     }
 }
 
-void renderArpeggio(Loop& loop, const SongDef& song, int barSamples) {
-    const int sixteenth = barSamples / 16;
-    std::vector<float> note(static_cast<std::size_t>(samplesFor(0.35f)));
+void addArpeggio(Score& score) {
+    const SongDef& song = *score.song;
+    const int sixteenth = score.bar / 16;
     for (int bar = 0; bar < song.bars; ++bar) {
         const auto chord = parseChord(song.chords[static_cast<std::size_t>(bar)]);
         if (chord.empty()) continue;
@@ -338,11 +278,26 @@ void renderArpeggio(Loop& loop, const SongDef& song, int barSamples) {
         const int top = static_cast<int>(tones.size()) - 1;
         for (int s = 0; s < 16; ++s) {
             const int k = s % (2 * top);
-            const float hz = midiToHz(static_cast<float>(tones[static_cast<std::size_t>(k <= top ? k : 2 * top - k)]));
-            Sine tone(hz), over(hz * 3.0f);
-            Envelope env(0.003f, 0.09f, 0.0f, 0.33f, 0.02f);
-            for (float& x : note) x = 0.14f * env.next() * (tone.next() + 0.15f * over.next());
-            loop.mix(bar * barSamples + s * sixteenth, note);
+            Note note = noteOf(Part::Arpeggio, bar * score.bar + s * sixteenth, samplesFor(0.35f));
+            note.hz = midiToHz(static_cast<float>(tones[static_cast<std::size_t>(k <= top ? k : 2 * top - k)]));
+            score.notes.push_back(std::move(note));
+        }
+    }
+}
+
+// Each note of the lead with its echo: two repeats a dotted quarter apart, each quieter.
+void addLead(Score& score) {
+    const SongDef& song = *score.song;
+    const int delay = score.step * 3;
+    for (const NoteEvent& event : parseLine(song.lead)) {
+        const float held = static_cast<float>(event.length * score.step) / kRate - 0.02f;
+        Note note = noteOf(Part::Lead, event.step * score.step, samplesFor(held + kLeadRelease));
+        note.hz = midiToHz(static_cast<float>(event.midi));
+        note.held = held;
+        for (const float gain : {1.0f, song.echo, song.echo * song.echo}) {
+            note.gain = gain;
+            score.notes.push_back(note);
+            note.at = (note.at + delay) % score.loop;
         }
     }
 }
@@ -398,18 +353,23 @@ void renderDrum(std::vector<float>& out, Drum drum, float gain, Noise& rng) {
     }
 }
 
-// The drums play the same bar throughout, so one bar is rendered (tails folded round it) and tiled.
-void renderDrums(Loop& loop, const SongDef& song, int barSamples, std::uint32_t seed) {
-    Noise rng(seed);
-    const int sixteenth = barSamples / 16;
-    Loop bar(barSamples);
+// The drums play the same bar throughout, so one bar is rendered, its tails folded round it, and repeated.
+std::vector<float> renderDrumBar(const Score& score) {
+    const SongDef& song = *score.song;
+    Noise rng(score.drumSeed);
+    const int sixteenth = score.bar / 16;
+    std::vector<float> bar(static_cast<std::size_t>(score.bar), 0.0f);
     std::vector<float> hit;
     const auto line = [&](std::string_view pattern, Drum loud, Drum soft, float gain) {
         for (std::size_t s = 0; s < pattern.size() && s < 16; ++s) {
             if (pattern[s] != 'X' && pattern[s] != 'x') continue;
             const bool accent = pattern[s] == 'X';
             renderDrum(hit, accent ? loud : soft, accent ? gain : gain * 0.55f, rng);
-            bar.mix(static_cast<int>(s) * sixteenth, hit);
+            std::size_t j = s * static_cast<std::size_t>(sixteenth);
+            for (const float x : hit) {
+                bar[j] += x;
+                if (++j == bar.size()) j = 0;
+            }
         }
     };
     line(song.kick, Drum::Kick, Drum::Kick, 0.42f);
@@ -419,7 +379,167 @@ void renderDrums(Loop& loop, const SongDef& song, int barSamples, std::uint32_t 
                       : song.percKind == Perc::Rim  ? Drum::Rim
                                                     : Drum::Conga;
     line(song.perc, perc, perc, 0.20f);
-    loop.tile(bar);
+    return bar;
+}
+
+// --- playing the notes ------------------------------------------------------------------------------
+
+// The samples of one note, from its first on: the oscillators, filters and envelope of its part.
+class NoteVoice {
+public:
+    // Ready for the note's sample `offset`, from where it is, or from its start.
+    void seek(const Score& score, const Note& note, int offset) {
+        if (made_ < 0 || made_ > offset) restart(score, note);
+        while (made_ < offset) next(score, note);
+    }
+
+    float next(const Score& score, const Note& note) {
+        const int k = made_++;
+        switch (note.part) {
+        case Part::Pad: {
+            // Phases from the sample index rather than a running sum, as the saws of a string section.
+            float x = 0.0f;
+            for (const auto& [step1, step2] : note.saws) {
+                const float x1 = static_cast<float>(k) * step1, x2 = 0.37f + static_cast<float>(k) * step2;
+                const float saw1 = x1 - static_cast<float>(static_cast<int>(x1));
+                const float saw2 = x2 - static_cast<float>(static_cast<int>(x2));
+                x += saw1 + saw2 - 1.0f;
+            }
+            return 0.13f * env_.next() * b_.lowPass(a_.lowPass(x));
+        }
+        case Part::Bass: {
+            // A plucked bass: the filter opens on the attack and closes as the note settles.
+            if (k % 64 == 0) a_.setCutoff(250.0f + 1400.0f * std::exp(-static_cast<float>(k) / kRate / 0.08f));
+            advance(phase_, note.hz / kRate);
+            const float tone = a_.lowPass(2.0f * phase_ - 1.0f) + 0.6f * fastSin(phase_);
+            return 0.45f * env_.next() * tone;
+        }
+        case Part::Arpeggio: return 0.14f * env_.next() * (tone_.next() + 0.15f * over_.next());
+        case Part::Lead: {
+            // Vibrato creeps in on held notes only, as a player would add it; it moves slowly enough to be
+            // set once per block.
+            if (k % kLeadBlock == 0) {
+                const float t = static_cast<float>(k) / kRate;
+                const float depth = 0.004f * std::clamp((t - 0.2f) / 0.2f, 0.0f, 1.0f);
+                step_ = note.hz * (1.0f + depth * fastSin(5.2f * t - std::floor(5.2f * t))) / kRate;
+            }
+            return 0.30f * env_.next() * b_.lowPass(a_.lowPass(lead(score.song->leadVoice, advance(phase_, step_))));
+        }
+        case Part::Drums: break;
+        }
+        return 0.0f;
+    }
+
+private:
+    static float lead(LeadVoice voice, float phase) {
+        switch (voice) {
+        case LeadVoice::Square: return phase < 0.5f ? 0.8f : -0.8f;
+        case LeadVoice::Pulse: return phase < 0.25f ? 0.9f : -0.3f;
+        case LeadVoice::Triangle: return 4.0f * std::abs(phase - 0.5f) - 1.0f;
+        }
+        return 0.0f;
+    }
+
+    void restart(const Score& score, const Note& note) {
+        made_ = 0;
+        phase_ = 0.0f;
+        switch (note.part) {
+        case Part::Pad:
+            a_ = b_ = OnePole(score.song->padCutoff);
+            env_ = Envelope(kPadAttack, 1.0f, 1.0f, note.held, kPadRelease);
+            break;
+        case Part::Bass:
+            a_ = OnePole(1500.0f);
+            env_ = Envelope(0.004f, 0.18f, 0.45f, note.held, 0.05f);
+            break;
+        case Part::Arpeggio:
+            tone_ = Sine(note.hz);
+            over_ = Sine(note.hz * 3.0f);
+            env_ = Envelope(0.003f, 0.09f, 0.0f, 0.33f, 0.02f);
+            break;
+        case Part::Lead:
+            a_ = b_ = OnePole(score.song->leadCutoff);
+            env_ = Envelope(0.008f, 0.15f, 0.65f, note.held, kLeadRelease);
+            break;
+        case Part::Drums: break;
+        }
+    }
+
+    int made_ = -1; // samples made of the note, −1 before its first
+    OnePole a_, b_;
+    Envelope env_{0.0f, 0.0f, 0.0f};
+    Sine tone_{0.0f}, over_{0.0f};
+    float phase_ = 0.0f;
+    float step_ = 0.0f;
+};
+
+// One voice's way round a loop: a voice for each note, and the drum bar.
+class MusicStream final : public SampleStream {
+public:
+    explicit MusicStream(std::shared_ptr<const Score> score)
+        : score_(std::move(score)), voices_(score_->notes.size()), drums_(renderDrumBar(*score_)) {}
+
+    void next(float* out, std::size_t count) override {
+        while (count > 0) {
+            // Stretches short enough that no note can sound twice in one.
+            const int m = std::min({static_cast<int>(std::min<std::size_t>(count, kStretch)), score_->loop - at_});
+            make(out, m);
+            out += m;
+            count -= static_cast<std::size_t>(m);
+            at_ = (at_ + m) % score_->loop;
+        }
+    }
+
+    static constexpr std::size_t kStretch = 1024;
+
+private:
+    // Samples at_ … at_ + m − 1 of the loop.
+    void make(float* out, int m) {
+        const Score& score = *score_;
+        std::fill(out, out + m, 0.0f);
+        for (std::size_t i = 0; i < score.notes.size(); ++i) {
+            const Note& note = score.notes[i];
+            if (note.part == Part::Drums) {
+                for (int j = 0; j < m; ++j)
+                    out[j] += note.gain * drums_[static_cast<std::size_t>((at_ + j) % score.bar)];
+                continue;
+            }
+            // The note as it started last time round (its tail past the loop's end), then this time.
+            for (const int start : {note.at - score.loop, note.at}) {
+                const int from = std::max(at_, start), to = std::min(at_ + m, start + note.length);
+                if (from >= to) continue;
+                NoteVoice& voice = voices_[i];
+                voice.seek(score, note, from - start);
+                for (int j = from; j < to; ++j) out[j - at_] += note.gain * voice.next(score, note);
+            }
+        }
+        for (int j = 0; j < m; ++j) out[j] *= score.scale;
+    }
+
+    std::shared_ptr<const Score> score_;
+    std::vector<NoteVoice> voices_;
+    std::vector<float> drums_;
+    int at_ = 0;
+};
+
+std::shared_ptr<const Score> scoreOf(int groundId) {
+    const SongDef& song = kSongs[static_cast<std::size_t>(groundId)];
+    auto score = std::make_shared<Score>();
+    score->song = &song;
+    score->drumSeed = 0xD7u + static_cast<std::uint32_t>(groundId) * 7919u;
+    const int beat = static_cast<int>(std::lround(kRate * 60.0f / song.bpm));
+    score->bar = beat * 4;
+    score->step = beat / 2;
+    score->loop = score->bar * song.bars;
+    addPad(*score);
+    addBass(*score);
+    score->notes.push_back(noteOf(Part::Drums, 0, score->loop));
+    if (song.arpeggio) addArpeggio(*score);
+    addLead(*score);
+    for ([[maybe_unused]] const Note& note : score->notes)
+        assert(note.length + static_cast<int>(MusicStream::kStretch) <= score->loop && "a note outlasts its loop");
+    score->scale = kPeak / song.loudest;
+    return score;
 }
 
 } // namespace
@@ -428,17 +548,13 @@ int groundMusicCount() { return static_cast<int>(kSongs.size()); }
 
 AudioClipPtr makeGroundMusic(int groundId) {
     if (groundId < 0 || groundId >= groundMusicCount()) groundId = 0;
-    const SongDef& song = kSongs[static_cast<std::size_t>(groundId)];
-    const int beat = static_cast<int>(std::lround(kRate * 60.0f / song.bpm));
-    const int bar = beat * 4, step = beat / 2;
-    Loop loop(bar * song.bars);
-    renderPad(loop, song, bar);
-    renderBass(loop, song, step);
-    renderDrums(loop, song, bar, 0xD7u + static_cast<std::uint32_t>(groundId) * 7919u);
-    if (song.arpeggio) renderArpeggio(loop, song, bar);
-    renderLead(loop, song, step);
-    // No fades: the clip loops, and its ends already meet.
-    return finishClip("music" + std::to_string(groundId), std::move(loop.samples()), 0.0f, 0.0f);
+    auto score = scoreOf(groundId);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "music" + std::to_string(groundId);
+    clip->sampleRate = kRate;
+    clip->streamLength = score->loop;
+    clip->openStream = [score]() -> std::unique_ptr<SampleStream> { return std::make_unique<MusicStream>(score); };
+    return clip;
 }
 
 } // namespace kd::art

@@ -31,8 +31,10 @@ std::vector<AudioClipPtr> makeShotClips();
 
 // Grounds that have their own music.
 int groundMusicCount();
-// "music0" … "music3": the loop of a ground, 8 … 16 s of whole bars, seamless when played looped.
-// Ground ids outside 0 … groundMusicCount() − 1 get ground 0's music.
+// "music0" … "music3": the loop of a ground, 8 … 16 s of whole bars, seamless when played looped. A
+// streamed clip: each voice makes the samples as it plays them, so no loop is ever held whole (a song's
+// notes and, while it plays, one bar of its drums are). Ground ids outside 0 … groundMusicCount() − 1 get
+// ground 0's music.
 AudioClipPtr makeGroundMusic(int groundId);
 
 } // namespace kd::art

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,28 @@ class GameObject;
 // Samples a second of the sound device's mix (SDL_mixer is opened at it) and of a headless run's mix.
 inline constexpr int kMixerRate = 44100;
 
-// A sound: mono float samples in −1 … 1.
+// The samples of a streamed clip, made as they are played: from the clip's first sample on, in order, and
+// round to its first again after its last, for as long as they are asked for.
+class SampleStream {
+public:
+    virtual ~SampleStream() = default;
+    // Writes the next `count` samples to `out`.
+    virtual void next(float* out, std::size_t count) = 0;
+};
+
+// A sound: mono float samples in −1 … 1, held whole in `samples`, or, for a clip too long to hold (the
+// music), `streamLength` samples that each voice playing it makes as it goes from a stream of its own.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;
+    std::int64_t streamLength = 0;
+    std::function<std::unique_ptr<SampleStream>()> openStream;
+
+    bool streamed() const { return static_cast<bool>(openStream); }
+    std::int64_t sampleCount() const { return streamed() ? streamLength : static_cast<std::int64_t>(samples.size()); }
     // Seconds.
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+    float length() const { return sampleRate > 0 ? static_cast<float>(sampleCount()) / sampleRate : 0.0f; }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

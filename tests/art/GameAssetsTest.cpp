@@ -17,7 +17,12 @@ namespace {
 
 TexturePtr tinyTexture(const std::string& name) { return Texture::make(name, 2, 2); }
 // Sounds are made when a screen or a job asks for them, unlike pictures, which are painted when drawn.
-AudioClipPtr tinyClip() { return std::make_shared<const AudioClip>(AudioClip{.name = "tiny", .samples = {0.0f}}); }
+AudioClipPtr tinyClip() {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "tiny";
+    clip->samples = {0.0f};
+    return clip;
+}
 
 TEST(ArtKey, TellsApartEveryInputThatCouldChangeAPicture) {
     const art::PitchFrame frame;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -80,6 +83,31 @@ TEST(MatchSounds, VariantsDifferAndWrapAround) {
     EXPECT_EQ(makeShotClips().size(), static_cast<std::size_t>(kShotVariants));
 }
 
+// The samples a fresh stream of a streamed clip makes first: `count` of them, read `piece` at a time.
+std::vector<float> streamed(const AudioClip& clip, std::size_t count, std::size_t piece) {
+    std::vector<float> out(count);
+    const auto stream = clip.openStream();
+    for (std::size_t at = 0; at < count; at += piece) stream->next(out.data() + at, std::min(piece, count - at));
+    return out;
+}
+
+std::vector<float> loopOf(const AudioClip& clip) {
+    return streamed(clip, static_cast<std::size_t>(clip.sampleCount()), 4096);
+}
+
+std::uint64_t fnv1a(const std::vector<float>& samples) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        for (int k = 0; k < 4; ++k) {
+            h ^= (bits >> (8 * k)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
 TEST(GroundMusic, EachGroundHasItsOwnSeamlessLoop) {
     ASSERT_GE(groundMusicCount(), 4);
     std::set<std::string> names;
@@ -87,14 +115,23 @@ TEST(GroundMusic, EachGroundHasItsOwnSeamlessLoop) {
         const AudioClipPtr clip = makeGroundMusic(g);
         ASSERT_TRUE(clip);
         const std::string name = "music" + std::to_string(g);
+        EXPECT_EQ(clip->name, name);
         EXPECT_TRUE(names.insert(clip->name).second) << clip->name;
+        EXPECT_EQ(clip->sampleRate, 44100) << name;
         EXPECT_GE(clip->length(), 8.0f) << name;
         EXPECT_LE(clip->length(), 16.0f) << name;
-        expectWellFormed({name, [g] { return makeGroundMusic(g); }, clip->length()}, *clip);
+        // Made as it plays: nothing of it is held.
+        ASSERT_TRUE(clip->streamed()) << name;
+        EXPECT_TRUE(clip->samples.empty()) << name;
+
+        const std::vector<float> s = loopOf(*clip);
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << name;
+        // Scaled by the song's stored loudest sample: a song changed without it comes out too loud or soft.
+        EXPECT_NEAR(peakOf(s, 0, s.size()), 0.89f, 1e-6f)
+            << name << ": set the song's loudest to " << peakOf(s, 0, s.size()) / 0.89f << " × its value now";
 
         // Played looped, the last sample runs into the first: that step must be small and no bigger
         // than the steps inside the music, or the wrap clicks.
-        const auto& s = clip->samples;
         float largestStep = 0.0f;
         for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         const float wrap = std::abs(s.front() - s.back());
@@ -107,12 +144,41 @@ TEST(GroundMusic, EachGroundHasItsOwnSeamlessLoop) {
     }
 }
 
+// The loops as they were when each was rendered whole into one buffer, every sample to the bit: the stream
+// must make exactly those, in pieces of any size, every time round. Update a value only on purpose, when
+// a song is meant to change.
+TEST(GroundMusic, StreamsTheSamplesOfTheWholeLoopEveryTimeRound) {
+    struct Loop {
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    constexpr std::array<Loop, 4> kLoops{{{672000, 0x1a7882a2f1718723ull},
+                                          {635040, 0x6bf06f36b2603ca3ull},
+                                          {604800, 0xb263f02ee347f89full},
+                                          {470400, 0x4e6e4fb10e171756ull}}};
+    ASSERT_EQ(static_cast<std::size_t>(groundMusicCount()), kLoops.size());
+    for (int g = 0; g < groundMusicCount(); ++g) {
+        SCOPED_TRACE("music" + std::to_string(g));
+        const AudioClipPtr clip = makeGroundMusic(g);
+        const Loop& expected = kLoops[static_cast<std::size_t>(g)];
+        ASSERT_EQ(static_cast<std::size_t>(clip->sampleCount()), expected.samples);
+        const std::vector<float> once = loopOf(*clip);
+        EXPECT_EQ(fnv1a(once), expected.hash);
+
+        // Twice round, in pieces that straddle the join at odd places: the second time is the first again.
+        const std::vector<float> twice = streamed(*clip, 2 * expected.samples, 997);
+        EXPECT_TRUE(std::equal(once.begin(), once.end(), twice.begin()));
+        EXPECT_TRUE(std::equal(once.begin(), once.end(), twice.begin() + static_cast<std::ptrdiff_t>(once.size())));
+    }
+}
+
 TEST(GroundMusic, GroundsWithoutMusicGetGroundZerosLoop) {
     const AudioClipPtr first = makeGroundMusic(0);
+    const std::vector<float> firstLoop = loopOf(*first);
     for (int id : {-1, groundMusicCount(), 99}) {
         const AudioClipPtr clip = makeGroundMusic(id);
         EXPECT_EQ(clip->name, "music0") << id;
-        EXPECT_EQ(clip->samples, first->samples) << id;
+        EXPECT_EQ(loopOf(*clip), firstLoop) << id;
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kd {
 namespace {
@@ -109,6 +111,106 @@ TEST(ClockedAudio, TheRecordOfPlaysKeepsOnlyTheLatest) {
     EXPECT_EQ(h.front().frame, plays - static_cast<long>(AudioDevice::kKeptSounds));
     EXPECT_EQ(h.back().frame, plays - 1);
     EXPECT_EQ(audio.playingCount(), 0) << "finished voices are dropped too";
+}
+
+} // namespace
+} // namespace kd
+
+namespace kd {
+namespace {
+
+// A ramp that never repeats a value within its length, held whole or made as it is read.
+std::vector<float> ramp(std::size_t length) {
+    std::vector<float> s(length);
+    for (std::size_t i = 0; i < length; ++i) s[i] = -0.5f + static_cast<float>(i) / static_cast<float>(length);
+    return s;
+}
+
+class RampStream final : public SampleStream {
+public:
+    RampStream(std::vector<float> samples, int& opened) : samples_(std::move(samples)) { ++opened; }
+    void next(float* out, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = samples_[at_];
+            at_ = (at_ + 1) % samples_.size();
+        }
+    }
+
+private:
+    std::vector<float> samples_;
+    std::size_t at_ = 0;
+};
+
+AudioClipPtr streamedRamp(std::size_t length, int& opened) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "streamed";
+    c->streamLength = static_cast<std::int64_t>(length);
+    c->openStream = [length, &opened] { return std::make_unique<RampStream>(ramp(length), opened); };
+    return c;
+}
+
+AudioClipPtr heldRamp(std::size_t length) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "held";
+    c->samples = ramp(length);
+    return c;
+}
+
+// What the mixer makes of a clip over `frames` frames of `step` seconds.
+std::vector<std::int16_t> mixOf(const AudioClipPtr& clip, bool loop, int frames, float step) {
+    ClockedAudio audio;
+    audio.startMixing();
+    audio.play(clip, 0.8f, loop);
+    for (int i = 0; i < frames; ++i) audio.advance(step);
+    std::vector<std::int16_t> out;
+    audio.takeMixed(out);
+    return out;
+}
+
+// A streamed clip is heard exactly as the same samples held whole: round the loop's end again and again,
+// and to its end and no further when it does not loop, at frame lengths that are no whole number of samples
+// (where a frame's first sample may be one the last frame ended on).
+TEST(ClockedAudio, AStreamedClipMixesToTheSamplesOfTheSameClipHeldWhole) {
+    constexpr std::size_t kLength = 10007; // 0.23 s
+    for (const float step : {1.0f / 60.0f, 1.0f / 59.0f, 0.0171f}) {
+        for (const bool loop : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "step " << step << (loop ? ", looped" : ", once"));
+            int opened = 0;
+            const auto held = mixOf(heldRamp(kLength), loop, 120, step);
+            const auto streamed = mixOf(streamedRamp(kLength, opened), loop, 120, step);
+            ASSERT_EQ(streamed.size(), held.size());
+            EXPECT_EQ(streamed, held);
+            // Made once, from the start, and read on in order.
+            EXPECT_EQ(opened, 1);
+        }
+    }
+}
+
+// A mixer may ask again for a sample of the block before the one it is in; further back the stream starts
+// again from the beginning. Either way the sample is the clip's, wrapped round its length.
+TEST(StreamReader, StepsBackABlockWithoutStartingAgainAndFurtherFromTheStart) {
+    constexpr std::size_t kLength = 3000;
+    const std::vector<float> expected = ramp(kLength);
+    int opened = 0;
+    StreamReader reader(streamedRamp(kLength, opened));
+    constexpr std::int64_t kBlock = StreamReader::kBlock;
+    EXPECT_EQ(reader.at(2 * kBlock + 5), expected[2 * kBlock + 5]);
+    EXPECT_EQ(reader.at(kBlock), expected[kBlock]);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reader.at(kBlock - 1), expected[kBlock - 1]);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(reader.at(5 * kLength + 7), expected[7]);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(ClockedAudio, AStreamedClipIsMadeOnlyWhenItIsMixed) {
+    int opened = 0;
+    ClockedAudio audio;
+    const std::uint64_t voice = audio.play(streamedRamp(44100, opened), 1.0f, true);
+    advanceFrames(audio, 90);
+    EXPECT_TRUE(audio.isPlaying(voice));
+    EXPECT_NEAR(audio.position(voice), 0.5f, 1e-3f) << "a second and a half of a one-second loop";
+    EXPECT_EQ(opened, 0);
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +316,65 @@ TEST_F(SdlBackendTest, PlaysAClipOnTheSoundDeviceUntilStopped) {
     audio.stop(looping);
     EXPECT_FALSE(audio.isPlaying(looping));
     EXPECT_EQ(audio.history().size(), 2u);
+}
+
+// A stream that counts what the mixer's thread took from it and tells when it is freed.
+struct StreamProbe {
+    std::atomic<long> made{0};
+    std::atomic<bool> freed{false};
+};
+
+class ProbedStream final : public SampleStream {
+public:
+    explicit ProbedStream(StreamProbe& probe) : probe_(probe) {}
+    ~ProbedStream() override { probe_.freed = true; }
+    void next(float* out, std::size_t count) override {
+        std::fill(out, out + count, 0.25f);
+        probe_.made += static_cast<long>(count);
+    }
+
+private:
+    StreamProbe& probe_;
+};
+
+AudioClipPtr probedClip(StreamProbe& probe, float seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "probed";
+    clip->streamLength = static_cast<std::int64_t>(seconds * static_cast<float>(clip->sampleRate));
+    clip->openStream = [&probe] { return std::make_unique<ProbedStream>(probe); };
+    return clip;
+}
+
+// Waits, without any claim on speed, for `done` to hold; whether it did within a generous while.
+template <class Done> bool eventually(Done done) {
+    for (int attempt = 0; attempt < 500 && !done(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST_F(SdlBackendTest, AStreamedClipIsPulledByTheMixerAndFreedOnceStopped) {
+    auto backend = open(1280, 720);
+    if (!backend) GTEST_SKIP() << whyNoWindow();
+    if (!log_.contains("channels (dummy)")) GTEST_SKIP() << "the dummy sound driver did not open here";
+
+    AudioDevice& audio = backend->audio();
+    StreamProbe looped, once;
+    const std::uint64_t music = audio.play(probedClip(looped, 10.0f), 0.6f, true);
+    const std::uint64_t shortVoice = audio.play(probedClip(once, 0.05f), 1.0f, false);
+    ASSERT_NE(music, 0u);
+    ASSERT_NE(shortVoice, 0u);
+    // The stream's opening is made on play; the mixer's thread goes on taking from it.
+    const long opening = looped.made;
+    EXPECT_GT(opening, 0);
+    EXPECT_TRUE(eventually([&] { return looped.made > opening; })) << "the mixer never pulled the stream";
+    EXPECT_TRUE(audio.isPlaying(music));
+    // A streamed clip that does not loop ends with its length, as a held one does.
+    EXPECT_TRUE(eventually([&] { return !audio.isPlaying(shortVoice); }));
+
+    audio.stop(music);
+    EXPECT_FALSE(audio.isPlaying(music));
+    // Freed only once its channel has stopped: a read after that is a use after free, which ASan reports.
+    EXPECT_TRUE(looped.freed);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace kd {
 std::uint64_t ClockedAudio::play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip || clip->length() <= 0.0f) return 0;
     const std::uint64_t id = nextVoice_++;
-    voices_[id] = Voice{clip, std::clamp(volume, 0.0f, 1.0f), loop, 0.0};
+    voices_[id] = Voice{clip, std::clamp(volume, 0.0f, 1.0f), loop, 0.0, nullptr};
     record(clip, volume, loop, frames_);
     return id;
 }
@@ -54,17 +54,20 @@ void ClockedAudio::mix(float seconds) {
     const auto count = static_cast<std::size_t>(std::max<std::int64_t>(due - mixedCount_, 0));
     mixedCount_ += static_cast<std::int64_t>(count);
     sum_.assign(count, 0.0f);
-    for (const auto& [id, v] : voices_) {
+    for (auto& [id, v] : voices_) {
         const std::vector<float>& samples = v.clip->samples;
+        const auto length = static_cast<std::size_t>(v.clip->sampleCount());
+        if (v.clip->streamed() && !v.stream) v.stream = std::make_unique<StreamReader>(v.clip);
         const double perOutput = static_cast<double>(v.clip->sampleRate) / kMixerRate;
         const double first = v.clock * v.clip->sampleRate;
         for (std::size_t i = 0; i < count; ++i) {
             auto at = static_cast<std::size_t>(first + static_cast<double>(i) * perOutput);
-            if (at >= samples.size()) {
+            if (at >= length) {
                 if (!v.loop) break;
-                at %= samples.size();
+                // A stream counts on past the end of its clip into the next time round.
+                if (!v.stream) at %= length;
             }
-            sum_[i] += samples[at] * v.volume;
+            sum_[i] += (v.stream ? v.stream->at(static_cast<std::int64_t>(at)) : samples[at]) * v.volume;
         }
     }
     for (const float s : sum_)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Audio.h"
+#include "engine/audio/StreamReader.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kd {
@@ -41,6 +43,8 @@ private:
         float volume = 1.0f;
         bool loop = false;
         double clock = 0.0; // seconds since play; double so long loops stay exact
+        // A streamed clip's samples, made only when the voice is mixed.
+        std::unique_ptr<StreamReader> stream;
     };
 
     // Finished voices are dropped on advance(), so every voice kept here is playing.

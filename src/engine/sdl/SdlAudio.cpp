@@ -8,6 +8,8 @@ namespace kd {
 namespace {
 
 constexpr int kFirstChannels = 16;
+// Bytes of the silent chunk that streamed voices play: any length works, the effect fills every pass.
+constexpr std::size_t kSilenceBytes = 4096;
 constexpr long kReleaseEveryFrames = 600;
 
 } // namespace
@@ -33,12 +35,17 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& note) {
 
 SdlAudio::SdlAudio(int rate, SDL_AudioFormat format, int channels) : rate_(rate), format_(format), channels_(channels) {
     channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    silenceBytes_.assign(kSilenceBytes, 0);
+    silence_ = Mix_QuickLoad_RAW(silenceBytes_.data(), static_cast<Uint32>(silenceBytes_.size()));
 }
 
 SdlAudio::~SdlAudio() {
+    // Halting takes every effect off its channel, so no feed is read after this.
     Mix_HaltChannel(-1);
+    voices_.clear();
     for (auto& [clip, c] : converted_) Mix_FreeChunk(c->chunk);
     converted_.clear();
+    if (silence_) Mix_FreeChunk(silence_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -69,6 +76,32 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClipPtr& clip) {
     return chunk;
 }
 
+// On the mixer's thread, while SDL's audio lock is held: the channel's share of this pass becomes the stream's
+// next samples in the device's format.
+void SdlAudio::feedChannel(int, void* bytes, int length, void* data) {
+    auto* feed = static_cast<Feed*>(data);
+    const int blockBytes = static_cast<int>(feed->block.size() * sizeof(float));
+    while (SDL_AudioStreamAvailable(feed->convert) < length) {
+        feed->reader.read(feed->block.data(), feed->block.size());
+        if (SDL_AudioStreamPut(feed->convert, feed->block.data(), blockBytes) != 0) break;
+    }
+    const int got = std::max(SDL_AudioStreamGet(feed->convert, bytes, length), 0);
+    if (got < length) std::fill(static_cast<Uint8*>(bytes) + got, static_cast<Uint8*>(bytes) + length, Uint8{0});
+}
+
+std::unique_ptr<SdlAudio::Feed> SdlAudio::feedFor(const AudioClipPtr& clip, int channel) {
+    if (!silence_) return nullptr;
+    auto feed = std::make_unique<Feed>(clip);
+    feed->convert =
+        SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, format_, static_cast<Uint8>(channels_), rate_);
+    if (!feed->convert) return nullptr;
+    feed->block.assign(static_cast<std::size_t>(StreamReader::kBlock), 0.0f);
+    // The stream's opening samples are made here rather than on the mixer's thread.
+    feed->reader.at(0);
+    if (Mix_RegisterEffect(channel, &SdlAudio::feedChannel, nullptr, feed.get()) == 0) return nullptr;
+    return feed;
+}
+
 int SdlAudio::freeChannel() {
     for (std::size_t i = 0; i < channelOwner_.size(); ++i)
         if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
@@ -80,18 +113,30 @@ int SdlAudio::freeChannel() {
 
 std::uint64_t SdlAudio::play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip || clip->length() <= 0.0f) return 0;
-    Mix_Chunk* chunk = chunkFor(clip);
+    Mix_Chunk* chunk = clip->streamed() ? silence_ : chunkFor(clip);
     const int channel = chunk ? freeChannel() : -1;
     if (channel < 0) return 0;
 
     // The channel's previous voice has ended; it must no longer answer for this channel.
     voices_.erase(channelOwner_[static_cast<std::size_t>(channel)]);
     const std::uint64_t id = nextVoice_++;
-    Voice v{channel, SDL_GetTicks64(), clip->length(), loop, std::clamp(volume, 0.0f, 1.0f)};
+    Voice v{channel, SDL_GetTicks64(), clip->length(), loop, std::clamp(volume, 0.0f, 1.0f), nullptr};
+    if (clip->streamed()) {
+        v.feed = feedFor(clip, channel);
+        if (!v.feed) return 0;
+    }
     applyVolume(v);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    // A streamed voice's silent chunk repeats for as long as the clip lasts, or for ever when it loops.
+    const int played =
+        !clip->streamed() ? Mix_PlayChannel(channel, chunk, loop ? -1 : 0)
+        : loop            ? Mix_PlayChannel(channel, chunk, -1)
+               : Mix_PlayChannelTimed(channel, chunk, -1, static_cast<int>(std::ceil(clip->length() * 1000.0f)));
+    if (played < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return 0;
+    }
     channelOwner_[static_cast<std::size_t>(channel)] = id;
-    voices_[id] = v;
+    voices_[id] = std::move(v);
     record(clip, volume, loop, frames_);
     return id;
 }
