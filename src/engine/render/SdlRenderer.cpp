@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kd {
 
@@ -300,26 +301,28 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
 
 // The rectangle's part of the texture as it will show: scaled to its size with the texture's filtering,
 // mirrored, and tinted (each channel times the colour, as SDL's modulation). Made from the texture's own
-// pixels on first use; one copy per part of a texture, remade when the texture, the size or the tint
-// changes, and dropped when unused like the textures: a pulsing or fading sprite costs a remake per frame,
-// never a copy per size or shade.
+// pixels on first use; one copy per part of a texture and size drawn, remade when the texture or the tint
+// changes, and dropped when unused like the textures. One part drawn at several sizes in a frame (the
+// shadows of pieces nearer and farther from the camera, the ball's beside the discs') keeps a copy for
+// each, where one copy would be remade at every change of size, several times a frame. A size unused for
+// a frame gives its place to the next new one, so a pulsing or fading sprite still holds one or two copies
+// and costs a remake per frame, never a copy per size or shade it passes through.
 SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& rect) {
     const int width = rect.to.w, height = rect.to.h;
     const SDL_Rect& from = rect.from;
-    PreparedCopy& entry = prepared_[PreparedKey{texture.id, from.x, from.y, from.w, from.h, rect.flip}];
+    const PreparedKey key{texture.id, from.x, from.y, from.w, from.h, rect.flip, width, height};
+    auto found = prepared_.find(key);
+    if (found == prepared_.end()) {
+        dropStaleSize(key);
+        found = prepared_.emplace(key, PreparedCopy{}).first;
+    }
+    PreparedCopy& entry = found->second;
     entry.lastUsed = frame_;
     const SDL_Color c = rect.color;
-    const bool sameSize = entry.width == width && entry.height == height;
-    if (entry.texture && sameSize && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
+    if (entry.texture && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
         return entry.texture;
     entry.version = texture.version;
     entry.color = c;
-    if (entry.texture && !sameSize) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = nullptr;
-    }
-    entry.width = width;
-    entry.height = height;
     // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
     // lock hands them out) rather than in a surface of the same size that is then copied over.
     if (!entry.texture)
@@ -372,6 +375,22 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     // A copy that could not be made is made again when next asked for, not shown half made.
     if (!ok) entry.version = 0;
     return ok ? entry.texture : nullptr;
+}
+
+// Drops one copy of the key's part, at another size, that was drawn neither on this frame nor the last.
+void SdlRenderer::dropStaleSize(const PreparedKey& key) {
+    const auto& [id, x, y, w, h, flip, width, height] = key;
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    for (auto it = prepared_.lower_bound(PreparedKey{id, x, y, w, h, flip, kLeast, kLeast});
+         it != prepared_.end() && std::get<0>(it->first) == id && std::get<1>(it->first) == x &&
+         std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h &&
+         std::get<5>(it->first) == flip;
+         ++it) {
+        if (it->second.lastUsed >= frame_ - 1) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        prepared_.erase(it);
+        return;
+    }
 }
 
 // SDL 2.26's software rasteriser steps texture coordinates in 32-bit fixed point, which overflows once a

@@ -86,11 +86,11 @@ private:
         bool uniform = false;
         SDL_Color texel{};
     };
-    // By texture id: the part (x, y, w, h) and the mirroring.
-    using PreparedKey = std::tuple<std::uint64_t, int, int, int, int, int>;
+    // By texture id: the part (x, y, w, h), the mirroring, and the size drawn (w, h) last, so that the
+    // copies of one part at its sizes lie side by side.
+    using PreparedKey = std::tuple<std::uint64_t, int, int, int, int, int, int, int>;
     struct PreparedCopy {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0; // as drawn
+        SDL_Texture* texture = nullptr; // at the size in its key
         std::uint64_t version = 0;
         SDL_Color color{};
         long lastUsed = 0;
@@ -111,6 +111,7 @@ private:
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
+    void dropStaleSize(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
     static bool drawable(const Texture& texture);
