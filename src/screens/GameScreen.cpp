@@ -260,6 +260,7 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
                                     gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers,
                                 .tournament = prefs.getInt(keys::kIsTournament) == 1};
     pause->buildPanels = [&engine, &assets, pause, panels] { addPausePanels(engine, assets, *pause, panels); };
+    preparePausePanels(assets, panels);
     return *controller;
 }
 

@@ -111,16 +111,41 @@ private:
     MeshPtr quad_;
 };
 
-TexturePtr panelTexture(const PanelBuilder& b, const std::string& name, Vec2 size, float radius, Color top,
-                        Color bottom, float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
-    return ui::panel(b.assets(), {.name = name,
-                                  .size = size,
-                                  .radius = radius,
-                                  .top = top,
-                                  .bottom = bottom,
-                                  .border = border,
-                                  .borderColor = borderColor})
+TexturePtr panelTexture(GameAssets& assets, const std::string& name, Vec2 size, float radius, Color top, Color bottom,
+                        float border = 0.0f, Color borderColor = Color{1, 1, 1, 0.3f}) {
+    return ui::panel(assets, {.name = name,
+                              .size = size,
+                              .radius = radius,
+                              .top = top,
+                              .bottom = bottom,
+                              .border = border,
+                              .borderColor = borderColor})
         ->texture;
+}
+
+// The panels' art comes from these makers alone, for the builders below and for the worker that paints
+// it ahead during a match, so both ask for the very same pieces.
+
+// A raised button's face and the darker edge below it.
+struct ButtonArt {
+    TexturePtr edge, face;
+};
+
+ButtonArt buttonArt(GameAssets& assets, const std::string& name, Vec2 size, Color color) {
+    const float radius = size.y * 0.5f;
+    return {panelTexture(assets, name + "Edge", size, radius, scaled(color, 0.55f), scaled(color, 0.45f)),
+            panelTexture(assets, name, size, radius, scaled(color, 1.12f), scaled(color, 0.86f), 2.5f,
+                         Color{1, 1, 1, 0.28f})};
+}
+
+TexturePtr cardArt(GameAssets& assets, const std::string& name, Vec2 size) {
+    return panelTexture(assets, name, size, 28.0f, Color{0.10f, 0.16f, 0.22f, 1.0f}, Color{0.05f, 0.08f, 0.12f, 1.0f},
+                        3.0f, Color{1, 1, 1, 0.18f});
+}
+
+TexturePtr backdropArt(GameAssets& assets, const std::string& name, float dim) {
+    const Color shade{0.0f, 0.0f, 0.0f, dim};
+    return panelTexture(assets, name, {64, 36}, 0.0f, shade, shade);
 }
 
 struct ButtonDef {
@@ -139,12 +164,9 @@ struct ButtonDef {
 GameObject* addButton(const PanelBuilder& b, const ButtonDef& def) {
     GameObject* button = b.node(def.name, def.parent, def.centre, def.depth);
     b.catchTaps(button, def.size);
-    const float radius = def.size.y * 0.5f;
-    b.picture(def.name + "Edge", button, def.centre - Vec2{0.0f, kEdge}, def.depth + kStep * 0.5f, def.size,
-              panelTexture(b, def.name + "Edge", def.size, radius, scaled(def.color, 0.55f), scaled(def.color, 0.45f)));
-    b.picture(def.name + "Face", button, def.centre, def.depth, def.size,
-              panelTexture(b, def.name, def.size, radius, scaled(def.color, 1.12f), scaled(def.color, 0.86f), 2.5f,
-                           Color{1, 1, 1, 0.28f}));
+    const ButtonArt art = buttonArt(b.assets(), def.name, def.size, def.color);
+    b.picture(def.name + "Edge", button, def.centre - Vec2{0.0f, kEdge}, def.depth + kStep * 0.5f, def.size, art.edge);
+    b.picture(def.name + "Face", button, def.centre, def.depth, def.size, art.face);
     if (!def.label.empty())
         b.text(def.name + "Label", button, def.centre + Vec2{0.0f, 1.0f}, def.depth - kStep, def.label, def.fontPixels,
                palette::kInk);
@@ -155,9 +177,7 @@ GameObject* addButton(const PanelBuilder& b, const ButtonDef& def) {
 GameObject* addCard(const PanelBuilder& b, const std::string& name, GameObject* parent, Vec2 centre, float depth,
                     Vec2 size) {
     GameObject* card = b.node(name, parent, centre, depth);
-    b.picture(name + "Face", card, centre, depth, size,
-              panelTexture(b, name, size, 28.0f, Color{0.10f, 0.16f, 0.22f, 1.0f}, Color{0.05f, 0.08f, 0.12f, 1.0f},
-                           3.0f, Color{1, 1, 1, 0.18f}));
+    b.picture(name + "Face", card, centre, depth, size, cardArt(b.assets(), name, size));
     return card;
 }
 
@@ -167,8 +187,7 @@ void addBackdrop(const PanelBuilder& b, const std::string& name, GameObject* par
     const Vec2 view{1280.0f, 720.0f};
     GameObject* o = b.node(name, parent, view * 0.5f, depth);
     b.catchTaps(o, view);
-    const Color shade{0.0f, 0.0f, 0.0f, dim};
-    b.picture(name + "Face", o, view * 0.5f, depth, view, panelTexture(b, name, {64, 36}, 0.0f, shade, shade));
+    b.picture(name + "Face", o, view * 0.5f, depth, view, backdropArt(b.assets(), name, dim));
 }
 
 struct Choice {
@@ -177,7 +196,17 @@ struct Choice {
     Color color;
 };
 
-GameObject* buildPausePanel(const PanelBuilder& b, const PauseLayoutDef& def) {
+constexpr float kPauseDim = 0.5f;
+constexpr float kPauseTitleHeight = 110.0f;
+
+// Where the pause panel's card and buttons go for `def`: the buttons' parents are left for the builder.
+struct PausePanelPlan {
+    Vec2 cardSize;
+    float top; // the card's top edge
+    std::vector<ButtonDef> buttons;
+};
+
+PausePanelPlan pausePanelPlan(const PauseLayoutDef& def) {
     std::vector<std::vector<Choice>> rows{
         {{PM::kResumeBtn, "RESUME", palette::kGreen}},
         {{PM::kRestartBtn, "RESTART", palette::kSlate}, {PM::kMenuBtn, "MENU", palette::kSlate}}};
@@ -190,32 +219,39 @@ GameObject* buildPausePanel(const PanelBuilder& b, const PauseLayoutDef& def) {
 
     const float rowWidth = 480.0f;
     const float rowsHeight = static_cast<float>(rows.size()) * (kButtonHeight + kGap) - kGap;
-    const float titleHeight = 110.0f;
-    const Vec2 cardSize{rowWidth + 100.0f, titleHeight + rowsHeight + 48.0f};
-    const float top = kMiddle.y + cardSize.y * 0.5f;
-
-    GameObject* root = b.engine().createObject("PausePanel");
-    root->setActive(false); // built hidden, so its parts first wake when the panel shows
-    addBackdrop(b, "PauseBackdrop", root, kPauseDepth, 0.5f);
-    GameObject* card = addCard(b, "PauseCard", root, kMiddle, kPauseDepth - kStep, cardSize);
-    b.text("PauseTitle", card, {kMiddle.x, top - 58.0f}, kPauseDepth - 2 * kStep, "PAUSED", 56.0f, palette::kInk);
-
+    PausePanelPlan plan;
+    plan.cardSize = Vec2{rowWidth + 100.0f, kPauseTitleHeight + rowsHeight + 48.0f};
+    plan.top = kMiddle.y + plan.cardSize.y * 0.5f;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto n = static_cast<float>(rows[r].size());
         const float width = (rowWidth - kGap * (n - 1.0f)) / n;
-        const float y = top - titleHeight - kButtonHeight * 0.5f - static_cast<float>(r) * (kButtonHeight + kGap);
+        const float y =
+            plan.top - kPauseTitleHeight - kButtonHeight * 0.5f - static_cast<float>(r) * (kButtonHeight + kGap);
         for (std::size_t i = 0; i < rows[r].size(); ++i) {
             const Choice& c = rows[r][i];
             const float x = kMiddle.x - rowWidth * 0.5f + width * 0.5f + static_cast<float>(i) * (width + kGap);
-            addButton(b, {.name = c.name,
-                          .parent = card,
-                          .centre = {x, y},
-                          .depth = kPauseDepth - 2 * kStep,
-                          .size = {width, kButtonHeight},
-                          .color = c.color,
-                          .label = c.label,
-                          .fontPixels = n > 1.0f ? 24.0f : 32.0f});
+            plan.buttons.push_back({.name = c.name,
+                                    .centre = {x, y},
+                                    .depth = kPauseDepth - 2 * kStep,
+                                    .size = {width, kButtonHeight},
+                                    .color = c.color,
+                                    .label = c.label,
+                                    .fontPixels = n > 1.0f ? 24.0f : 32.0f});
         }
+    }
+    return plan;
+}
+
+GameObject* buildPausePanel(const PanelBuilder& b, const PauseLayoutDef& def) {
+    const PausePanelPlan plan = pausePanelPlan(def);
+    GameObject* root = b.engine().createObject("PausePanel");
+    root->setActive(false); // built hidden, so its parts first wake when the panel shows
+    addBackdrop(b, "PauseBackdrop", root, kPauseDepth, kPauseDim);
+    GameObject* card = addCard(b, "PauseCard", root, kMiddle, kPauseDepth - kStep, plan.cardSize);
+    b.text("PauseTitle", card, {kMiddle.x, plan.top - 58.0f}, kPauseDepth - 2 * kStep, "PAUSED", 56.0f, palette::kInk);
+    for (ButtonDef button : plan.buttons) {
+        button.parent = card;
+        addButton(b, button);
     }
     root->addComponent<FadeIn>();
     return root;
@@ -238,29 +274,44 @@ void addFormationDiagram(const PanelBuilder& b, GameObject* button, int id, Vec2
     }
 }
 
+constexpr float kFormationDim = 0.35f;
+constexpr Vec2 kFormationCardSize{900.0f, 440.0f};
+constexpr Vec2 kFormationButtonSize{150.0f, 200.0f};
+constexpr Vec2 kDoneSize{240.0f, 64.0f};
+
+// The formation panel's own pictures, beside its card, backdrop and done button.
+struct FormationArt {
+    TexturePtr face, grass, dot, lock, check;
+};
+
+FormationArt formationArt(GameAssets& assets) {
+    return {.face = panelTexture(assets, "formationButton", kFormationButtonSize, 18.0f, Color{0.26f, 0.32f, 0.42f, 1},
+                                 Color{0.18f, 0.22f, 0.30f, 1}, 2.5f, Color{1, 1, 1, 0.25f}),
+            .grass = panelTexture(assets, "formationGrass", {116, 116}, 10.0f, Color{0.22f, 0.58f, 0.26f, 1},
+                                  Color{0.16f, 0.46f, 0.20f, 1}, 2.0f, Color{1, 1, 1, 0.7f}),
+            .dot = panelTexture(assets, "formationSpot", Vec2{16.0f}, 8.0f, colors::kWhite,
+                                Color{0.85f, 0.88f, 0.92f, 1}, 2.0f, Color{0.05f, 0.08f, 0.12f, 0.9f}),
+            .lock = ui::configIcon(assets, ui::ConfigIcon::Lock, 96)->texture,
+            .check = ui::configIcon(assets, ui::ConfigIcon::Check, 112)->texture};
+}
+
 GameObject* buildFormationPanel(const PanelBuilder& b) {
     constexpr float d = kFormationDepth;
-    const Vec2 cardSize{900.0f, 440.0f};
-    const Vec2 buttonSize{150.0f, 200.0f};
+    const Vec2 cardSize = kFormationCardSize;
+    const Vec2 buttonSize = kFormationButtonSize;
     const float top = kMiddle.y + cardSize.y * 0.5f;
 
     GameObject* root = b.engine().createObject("FormationPanel");
     root->setActive(false);
     auto* panel = root->addComponent<IngameFormation>();
     panel->alertCanvas = b.engine().find("HUD");
-    addBackdrop(b, "FormationBackdrop", root, d, 0.35f);
+    addBackdrop(b, "FormationBackdrop", root, d, kFormationDim);
     GameObject* card = addCard(b, "FormationCard", root, kMiddle, d - kStep, cardSize);
     b.text("FormationTitle", card, {kMiddle.x, top - 50.0f}, d - 2 * kStep, "FORMATION", 48.0f, palette::kInk);
     panel->requestByLabel =
         b.text("FormationRequestBy", card, {kMiddle.x, top - 92.0f}, d - 2 * kStep, "(Player 0)", 28.0f, palette::kDim);
 
-    const TexturePtr face = panelTexture(b, "formationButton", buttonSize, 18.0f, Color{0.26f, 0.32f, 0.42f, 1},
-                                         Color{0.18f, 0.22f, 0.30f, 1}, 2.5f, Color{1, 1, 1, 0.25f});
-    const TexturePtr grass = panelTexture(b, "formationGrass", {116, 116}, 10.0f, Color{0.22f, 0.58f, 0.26f, 1},
-                                          Color{0.16f, 0.46f, 0.20f, 1}, 2.0f, Color{1, 1, 1, 0.7f});
-    const TexturePtr dot = panelTexture(b, "formationSpot", Vec2{16.0f}, 8.0f, colors::kWhite,
-                                        Color{0.85f, 0.88f, 0.92f, 1}, 2.0f, Color{0.05f, 0.08f, 0.12f, 0.9f});
-    const TexturePtr lock = ui::configIcon(b.assets(), ui::ConfigIcon::Lock, 96)->texture;
+    const FormationArt art = formationArt(b.assets());
     const float row = kMiddle.y - 12.0f;
     const float buttonDepth = d - 2 * kStep;
     for (int id = 0; id < FormationManager::formations; ++id) {
@@ -268,12 +319,12 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
         const std::string name = IngameFormation::buttonName(id);
         GameObject* button = b.node(name, card, {x, row}, buttonDepth);
         b.catchTaps(button, buttonSize);
-        b.face(b.node(name + "Face", button, {x, row}, buttonDepth), buttonSize, face);
-        addFormationDiagram(b, button, id, {x, row + 26.0f}, buttonDepth - kStep, grass, dot);
+        b.face(b.node(name + "Face", button, {x, row}, buttonDepth), buttonSize, art.face);
+        addFormationDiagram(b, button, id, {x, row + 26.0f}, buttonDepth - kStep, art.grass, art.dot);
         b.text(name + "Label", button, {x, row - 70.0f}, buttonDepth - kStep, FormationManager::getFormationString(id),
                26.0f, palette::kInk);
         GameObject* badge = b.picture(name + "Lock", button, {x - buttonSize.x * 0.5f + 18.0f, row + 82.0f},
-                                      buttonDepth - 2 * kStep, Vec2{44.0f}, lock);
+                                      buttonDepth - 2 * kStep, Vec2{44.0f}, art.lock);
         badge->setActive(false);
         panel->availableFormationButtons.push_back(button);
         panel->lockBadges.push_back(badge);
@@ -283,8 +334,7 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
     // on the button's top-right corner as the camera sees it.
     const float tickDepth = buttonDepth - 1.0f;
     GameObject* tick = b.node("FormationTick", root, kMiddle, tickDepth);
-    GameObject* mark = b.picture("FormationTickMark", tick, kMiddle, tickDepth, Vec2{56.0f},
-                                 ui::configIcon(b.assets(), ui::ConfigIcon::Check, 112)->texture);
+    GameObject* mark = b.picture("FormationTickMark", tick, kMiddle, tickDepth, Vec2{56.0f}, art.check);
     mark->getComponent<MeshRenderer>()->setEnabled(false);
     const float corner = b.units(1.0f, buttonDepth);
     mark->addComponent<SightLineMark>()->target =
@@ -295,7 +345,7 @@ GameObject* buildFormationPanel(const PanelBuilder& b) {
                   .parent = card,
                   .centre = {kMiddle.x, kMiddle.y - cardSize.y * 0.5f + 52.0f},
                   .depth = buttonDepth,
-                  .size = {240.0f, 64.0f},
+                  .size = kDoneSize,
                   .color = palette::kGreen,
                   .label = "DONE"});
     root->addComponent<FadeIn>();
@@ -310,6 +360,20 @@ void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, con
     const PanelBuilder builder(engine, assets, *camera);
     pause.pausePlane = buildPausePanel(builder, def);
     if (def.formations) pause.formationPlane = buildFormationPanel(builder);
+}
+
+void preparePausePanels(GameAssets& assets, const PauseLayoutDef& def) {
+    assets.prepare([def](GameAssets& a) {
+        backdropArt(a, "PauseBackdrop", kPauseDim);
+        const PausePanelPlan plan = pausePanelPlan(def);
+        cardArt(a, "PauseCard", plan.cardSize);
+        for (const ButtonDef& button : plan.buttons) buttonArt(a, button.name, button.size, button.color);
+        if (!def.formations) return;
+        backdropArt(a, "FormationBackdrop", kFormationDim);
+        cardArt(a, "FormationCard", kFormationCardSize);
+        formationArt(a);
+        buttonArt(a, PM::kDoneBtn, kDoneSize, palette::kGreen);
+    });
 }
 
 } // namespace kd

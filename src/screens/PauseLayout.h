@@ -17,5 +17,8 @@ struct PauseLayoutDef {
 // ray. Both are built hidden and wired into `pause`; call once the camera is framed (a match screen
 // calls it at its first pause, through PauseManager::buildPanels).
 void addPausePanels(Engine& engine, GameAssets& assets, PauseManager& pause, const PauseLayoutDef& def);
+// Has the library's worker paint the pictures of those panels during the match, so that the first pause
+// finds them ready; a match never paused makes none of them on the screens' thread.
+void preparePausePanels(GameAssets& assets, const PauseLayoutDef& def);
 
 } // namespace kd

@@ -2,6 +2,7 @@
 // only what it shows of the lists indexed by team or ground id (the played ground, the playing teams, the
 // flag and the ground in view).
 
+#include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "core/ScreenNames.h"
 #include "engine/UI.h"
@@ -12,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kd::test {
 namespace {
@@ -109,6 +111,55 @@ std::vector<TexturePtr> texturesHeld(Engine& engine) {
             if (renderer->material.mainTexture) held.push_back(renderer->material.mainTexture);
     }
     return held;
+}
+
+// Every texture that `root` and the objects under it hold on their renderers.
+void panelTextures(const GameObject& root, std::vector<TexturePtr>& held) {
+    for (MeshRenderer* renderer : root.getComponents<MeshRenderer>())
+        if (renderer->material.mainTexture) held.push_back(renderer->material.mainTexture);
+    for (const GameObject* child : root.children()) panelTextures(*child, held);
+}
+
+TEST_F(ScreenArt, AMatchHasItsPausePanelsPaintedAheadSoTheFirstPauseMakesNoArt) {
+    // Each way of laying the panels out: the shoot-out has no formation panel, a second human a second
+    // way into it, a tournament match a button of its own.
+    struct Case {
+        const char* screen;
+        GameMode mode;
+        bool tournament;
+        std::vector<const char*> panels;
+    };
+    const Case cases[] = {
+        {screens::kGame, GameMode::AgainstCpu, false, {"PausePanel", "FormationPanel"}},
+        {screens::kGame, GameMode::TwoPlayers, true, {"PausePanel", "FormationPanel"}},
+        {screens::kPenalty, GameMode::AgainstCpu, false, {"PausePanel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        // A library of its own, so nothing of the panels is made before the match.
+        GameAssets library;
+        startEngine(1, &library);
+        store({{keys::kGameTime, 1},
+               {keys::kGameMode, static_cast<int>(c.mode)},
+               {keys::kIsTournament, c.tournament ? 1 : 0}});
+        visit(c.screen);
+        library.finishPreparing();
+        const GameAssets::Tally before = library.tally();
+        click("PauseBtn");
+        frames(2);
+        // The panels were built from what the worker had made: not a piece more, nothing painted here.
+        EXPECT_EQ(library.tally().pieces, before.pieces);
+        EXPECT_EQ(library.tally().texels, before.texels);
+        std::vector<TexturePtr> held;
+        for (const char* name : c.panels) {
+            GameObject* panel = engine->findAny(name);
+            ASSERT_NE(panel, nullptr) << name;
+            panelTextures(*panel, held);
+        }
+        EXPECT_GT(held.size(), 5u);
+        for (const TexturePtr& texture : held) EXPECT_TRUE(texture->painted()) << texture->name;
+        engine.reset();
+    }
 }
 
 TEST_F(ScreenArt, ARunThatDrawsNothingPaintsNoTextureAndAScreenshotPaintsWhatItShows) {
