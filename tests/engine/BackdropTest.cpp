@@ -8,6 +8,7 @@
 #include "engine/SceneRenderer.h"
 #include "engine/UI.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ struct Run {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SceneRenderer> scene;
     Scene parts;
+    TempDir shots; // a folder of this process's own: other test runs may share the machine
     std::string shotPath;
 
     // `artWaitSeconds` as SdlRendererDef has it: by default every frame waits for all of its art.
@@ -110,7 +112,7 @@ struct Run {
         scene = std::make_unique<SceneRenderer>(*engine);
         // One file per test: CTest runs the tests of this folder side by side.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        shotPath = ::testing::TempDir() + "kd_backdrop_" + test + (backdrops ? "_kept" : "_whole") + ".bmp";
+        shotPath = shots.file("kd_backdrop_" + test + (backdrops ? "_kept" : "_whole") + ".bmp");
     }
     ~Run() {
         scene.reset();

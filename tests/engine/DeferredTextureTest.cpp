@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "support/Picture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,8 @@ Rgb drawQuad(Backend& backend, const Texture& texture) {
     r.beginFrame(Color{0, 0, 1, 1});
     r.drawTriangles(&texture, v, idx);
     r.endFrame();
-    const std::string path = ::testing::TempDir() + "kd_deferred.bmp";
+    const TempDir dir;
+    const std::string path = dir.file("kd_deferred.bmp");
     EXPECT_TRUE(r.saveScreenshot(path));
     return Picture(path).at(64, 36);
 }

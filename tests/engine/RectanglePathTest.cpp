@@ -18,6 +18,7 @@
 #include "screens/Screens.h"
 #include "support/Picture.h"
 #include "support/SharedAssets.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,10 @@ std::vector<std::string> shotsOf(const std::string& screen, bool rectangles, boo
     for (int frame = 1; frame <= shots.back(); ++frame) {
         engine->frame(true);
         if (std::find(shots.begin(), shots.end(), frame) == shots.end()) continue;
-        paths.push_back(::testing::TempDir() + "kd_paths_" + screen + (rectangles ? "_copies" : "_triangles") +
-                        (backdrops ? "_kept" : "_whole") + std::to_string(frame) + ".bmp");
+        // In a folder of this process's own, so test runs sharing a machine never write over each other's.
+        static const TempDir dir;
+        paths.push_back(dir.file("kd_paths_" + screen + (rectangles ? "_copies" : "_triangles") +
+                                 (backdrops ? "_kept" : "_whole") + std::to_string(frame) + ".bmp"));
         EXPECT_TRUE(backend->renderer()->saveScreenshot(paths.back()));
     }
     engine.reset();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "support/Picture.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,7 +25,11 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 
-std::string tempFile(const std::string& name) { return ::testing::TempDir() + "kd_renderer_" + name; }
+// In a folder of this process's own, so test runs sharing a machine never write over each other's files.
+std::string tempFile(const std::string& name) {
+    static const TempDir dir;
+    return dir.file("kd_renderer_" + name);
+}
 
 // Appends an axis-aligned rectangle in reference pixels as two triangles.
 void addRect(std::vector<ScreenVertex>& v, std::vector<int>& idx, Vec2 lo, Vec2 hi, Color c) {
