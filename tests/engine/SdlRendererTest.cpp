@@ -11,9 +11,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kd {
@@ -178,6 +181,70 @@ TEST_F(HeadlessRendering, TexturesKeepTheirByteOrderAndReuploadWhenChanged) {
     tex->changed();
     EXPECT_EQ(drawAndRead("tex_green.bmp"), kGreenPx) << "a new version must reach the screen";
 }
+
+// The renderer's copies of a texture (its SDL copy, drawn as it is, and a part scaled) are let go once the
+// texture stops being drawn, is gone, or has let go of its pixels; drawn again, it shows as before.
+struct LettingGo {
+    const char* name;
+    bool drawnOn;       // drawn every frame after the first
+    bool released;      // the last holder lets the texture go after the first frame
+    bool pixelsDropped; // a deferred texture's pixels let go after the first frame
+    long framesHeld;    // frames after which the copies must still all be held (0: none to check)
+    long framesGone;    // frames after which none may be left (0: they stay)
+};
+
+void PrintTo(const LettingGo& c, std::ostream* os) { *os << c.name; }
+
+class RendererCopies : public HeadlessRendering, public ::testing::WithParamInterface<LettingGo> {};
+
+TEST_P(RendererCopies, GoWhenTheirTextureIsNoLongerDrawnAndComeBackTheSame) {
+    const LettingGo& c = GetParam();
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    TexturePtr tex = Texture::deferred("copied", [] { return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite}); });
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {100, 100}, {132, 132}, colors::kWhite); // as it is
+    addRect(v, idx, {300, 300}, {428, 428}, colors::kWhite); // scaled four times
+    auto frame = [&](bool draw) {
+        r->beginFrame(colors::kBlack);
+        if (draw && tex) r->drawTriangles(tex.get(), v, idx);
+        r->endFrame();
+    };
+    frame(true);
+    const Picture first = save(*r, std::string("copies_first_") + c.name + ".bmp");
+    const std::size_t held = r->copiesHeld();
+    ASSERT_GE(held, 2u) << "one copy as it is and one scaled";
+    if (c.released) tex.reset();
+    if (c.pixelsDropped) {
+        ASSERT_TRUE(tex->dropPixels());
+    }
+    const long last = std::max(c.framesHeld, c.framesGone);
+    for (long f = 1; f <= last; ++f) {
+        frame(c.drawnOn);
+        if (f == c.framesHeld) {
+            EXPECT_EQ(r->copiesHeld(), held) << "after " << f << " frames";
+        }
+        if (f == c.framesGone) {
+            EXPECT_EQ(r->copiesHeld(), 0u) << "after " << f << " frames";
+        }
+    }
+    if (!tex) return;
+    frame(true);
+    const Picture again = save(*r, std::string("copies_again_") + c.name + ".bmp");
+    ASSERT_TRUE(first.loaded() && again.loaded());
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{108, 612}, {124, 596}, {330, 400}, {400, 330}})
+        EXPECT_EQ(again.at(x, y), first.at(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlRenderer, RendererCopies,
+    ::testing::Values(LettingGo{"DrawnEveryFrame", true, false, false, 4 * SdlRenderer::kEvictAfterFrames, 0},
+                      LettingGo{"NoLongerDrawn", false, false, false, SdlRenderer::kEvictAfterFrames - 1,
+                                SdlRenderer::kEvictAfterFrames + SdlRenderer::kSweepEveryFrames},
+                      LettingGo{"Released", false, true, false, 0, SdlRenderer::kSweepEveryFrames},
+                      LettingGo{"PixelsLetGo", false, false, true, 0, SdlRenderer::kSweepEveryFrames}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer
 // cuts it up; the cut pieces must still map every quadrant of the texture where it belongs.

@@ -445,6 +445,10 @@ SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
     if (texture.id == 0 || !drawable(texture)) return nullptr;
     CachedTexture& entry = textures_[texture.id];
     entry.lastUsed = frame_;
+    if (!entry.owned) {
+        entry.owner = texture.weak_from_this();
+        entry.owned = !entry.owner.expired();
+    }
     if (entry.factsVersion != texture.version) {
         entry.factsVersion = texture.version;
         const std::uint8_t* first = texture.rgba.data();
@@ -570,7 +574,7 @@ void SdlRenderer::endFrame() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     oneFrameTextures_.clear();
     ++finishedFrames_;
-    if (frame_ % 60 == 0) evictUnused();
+    if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }
 
 void SdlRenderer::dropDeviceTextures() {
@@ -587,17 +591,41 @@ void SdlRenderer::dropDeviceTextures() {
 
 void SdlRenderer::evictUnused() {
     if (backdrop_ && frame_ - backdropUsed_ > kEvictAfterFrames) dropBackdrop();
-    std::erase_if(textures_, [&](auto& item) {
-        if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
-        return true;
-    });
+    // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go now,
+    // prepared parts included (every texture drawn has an entry here, so its id names them).
+    const auto pastUse = [&](const CachedTexture& entry) {
+        if (frame_ - entry.lastUsed > kEvictAfterFrames) return true;
+        if (!entry.owned) return false;
+        const std::shared_ptr<const Texture> owner = entry.owner.lock();
+        return !owner || !owner->painted();
+    };
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (!pastUse(it->second)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        const std::uint64_t id = it->first;
+        it = textures_.erase(it);
+        auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+        while (part != prepared_.end() && std::get<0>(part->first) == id) {
+            if (part->second.texture) SDL_DestroyTexture(part->second.texture);
+            part = prepared_.erase(part);
+        }
+    }
     std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+}
+
+std::size_t SdlRenderer::copiesHeld() const {
+    std::size_t held = 0;
+    for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
+    for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
+    return held;
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {

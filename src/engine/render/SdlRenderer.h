@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -44,7 +45,8 @@ struct SdlRendererDef {
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
-// of engine textures and rasterised text, and drops those unused for kEvictAfterFrames frames.
+// of engine textures and rasterised text, and drops those unused for kEvictAfterFrames frames, and the
+// copies of a texture that is gone or has let go of its pixels at the next sweep.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(const SdlRendererDef& def, Log& log);
@@ -69,11 +71,19 @@ public:
     // The GPU lost what was drawn into textures (SDL_RENDER_TARGETS_RESET): the backdrop must be drawn again.
     void dropBackdrop();
 
-    static constexpr long kEvictAfterFrames = 300;
+    // SDL copies (of textures and their prepared parts) held now, for tests of what is let go.
+    std::size_t copiesHeld() const;
+
+    // A second without a draw: long enough that what is drawn every frame, or blinks, keeps its copies;
+    // short enough that the screen left behind gives its copies back soon after the next one opens.
+    static constexpr long kEvictAfterFrames = 60;
+    static constexpr long kSweepEveryFrames = 30;
 
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr; // null when the upload failed; retried only on a new version
+        std::weak_ptr<const Texture> owner;
+        bool owned = false; // whether `owner` was set: a texture not held by a shared_ptr has none
         std::uint64_t version = 0;
         bool uploaded = false;
         bool smooth = true;
