@@ -74,9 +74,11 @@ public:
     // SDL copies (of textures and their prepared parts) held now, for tests of what is let go.
     std::size_t copiesHeld() const;
 
-    // A second without a draw: long enough that what is drawn every frame, or blinks, keeps its copies;
-    // short enough that the screen left behind gives its copies back soon after the next one opens.
-    static constexpr long kEvictAfterFrames = 60;
+    // Five seconds without a draw: a player who looks at a screen and comes straight back finds its copies
+    // still made, so the return costs no frame. (A second would hold less, but then a screen seen again
+    // makes its copies again on its first frames.) Copies of a texture that is gone or has let go of its
+    // pixels go at the next sweep whatever their age.
+    static constexpr long kEvictAfterFrames = 300;
     static constexpr long kSweepEveryFrames = 30;
 
 private:
