@@ -45,6 +45,7 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 
 SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
+    for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, entry] : textures_)
@@ -173,6 +174,13 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
     };
     Rectangle rect;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (rectangles_ && (!texture || entryFor(*texture)))
+            if (const int taken = asFan(texture, indices.subspan(i), fan_)) {
+                drawPieces();
+                if (result == 0) result = drawFan(texture, fan_);
+                i += 3 * static_cast<std::size_t>(taken - 1);
+                continue;
+            }
         if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
             drawPieces();
             if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
@@ -573,6 +581,7 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     oneFrameTextures_.clear();
+    dropIdleFans();
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }
@@ -584,6 +593,8 @@ void SdlRenderer::dropDeviceTextures() {
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     prepared_.clear();
+    for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
+    fanCopies_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
     dropBackdrop();
@@ -625,7 +636,7 @@ std::size_t SdlRenderer::copiesHeld() const {
     std::size_t held = 0;
     for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
     for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
-    return held;
+    return held + fanCopies_.size();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
