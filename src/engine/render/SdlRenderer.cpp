@@ -272,8 +272,8 @@ bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, 
 }
 
 // SDL copies a rectangle of texels row by row, fast while it needs neither scaling nor tinting; with either
-// it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, coloured
-// or mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
+// it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, tinted or
+// mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
 // is under it without blending.
 int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded) {
     if (rect.to.w <= 0 || rect.to.h <= 0) return 0; // covers no pixel centre
@@ -297,22 +297,14 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
         SDL_SetTextureAlphaMod(once, 255);
         return result;
     }
-    // Alpha is applied as the copy is blended on, so a piece fading in or out keeps its copy (or needs
-    // none) where a copy with the alpha in it would be made again on every frame of the fade.
     const bool opaque = facts->opaque && c.a == 255;
-    const bool plain =
-        rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b) == 255 && rect.from.w == rect.to.w && rect.from.h == rect.to.h;
-    Rectangle solid = rect;
-    solid.color.a = 255;
-    SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, solid);
+    const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
+                       rect.from.h == rect.to.h;
+    SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, rect);
     if (!source) return plain ? 0 : -1;
     const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
     SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (c.a == 255) return SDL_RenderCopy(renderer_, source, &from, &rect.to);
-    SDL_SetTextureAlphaMod(source, c.a);
-    const int result = SDL_RenderCopy(renderer_, source, &from, &rect.to);
-    SDL_SetTextureAlphaMod(source, 255);
-    return result;
+    return SDL_RenderCopy(renderer_, source, &from, &rect.to);
 }
 
 // The rectangle's part of the texture as it will show: scaled to its size with the texture's filtering,
