@@ -142,8 +142,7 @@ int SdlRenderer::drawFan(const Texture* texture, const Fan& fan) {
     }
     if (!slot) {
         if (!spare) {
-            SDL_Texture* made =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+            SDL_Texture* made = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!made) return -1;
             SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
             spare = &fanCopies_.emplace_back();
@@ -194,7 +193,8 @@ bool SdlRenderer::paintFan(const Texture* texture, const FanCopy& slot) {
         const int to = std::min(copy.width, static_cast<int>(std::ceil(right - 0.5f)));
         if (from >= to) continue;
         if (!texture) {
-            for (int x = from; x < to; ++x) std::memcpy(row + 4 * x, mod, 4);
+            const Uint32 packed = packArgb(c.r, c.g, c.b, c.a);
+            for (int x = from; x < to; ++x) std::memcpy(row + 4 * x, &packed, 4);
             continue;
         }
         // Texel coordinates in 16.16 fixed point, stepped along the span; a texel is clamped to the texture
@@ -209,11 +209,9 @@ bool SdlRenderer::paintFan(const Texture* texture, const FanCopy& slot) {
             const std::int64_t tx = std::clamp<std::int64_t>(tu >> 16, 0, texW - 1);
             const std::int64_t ty = std::clamp<std::int64_t>(tv >> 16, 0, texH - 1);
             const std::uint8_t* texel = texels + (ty * texW + tx) * 4;
-            Uint8* out = row + 4 * x;
-            out[0] = times[0][texel[0]];
-            out[1] = times[1][texel[1]];
-            out[2] = times[2][texel[2]];
-            out[3] = times[3][texel[3]];
+            const Uint32 packed =
+                packArgb(times[0][texel[0]], times[1][texel[1]], times[2][texel[2]], times[3][texel[3]]);
+            std::memcpy(row + 4 * x, &packed, 4);
         }
     }
     SDL_UnlockTexture(slot.texture);

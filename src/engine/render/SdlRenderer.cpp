@@ -334,8 +334,7 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
     // lock hands them out) rather than in a surface of the same size that is then copied over.
     if (!entry.texture)
-        entry.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        entry.texture = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* pixels = nullptr;
     int pitch = 0;
     if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
@@ -355,17 +354,18 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
                                       : SDL_SoftStretch(whole, &from, sized, &to) == 0);
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
-        // White leaves every channel as it is (x · 255 / 255 == x): a scaled sprite needs no pass of its own.
-        // Otherwise a table per channel holds x · tint / 255 for every x, rather than a division per byte.
-        if ((c.r & c.g & c.b & c.a) != 255) {
-            const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
-            std::array<std::array<Uint8, 256>, 4> times{};
-            for (int k = 0; k < 4; ++k)
-                for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
-            for (int y = 0; y < height; ++y) {
-                Uint8* row = px + pitch * y;
-                for (int x = 0; x < width * 4; x += 4)
-                    for (int k = 0; k < 4; ++k) row[x + k] = times[k][row[x + k]];
+        // Tinted (a table per channel holds x · tint / 255 for every x, rather than a division per byte)
+        // and packed into the copy's format, in one pass.
+        const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+        std::array<std::array<Uint8, 256>, 4> times{};
+        for (int k = 0; k < 4; ++k)
+            for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+        for (int y = 0; y < height; ++y) {
+            Uint8* row = px + pitch * y;
+            for (int x = 0; x < width * 4; x += 4) {
+                const Uint32 packed =
+                    packArgb(times[0][row[x]], times[1][row[x + 1]], times[2][row[x + 2]], times[3][row[x + 3]]);
+                std::memcpy(row + x, &packed, 4);
             }
         }
         if (rect.flip & SDL_FLIP_HORIZONTAL)
@@ -502,9 +502,11 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them.
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
-                                          texture.height);
+        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them. The software renderer
+        // keeps its copies in the output's format instead (see kCopyFormat).
+        entry.texture = SDL_CreateTexture(renderer_, software_ ? kCopyFormat : SDL_PIXELFORMAT_RGBA32,
+                                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                          texture.width, texture.height);
         if (!entry.texture) {
             log_.warning(kTag, "cannot upload texture '" + texture.name + "' (" + std::to_string(texture.width) + "x" +
                                    std::to_string(texture.height) + "): " + SDL_GetError());
@@ -516,7 +518,16 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+    if (!software_) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+        return entry.texture;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return entry.texture;
+    SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_RGBA32, texture.rgba.data(), texture.width * 4,
+                      kCopyFormat, pixels, pitch);
+    SDL_UnlockTexture(entry.texture);
     return entry.texture;
 }
 

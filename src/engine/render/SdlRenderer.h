@@ -135,6 +135,13 @@ private:
         long lastUsed = 0;
         long madeOn = 0;
     };
+    // The software renderer's copies are in the format it draws into (a window's frame texture and the
+    // headless surface by default): SDL blends a copy of the target's own format with a fast blitter, and
+    // one of another format through a general one several times slower per pixel.
+    static constexpr SDL_PixelFormatEnum kCopyFormat = SDL_PIXELFORMAT_ARGB8888;
+    static Uint32 packArgb(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+        return Uint32{a} << 24 | Uint32{r} << 16 | Uint32{g} << 8 | Uint32{b};
+    }
     static constexpr int kLeastFanTriangles = 8;
     static constexpr float kMostFanPixels = 256.0f * 256.0f;
     struct CachedText {
