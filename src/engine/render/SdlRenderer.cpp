@@ -339,35 +339,51 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     int pitch = 0;
     if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
 
+    // x · tint / 255 for every x, a table per channel, rather than a division per byte.
+    const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+    std::array<std::array<Uint8, 256>, 4> times{};
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+    const auto tinted = [&](const Uint8* p) {
+        return packArgb(times[0][p[0]], times[1][p[1]], times[2][p[2]], times[3][p[3]]);
+    };
+    // A part drawn larger than it is (a veil over the whole screen from a few texels) is tinted and packed
+    // first and then stretched, so the passes over every pixel of the copy are one, not three.
+    const bool enlarged = static_cast<long>(from.w) * from.h < static_cast<long>(width) * height;
+    if (enlarged) {
+        smallScratch_.resize(static_cast<std::size_t>(from.w) * from.h);
+        for (int y = 0; y < from.h; ++y)
+            for (int x = 0; x < from.w; ++x)
+                smallScratch_[static_cast<std::size_t>(y) * from.w + x] = tinted(
+                    texture.rgba.data() + (static_cast<std::size_t>(from.y + y) * texture.width + from.x + x) * 4);
+    }
     // Pixels are only read through this surface; SDL_SoftStretch takes a non-const one.
     SDL_Surface* whole =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
-                                           texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        enlarged ? SDL_CreateRGBSurfaceWithFormatFrom(smallScratch_.data(), from.w, from.h, 32, from.w * 4, kCopyFormat)
+                 : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
+                                                      texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                            enlarged ? kCopyFormat : SDL_PIXELFORMAT_RGBA32);
     SDL_Rect to{0, 0, width, height};
+    const SDL_Rect part = enlarged ? SDL_Rect{0, 0, from.w, from.h} : from;
     // The blit of a part at its own size blends it, as the surface's alpha asks, over clear pixels; a copy
     // being made again holds the last one's.
     const bool ok = whole && sized &&
                     (from.w == width && from.h == height
-                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &from, sized, &to) == 0
-                     : texture.smooth ? SDL_SoftStretchLinear(whole, &from, sized, &to) == 0
-                                      : SDL_SoftStretch(whole, &from, sized, &to) == 0);
+                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &part, sized, &to) == 0
+                     : texture.smooth ? SDL_SoftStretchLinear(whole, &part, sized, &to) == 0
+                                      : SDL_SoftStretch(whole, &part, sized, &to) == 0);
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
-        // Tinted (a table per channel holds x · tint / 255 for every x, rather than a division per byte)
-        // and packed into the copy's format, in one pass.
-        const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
-        std::array<std::array<Uint8, 256>, 4> times{};
-        for (int k = 0; k < 4; ++k)
-            for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
-        for (int y = 0; y < height; ++y) {
-            Uint8* row = px + pitch * y;
-            for (int x = 0; x < width * 4; x += 4) {
-                const Uint32 packed =
-                    packArgb(times[0][row[x]], times[1][row[x + 1]], times[2][row[x + 2]], times[3][row[x + 3]]);
-                std::memcpy(row + x, &packed, 4);
+        // Otherwise tinted and packed into the copy's format now, in one pass.
+        if (!enlarged)
+            for (int y = 0; y < height; ++y) {
+                Uint8* row = px + pitch * y;
+                for (int x = 0; x < width * 4; x += 4) {
+                    const Uint32 packed = tinted(row + x);
+                    std::memcpy(row + x, &packed, 4);
+                }
             }
-        }
         if (rect.flip & SDL_FLIP_HORIZONTAL)
             for (int y = 0; y < height; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(px + pitch * y);

@@ -209,10 +209,11 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Vertex> pieces_; // unindexed triangles for the software rasteriser
-    Fan fan_;                        // the fan being drawn
-    FanShape fanWanted_;             // what its copy must show
-    std::vector<FanCopy> fanCopies_; // software only: fans drawn on this frame or the last
+    std::vector<SDL_Vertex> pieces_;   // unindexed triangles for the software rasteriser
+    std::vector<Uint32> smallScratch_; // a part tinted before it is stretched
+    Fan fan_;                          // the fan being drawn
+    FanShape fanWanted_;               // what its copy must show
+    std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
 };
 
 } // namespace kd
