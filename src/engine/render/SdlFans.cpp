@@ -112,7 +112,6 @@ int SdlRenderer::drawFan(const Texture* texture, const Fan& fan) {
     const int y1 = std::min(static_cast<int>(std::ceil(fan.bounds[3])), box.y + box.h);
     if (x1 <= x0 || y1 <= y0) return 0;
     const int width = x1 - x0, height = y1 - y0;
-    fprintf(stderr, "fan %s %dx%d n=%zu\n", texture ? texture->name.c_str() : "-", width, height, fan.outline.size());
 
     // What the pixels depend on, all taken relative to the copy's corner.
     FanShape& wanted = fanWanted_;
