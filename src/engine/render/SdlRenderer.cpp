@@ -376,9 +376,19 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
         // Otherwise tinted and packed into the copy's format now, in one pass.
+        // White only swaps red and blue, a pass the compiler makes wide.
+        const bool white = (c.r & c.g & c.b & c.a) == 255 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
         if (!enlarged)
             for (int y = 0; y < height; ++y) {
                 Uint8* row = px + pitch * y;
+                if (white) {
+                    auto* texels = reinterpret_cast<Uint32*>(row);
+                    for (int x = 0; x < width; ++x) {
+                        const Uint32 t = texels[x];
+                        texels[x] = (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16);
+                    }
+                    continue;
+                }
                 for (int x = 0; x < width * 4; x += 4) {
                     const Uint32 packed = tinted(row + x);
                     std::memcpy(row + x, &packed, 4);
