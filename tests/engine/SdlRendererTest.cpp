@@ -361,16 +361,19 @@ TEST_P(RectangleCopies, MatchTheTrianglesInsideEachQuadrant) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RectangleCopies,
-    ::testing::Values(RectangleCase{"texel_for_pixel", {100, 100}, {164, 164}, {0, 0, 1, 1}, colors::kWhite, true},
-                      RectangleCase{"scaled_smooth", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, true},
-                      RectangleCase{"scaled_crisp", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, false},
-                      RectangleCase{"tinted", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 0.5f, 0.25f, 1}, true},
-                      RectangleCase{"see_through", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f}, true},
-                      RectangleCase{"mirrored_x", {100, 100}, {228, 228}, {1, 0, 0, 1}, colors::kWhite, true},
-                      RectangleCase{"mirrored_y", {100, 100}, {228, 228}, {0, 1, 1, 0}, colors::kWhite, true},
-                      RectangleCase{"part", {100, 100}, {292, 292}, {0.25f, 0.25f, 0.75f, 0.75f}, colors::kWhite, true},
-                      RectangleCase{
-                          "one_colour_veil", {0, 0}, {1280, 720}, {0, 0, 1, 1}, Color{1, 0.5f, 1, 0.5f}, true, true}),
+    ::testing::Values(
+        RectangleCase{"texel_for_pixel", {100, 100}, {164, 164}, {0, 0, 1, 1}, colors::kWhite, true},
+        RectangleCase{"scaled_smooth", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, true},
+        RectangleCase{"scaled_crisp", {100, 100}, {420, 340}, {0, 0, 1, 1}, colors::kWhite, false},
+        RectangleCase{
+            "scaled_tinted_see_through", {100, 100}, {420, 340}, {0, 0, 1, 1}, Color{0.5f, 1, 0.75f, 0.4f}, true},
+        RectangleCase{"scaled_crisp_tinted", {100, 100}, {420, 340}, {0, 0, 1, 1}, Color{1, 0.25f, 0.5f, 1}, false},
+        RectangleCase{"tinted", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 0.5f, 0.25f, 1}, true},
+        RectangleCase{"see_through", {100, 100}, {228, 228}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f}, true},
+        RectangleCase{"mirrored_x", {100, 100}, {228, 228}, {1, 0, 0, 1}, colors::kWhite, true},
+        RectangleCase{"mirrored_y", {100, 100}, {228, 228}, {0, 1, 1, 0}, colors::kWhite, true},
+        RectangleCase{"part", {100, 100}, {292, 292}, {0.25f, 0.25f, 0.75f, 0.75f}, colors::kWhite, true},
+        RectangleCase{"one_colour_veil", {0, 0}, {1280, 720}, {0, 0, 1, 1}, Color{1, 0.5f, 1, 0.5f}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {

@@ -45,6 +45,7 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 
 SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
+    for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, entry] : textures_)
@@ -173,6 +174,13 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
     };
     Rectangle rect;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (rectangles_ && (!texture || entryFor(*texture)))
+            if (const int taken = asFan(texture, indices.subspan(i), fan_)) {
+                drawPieces();
+                if (result == 0) result = drawFan(texture, fan_);
+                i += 3 * static_cast<std::size_t>(taken - 1);
+                continue;
+            }
         if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
             drawPieces();
             if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
@@ -326,40 +334,66 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
     // lock hands them out) rather than in a surface of the same size that is then copied over.
     if (!entry.texture)
-        entry.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        entry.texture = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* pixels = nullptr;
     int pitch = 0;
     if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
 
+    // x · tint / 255 for every x, a table per channel, rather than a division per byte.
+    const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+    std::array<std::array<Uint8, 256>, 4> times{};
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+    const auto tinted = [&](const Uint8* p) {
+        return packArgb(times[0][p[0]], times[1][p[1]], times[2][p[2]], times[3][p[3]]);
+    };
+    // A part drawn larger than it is (a veil over the whole screen from a few texels) is tinted and packed
+    // first and then stretched, so the passes over every pixel of the copy are one, not three.
+    const bool enlarged = static_cast<long>(from.w) * from.h < static_cast<long>(width) * height;
+    if (enlarged) {
+        smallScratch_.resize(static_cast<std::size_t>(from.w) * from.h);
+        for (int y = 0; y < from.h; ++y)
+            for (int x = 0; x < from.w; ++x)
+                smallScratch_[static_cast<std::size_t>(y) * from.w + x] = tinted(
+                    texture.rgba.data() + (static_cast<std::size_t>(from.y + y) * texture.width + from.x + x) * 4);
+    }
     // Pixels are only read through this surface; SDL_SoftStretch takes a non-const one.
     SDL_Surface* whole =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
-                                           texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        enlarged ? SDL_CreateRGBSurfaceWithFormatFrom(smallScratch_.data(), from.w, from.h, 32, from.w * 4, kCopyFormat)
+                 : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
+                                                      texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                            enlarged ? kCopyFormat : SDL_PIXELFORMAT_RGBA32);
     SDL_Rect to{0, 0, width, height};
+    const SDL_Rect part = enlarged ? SDL_Rect{0, 0, from.w, from.h} : from;
     // The blit of a part at its own size blends it, as the surface's alpha asks, over clear pixels; a copy
     // being made again holds the last one's.
     const bool ok = whole && sized &&
                     (from.w == width && from.h == height
-                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &from, sized, &to) == 0
-                     : texture.smooth ? SDL_SoftStretchLinear(whole, &from, sized, &to) == 0
-                                      : SDL_SoftStretch(whole, &from, sized, &to) == 0);
+                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &part, sized, &to) == 0
+                     : texture.smooth ? SDL_SoftStretchLinear(whole, &part, sized, &to) == 0
+                                      : SDL_SoftStretch(whole, &part, sized, &to) == 0);
     if (ok) {
         auto* px = static_cast<Uint8*>(pixels);
-        // White leaves every channel as it is (x · 255 / 255 == x): a scaled sprite needs no pass of its own.
-        // Otherwise a table per channel holds x · tint / 255 for every x, rather than a division per byte.
-        if ((c.r & c.g & c.b & c.a) != 255) {
-            const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
-            std::array<std::array<Uint8, 256>, 4> times{};
-            for (int k = 0; k < 4; ++k)
-                for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+        // Otherwise tinted and packed into the copy's format now, in one pass.
+        // White only swaps red and blue, a pass the compiler makes wide.
+        const bool white = (c.r & c.g & c.b & c.a) == 255 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+        if (!enlarged)
             for (int y = 0; y < height; ++y) {
                 Uint8* row = px + pitch * y;
-                for (int x = 0; x < width * 4; x += 4)
-                    for (int k = 0; k < 4; ++k) row[x + k] = times[k][row[x + k]];
+                if (white) {
+                    auto* texels = reinterpret_cast<Uint32*>(row);
+                    for (int x = 0; x < width; ++x) {
+                        const Uint32 t = texels[x];
+                        texels[x] = (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16);
+                    }
+                    continue;
+                }
+                for (int x = 0; x < width * 4; x += 4) {
+                    const Uint32 packed = tinted(row + x);
+                    std::memcpy(row + x, &packed, 4);
+                }
             }
-        }
         if (rect.flip & SDL_FLIP_HORIZONTAL)
             for (int y = 0; y < height; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(px + pitch * y);
@@ -494,9 +528,11 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them.
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
-                                          texture.height);
+        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them. The software renderer
+        // keeps its copies in the output's format instead (see kCopyFormat).
+        entry.texture = SDL_CreateTexture(renderer_, software_ ? kCopyFormat : SDL_PIXELFORMAT_RGBA32,
+                                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                          texture.width, texture.height);
         if (!entry.texture) {
             log_.warning(kTag, "cannot upload texture '" + texture.name + "' (" + std::to_string(texture.width) + "x" +
                                    std::to_string(texture.height) + "): " + SDL_GetError());
@@ -508,7 +544,16 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+    if (!software_) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+        return entry.texture;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return entry.texture;
+    SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_RGBA32, texture.rgba.data(), texture.width * 4,
+                      kCopyFormat, pixels, pitch);
+    SDL_UnlockTexture(entry.texture);
     return entry.texture;
 }
 
@@ -573,6 +618,7 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     oneFrameTextures_.clear();
+    dropIdleFans();
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }
@@ -584,6 +630,8 @@ void SdlRenderer::dropDeviceTextures() {
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     prepared_.clear();
+    for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
+    fanCopies_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
     dropBackdrop();
@@ -625,7 +673,7 @@ std::size_t SdlRenderer::copiesHeld() const {
     std::size_t held = 0;
     for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
     for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
-    return held;
+    return held + fanCopies_.size();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -107,6 +108,42 @@ private:
         SDL_Color color{};
         long lastUsed = 0;
     };
+    // A convex fan of one colour, its texture laid flat: output position to texture coordinates by
+    // u = u.x + u.y · x + u.z · y (v likewise).
+    struct Fan {
+        std::vector<SDL_Vertex> outline;
+        SDL_Color color{};
+        std::array<float, 4> bounds{}; // min x, min y, max x, max y
+        Vec3 u{0.0f};
+        Vec3 v{0.0f};
+    };
+    // What a fan's copy shows, relative to its corner.
+    struct FanShape {
+        std::uint64_t textureId = 0;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        SDL_Color color{};
+        std::vector<SDL_FPoint> outline;
+        Vec3 u{0.0f};
+        Vec3 v{0.0f};
+        bool operator==(const FanShape& other) const;
+    };
+    struct FanCopy {
+        FanShape shape;
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+        long madeOn = 0;
+    };
+    // The software renderer's copies are in the format it draws into (a window's frame texture and the
+    // headless surface by default): SDL blends a copy of the target's own format with a fast blitter, and
+    // one of another format through a general one several times slower per pixel.
+    static constexpr SDL_PixelFormatEnum kCopyFormat = SDL_PIXELFORMAT_ARGB8888;
+    static Uint32 packArgb(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+        return Uint32{a} << 24 | Uint32{r} << 16 | Uint32{g} << 8 | Uint32{b};
+    }
+    static constexpr int kLeastFanTriangles = 8;
+    static constexpr float kMostFanPixels = 256.0f * 256.0f;
     struct CachedText {
         TexturePtr texture;
         long lastUsed = 0;
@@ -123,6 +160,10 @@ private:
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
+    int asFan(const Texture* texture, std::span<const int> indices, Fan& fan);
+    int drawFan(const Texture* texture, const Fan& fan);
+    bool paintFan(const Texture* texture, const FanCopy& slot);
+    void dropIdleFans();
     void dropStaleSize(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
@@ -168,7 +209,11 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Vertex> pieces_; // unindexed triangles for the software rasteriser
+    std::vector<SDL_Vertex> pieces_;   // unindexed triangles for the software rasteriser
+    std::vector<Uint32> smallScratch_; // a part tinted before it is stretched
+    Fan fan_;                          // the fan being drawn
+    FanShape fanWanted_;               // what its copy must show
+    std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
 };
 
 } // namespace kd

@@ -1,0 +1,202 @@
+// Fans (a disc's cap: triangles round one centre, one colour, a flat picture laid on them) drawn by the
+// software renderer from a copy of their own, against the same triangles handed to SDL's rasteriser. The
+// tolerance is the one of RectanglePathTest.cpp, taken over the fan's own square: every pixel has a pixel of
+// the triangles' picture within one pixel of it within 40 levels a channel, but for 1.5 % of them, and the
+// mean difference stays under 6 levels.
+
+#include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/SdlRenderer.h"
+#include "support/Picture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kd {
+namespace {
+
+using namespace test;
+
+constexpr int kNear = 40;
+constexpr double kMostAstray = 0.015;
+constexpr double kMostMeanLevels = 6.0;
+constexpr Color kGroundColor{0.4f, 0.45f, 0.4f, 1.0f};
+constexpr Rgb kGround{102, 115, 102};
+
+struct FanDef {
+    Vec2 centre{400.3f, 300.6f};
+    float radius = 29.2f;
+    float turn = 0.0f; // radians the picture is turned by
+    int segments = 48; // round the whole circle
+    int drawn = 48;    // of them; fewer leave an open fan
+    bool textured = true;
+    Color color{1.0f};
+};
+
+// A picture with detail at every scale: quadrants in four colours, a ring, and a bar across, on clear
+// outside the circle it fills, as a disc's top.
+TexturePtr discPicture() {
+    constexpr int kSize = 256;
+    TexturePtr t = Texture::make("fanPicture", kSize, kSize);
+    const Color quadrant[4] = {
+        {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.1f, 0.2f, 0.9f, 1}, {0.95f, 0.9f, 0.2f, 1}};
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f,
+                        dy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float r = std::hypot(dx, dy);
+            Color c = quadrant[(dy > 0 ? 2 : 0) + (dx > 0 ? 1 : 0)];
+            if (std::abs(r - 0.3f) < 0.04f || std::abs(dy) < 0.03f) c = Color{1.0f};
+            if (r > 0.5f) c = colors::kClear;
+            t->setPixel(x, y, c);
+        }
+    return t;
+}
+
+// As the scene renderer hands a cap over: three corners a triangle, centre first, round counter-clockwise.
+void addFan(std::vector<ScreenVertex>& v, std::vector<int>& idx, const FanDef& f) {
+    const auto point = [&](int i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(f.segments);
+        const Vec2 on{std::cos(a), std::sin(a)};
+        const Vec2 picture{std::cos(a - f.turn), std::sin(a - f.turn)};
+        return ScreenVertex{f.centre + on * f.radius, f.color, Vec2{0.5f + 0.5f * picture.x, 0.5f - 0.5f * picture.y}};
+    };
+    for (int i = 0; i < f.drawn; ++i)
+        for (const ScreenVertex& corner : {ScreenVertex{f.centre, f.color, {0.5f, 0.5f}}, point(i), point(i + 1)}) {
+            idx.push_back(static_cast<int>(v.size()));
+            v.push_back(corner);
+        }
+}
+
+class FanDrawing : public ::testing::Test {
+protected:
+    // Each frame's fans, drawn over a grey ground by both paths; the pictures of each frame, saved.
+    void drawBoth(const std::vector<std::vector<FanDef>>& frames) {
+        for (const bool copies : {true, false}) {
+            Log& log = copies ? copiesLog_ : trianglesLog_;
+            log.setEcho(false);
+            auto backend = makeHeadlessBackend(HeadlessBackendDef{.rectangles = copies, .backdrops = false}, log);
+            Renderer& r = *backend->renderer();
+            for (std::size_t n = 0; n < frames.size(); ++n) {
+                r.beginFrame(kGroundColor);
+                for (const FanDef& f : frames[n]) {
+                    std::vector<ScreenVertex> v;
+                    std::vector<int> idx;
+                    addFan(v, idx, f);
+                    r.drawTriangles(f.textured ? picture_.get() : nullptr, v, idx);
+                }
+                r.endFrame();
+                static const TempDir dir;
+                const std::string path =
+                    dir.file("kd_fan_" + std::to_string(n) + (copies ? "_copies.bmp" : "_tri.bmp"));
+                EXPECT_TRUE(r.saveScreenshot(path));
+                (copies ? copyShots_ : triangleShots_).push_back(path);
+            }
+            if (copies) copiesBackend_ = std::move(backend);
+        }
+    }
+
+    // The tolerance over the output square [x0, x1) × [y0, y1), origin top left.
+    void expectNear(std::size_t frame, int x0, int y0, int x1, int y1) {
+        const Picture copies(copyShots_.at(frame)), triangles(triangleShots_.at(frame));
+        ASSERT_TRUE(copies.loaded() && triangles.loaded());
+        long astray = 0;
+        double sum = 0.0;
+        const auto near = [](const Rgb& a, const Rgb& b) {
+            return std::abs(a.r - b.r) <= kNear && std::abs(a.g - b.g) <= kNear && std::abs(a.b - b.b) <= kNear;
+        };
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb a = triangles.at(x, y), b = copies.at(x, y);
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = near(triangles.at(x + dx, y + dy), b);
+                astray += found ? 0 : 1;
+            }
+        const double pixels = static_cast<double>(x1 - x0) * (y1 - y0);
+        EXPECT_LE(static_cast<double>(astray) / pixels, kMostAstray) << astray << " astray, frame " << frame;
+        EXPECT_LE(sum / (3.0 * pixels), kMostMeanLevels) << "frame " << frame;
+        // What is compared holds the fan: a good part of the square is not the ground.
+        long covered = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) covered += copies.at(x, y) == kGround ? 0 : 1;
+        EXPECT_GT(static_cast<double>(covered) / pixels, 0.02) << "frame " << frame;
+    }
+    // The square round a fan of radius up to 40 reference pixels at `centre` (reference pixels, y up).
+    void expectNear(std::size_t frame, Vec2 centre) {
+        const int x = static_cast<int>(centre.x), y = 720 - static_cast<int>(centre.y);
+        expectNear(frame, x - 42, y - 42, x + 42, y + 42);
+    }
+
+    TexturePtr picture_ = discPicture();
+    Log copiesLog_, trianglesLog_;
+    std::unique_ptr<Backend> copiesBackend_;
+    std::vector<std::string> copyShots_, triangleShots_;
+};
+
+void PrintTo(const FanDef& f, std::ostream* os) {
+    *os << "turn " << f.turn << ", " << f.drawn << "/" << f.segments << (f.textured ? " textured" : " plain");
+}
+
+class FanCases : public FanDrawing, public ::testing::WithParamInterface<FanDef> {};
+
+TEST_P(FanCases, LookAsTheirTrianglesWithinTheTolerance) {
+    drawBoth({{GetParam()}});
+    expectNear(0, GetParam().centre);
+    EXPECT_EQ(copiesLog_.warningCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fans, FanCases,
+    ::testing::Values(FanDef{}, FanDef{.turn = 0.7f}, FanDef{.turn = 2.9f, .color = Color{0.6f, 0.7f, 0.9f, 0.8f}},
+                      FanDef{.radius = 9.0f, .turn = 1.3f}, FanDef{.radius = 38.0f, .turn = -0.4f, .drawn = 20},
+                      FanDef{.textured = false, .color = Color{0.8f, 0.8f, 0.85f, 1.0f}},
+                      FanDef{.segments = 12, .drawn = 12, .textured = false, .color = Color{0.2f, 0.1f, 0.7f, 0.5f}}));
+
+// Pieces moving, fading or turning in place beside one at rest, one of them leaving: every frame shows each where it is
+// now, never a copy made for another place, turn or colour.
+TEST_F(FanDrawing, FollowTheirPiecesFrameByFrame) {
+    const FanDef still{.centre = {900.0f, 400.0f}, .turn = 0.5f};
+    std::vector<std::vector<FanDef>> frames;
+    for (int n = 0; n < 6; ++n) {
+        const float t = static_cast<float>(n);
+        std::vector<FanDef> fans{
+            FanDef{.centre = {300.0f + 3.3f * t, 300.0f + 0.4f * t}, .turn = 0.3f * t}, still,
+            FanDef{.centre = {600.0f, 200.0f}, .color = Color{1.0f, 1.0f, 1.0f, 1.0f - 0.1f * t}}, // fading
+            FanDef{.centre = {1000.0f, 200.0f}, .turn = 0.2f * t}};                                // turning
+        if (n >= 3) fans.erase(fans.begin()); // the first goes; its copy must not stand in for another
+        frames.push_back(fans);
+    }
+    drawBoth(frames);
+    for (std::size_t n = 0; n < frames.size(); ++n)
+        for (const FanDef& f : frames[n]) expectNear(n, f.centre);
+    // Where the first piece stood, the ground again.
+    const Picture last(copyShots_.back());
+    EXPECT_EQ(last.at(306, 720 - 300), kGround);
+}
+
+TEST_F(FanDrawing, LetGoOfTheirCopiesOnceNoLongerDrawn) {
+    drawBoth({{FanDef{}, FanDef{.centre = {700.0f, 300.0f}}}});
+    auto* r = dynamic_cast<SdlRenderer*>(copiesBackend_->renderer());
+    ASSERT_NE(r, nullptr);
+    const std::size_t held = r->copiesHeld();
+    EXPECT_GE(held, 2u);
+    for (int f = 1; f <= 2; ++f) {
+        r->beginFrame(colors::kBlack);
+        r->endFrame();
+        // A frame without them may be a blink; two are a piece gone.
+        EXPECT_EQ(r->copiesHeld(), f == 1 ? held : held - 2) << "after " << f << " frames";
+    }
+}
+
+} // namespace
+} // namespace kd
