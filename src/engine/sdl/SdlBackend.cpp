@@ -271,8 +271,10 @@ float SdlBackend::frameSeconds(int targetFrameRate) {
 bool hasGpuDevice(const std::filesystem::path& devices) {
     std::error_code error;
     if (std::filesystem::exists(devices / "nvidiactl", error)) return true;
-    for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", error)) {
-        const std::string name = entry.path().filename().string();
+    // A folder that cannot be read counts as no GPU: the software renderer draws anywhere.
+    for (std::filesystem::directory_iterator it(devices / "dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.starts_with("card") || name.starts_with("renderD")) return true;
     }
     return false;
