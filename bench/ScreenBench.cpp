@@ -142,8 +142,8 @@ constexpr int kVisitFrames = 60;
 void firstVisit(benchmark::State& state, const std::string& screen, const std::string& from) {
     for (auto _ : state) {
         GameAssets assets;
-        // The program has the loading screen's art made while SDL opens the window, which takes longer
-        // than that art (100–150 ms here): the run's first frame starts with it made.
+        // The program has the loading screen's art made while SDL opens the window, which takes about as
+        // long as that art here (30–50 ms): most runs' first frame starts with it made, as this one does.
         if (from.empty()) {
             prepareLoadingScreen(assets);
             assets.finishPreparing();
