@@ -61,8 +61,13 @@ struct GameRun {
     GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets(), double artWaitSeconds = -1.0) {
         backendLog.setEcho(false);
         assets.setDrawing(render);
-        backend = makeHeadlessBackend(
-            {.render = render, .width = 1280, .height = 720, .artWaitSeconds = artWaitSeconds}, backendLog);
+        // Frames that wait only a little for art are a window's, whose first frame waits for all of it.
+        backend = makeHeadlessBackend({.render = render,
+                                       .width = 1280,
+                                       .height = 720,
+                                       .artWaitSeconds = artWaitSeconds,
+                                       .firstFrameWaitsForArt = artWaitSeconds >= 0.0},
+                                      backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);

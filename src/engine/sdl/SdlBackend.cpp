@@ -95,7 +95,8 @@ bool SdlBackend::open(const SdlBackendDef& def) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log_.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true}, log_);
+    renderer_ = std::make_unique<SdlRenderer>(
+        SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true, .firstFrameWaitsForArt = true}, log_);
 
     // The device opens while the first frames are drawn: a missing one costs SDL a wait for its hot-plug
     // thread, and a sound server may be slow to answer.
