@@ -148,7 +148,7 @@ void firstVisit(benchmark::State& state, const std::string& screen, const std::s
     for (auto _ : state) {
         GameAssets assets;
         // The program has the loading screen's art made while SDL opens the window, which takes about as
-        // long as that art here (30–50 ms): most runs' first frame starts with it made, as this one does.
+        // long as that art here (30–50 ms); this first frame starts with it all made.
         if (from.empty()) {
             prepareLoadingScreen(assets);
             assets.finishPreparing();
