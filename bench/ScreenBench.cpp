@@ -61,8 +61,13 @@ struct GameRun {
     GameRun(bool render, const std::string& screen, GameAssets& assets = benchAssets(), double artWaitSeconds = -1.0) {
         backendLog.setEcho(false);
         assets.setDrawing(render);
-        backend = makeHeadlessBackend(
-            {.render = render, .width = 1280, .height = 720, .artWaitSeconds = artWaitSeconds}, backendLog);
+        // Frames that wait only a little for art are a window's, whose first frame waits for all of it.
+        backend = makeHeadlessBackend({.render = render,
+                                       .width = 1280,
+                                       .height = 720,
+                                       .artWaitSeconds = artWaitSeconds,
+                                       .firstFrameWaitsForArt = artWaitSeconds >= 0.0},
+                                      backendLog);
         prefs = SqlitePreferences::open(SqlitePreferencesDef{.path = ":memory:", .log = [](const std::string&) {}});
         // A single-player match of 3 minutes, as the ground screen stores it.
         prefs->setInt(keys::kGameMode, 0);
@@ -142,8 +147,8 @@ constexpr int kVisitFrames = 60;
 void firstVisit(benchmark::State& state, const std::string& screen, const std::string& from) {
     for (auto _ : state) {
         GameAssets assets;
-        // The program has the loading screen's art made while SDL opens the window, which takes longer
-        // than that art (100–150 ms here): the run's first frame starts with it made.
+        // The program has the loading screen's art made while SDL opens the window, which takes about as
+        // long as that art here (30–50 ms); this first frame starts with it all made.
         if (from.empty()) {
             prepareLoadingScreen(assets);
             assets.finishPreparing();

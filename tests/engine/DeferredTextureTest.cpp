@@ -1,6 +1,6 @@
 // A texture that stands for its maker: painted once, when first needed, and again after its pixels were
 // let go; and the renderer, which leaves such a texture out of a frame that cannot wait for it, but waits
-// for it in a frame that must be whole (a headless screenshot).
+// for it in a frame that must be whole (a headless screenshot, a window's first frame).
 
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -140,6 +140,18 @@ TEST(DeferredTexture, ARendererLeavesOutWhatIsNotReadyUnlessItsFramesMustBeWhole
         ASSERT_EQ(worker.jobs.size(), 1u);
         worker.runAll();
         EXPECT_EQ(drawQuad(*window, *t), kGreenPx);
+    }
+    {
+        // A window opens on a whole first frame; the frames after it wait a little, as before.
+        auto window = makeHeadlessBackend(
+            {.render = true, .width = 128, .height = 72, .artWaitSeconds = 0.001, .firstFrameWaitsForArt = true}, log);
+        const TexturePtr first = Texture::deferred("shell", counted.maker(Color{0, 1, 0, 1}), worker.handoff());
+        EXPECT_EQ(drawQuad(*window, *first), kGreenPx);
+        EXPECT_TRUE(worker.jobs.empty()) << "painted where the first frame needed it";
+        const TexturePtr later = Texture::deferred("shell", counted.maker(Color{0, 1, 0, 1}), worker.handoff());
+        EXPECT_EQ(drawQuad(*window, *later), kBluePx);
+        EXPECT_EQ(worker.jobs.size(), 1u);
+        worker.runAll();
     }
     {
         // A headless screenshot's renderer waits for all of its art.

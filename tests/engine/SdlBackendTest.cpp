@@ -383,6 +383,37 @@ TEST_F(SdlBackendTest, AStreamedClipIsPulledByTheMixerAndFreedOnceStopped) {
 namespace kd {
 namespace {
 
+// The window's renderer from the video driver and the device files of a made-up /dev: OpenGL is only
+// skipped on X11 with no GPU to be seen, where it could only draw in software.
+TEST(ChooseWindowRenderer, TakesTheSoftwareRendererOnlyOnX11WithoutAGpuDevice) {
+    struct Case {
+        const char* what;
+        std::string videoDriver;
+        std::vector<std::string> devices; // files made under the made-up /dev
+        bool driverAsked;
+        WindowRenderer expected;
+    };
+    const std::vector<Case> cases = {
+        {"X11, no GPU", "x11", {"null", "dri/"}, false, WindowRenderer::Software},
+        {"X11, no dri folder", "x11", {"null"}, false, WindowRenderer::Software},
+        {"X11, a render node", "x11", {"dri/renderD128"}, false, WindowRenderer::Accelerated},
+        {"X11, a card only", "x11", {"dri/card0"}, false, WindowRenderer::Accelerated},
+        {"X11, NVIDIA's own driver", "x11", {"nvidiactl"}, false, WindowRenderer::Accelerated},
+        {"X11, SDL_RENDER_DRIVER set", "x11", {}, true, WindowRenderer::Accelerated},
+        {"a phone", "android", {}, false, WindowRenderer::Accelerated},
+        {"Wayland, no GPU", "wayland", {}, false, WindowRenderer::Accelerated},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dev;
+        for (const std::string& device : c.devices) {
+            const std::filesystem::path path = dev.path() / device;
+            std::filesystem::create_directories(device.ends_with('/') ? path : path.parent_path());
+            if (!device.ends_with('/')) std::ofstream{path};
+        }
+        EXPECT_EQ(chooseWindowRenderer(c.videoDriver, c.driverAsked, dev.path()), c.expected) << c.what;
+    }
+}
+
 // SDL starts the system's opener (xdg-open on Linux, found on PATH) with the address as its one
 // argument. Quotes, `$(...)` and `;` would all be acted on by a shell; the opener has to see them as
 // they are.

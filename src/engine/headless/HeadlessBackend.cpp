@@ -62,6 +62,7 @@ HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_
     renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_,
                                                              .rectangles = def.rectangles,
                                                              .artWaitSeconds = def.artWaitSeconds,
+                                                             .firstFrameWaitsForArt = def.firstFrameWaitsForArt,
                                                              .surfaceFormat = SDL_PIXELFORMAT_RGBA32,
                                                              .backdrops = def.backdrops},
                                               log);

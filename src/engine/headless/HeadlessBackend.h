@@ -19,6 +19,7 @@ struct HeadlessBackendDef {
     // See SdlRendererDef::artWaitSeconds: by default every frame waits for all of its art, so a
     // screenshot shows the same picture however fast the art comes.
     double artWaitSeconds = -1.0;
+    bool firstFrameWaitsForArt = false; // see SdlRendererDef::firstFrameWaitsForArt
 };
 
 // No window and no sound device: a fixed frame step, input only from what the engine is given, the same

@@ -35,7 +35,8 @@ bool endsWithPng(const std::string& path) {
 SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
     : renderer_(def.renderer), log_(log), presentsToWindow_(def.presentsToWindow),
       rectangles_(def.rectangles), fontFiles_{def.font, def.boldFont}, surfaceFormat_(def.surfaceFormat),
-      backdropFailed_(!def.backdrops), artWaitSeconds_(def.artWaitSeconds) {
+      backdropFailed_(!def.backdrops), artWaitSeconds_(def.artWaitSeconds),
+      firstFrameWaitsForArt_(def.firstFrameWaitsForArt) {
     assert(renderer_ && "SdlRenderer needs an SDL_Renderer");
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -88,10 +89,11 @@ bool SdlRenderer::prepareFrameTexture(int width, int height) {
 void SdlRenderer::beginFrame(const Color& clear) {
     ++frame_;
     drawingBackdrop_ = false;
-    artDeadline_ = artWaitSeconds_ < 0.0 ? std::chrono::steady_clock::time_point::max()
-                                         : std::chrono::steady_clock::now() +
-                                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(artWaitSeconds_));
+    const bool waitsForAll = artWaitSeconds_ < 0.0 || (firstFrameWaitsForArt_ && frame_ == 1);
+    artDeadline_ = waitsForAll ? std::chrono::steady_clock::time_point::max()
+                               : std::chrono::steady_clock::now() +
+                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(artWaitSeconds_));
     if (presentsToWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     fitOutput();
     drawingToTexture_ = presentsToWindow_ && prepareFrameTexture(outputWidth_, outputHeight_);

@@ -37,6 +37,9 @@ struct SdlRendererDef {
     // ready by then is left out of that frame and comes in a later one. Negative: every frame waits for
     // all of its art, as screenshots must.
     double artWaitSeconds = kWindowArtWaitSeconds;
+    // The first frame waits for all of its art whatever artWaitSeconds says: with no frame before it to
+    // stand in, a window would otherwise open on a screen with its pictures missing.
+    bool firstFrameWaitsForArt = false;
     // The pixel format of what the renderer draws into when it has no window (a surface), so that a backdrop
     // in the same format copies back exactly. A window's frames are drawn into an ARGB8888 texture.
     std::uint32_t surfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -201,6 +204,7 @@ private:
     long frame_ = 0;              // frames begun
     long finishedFrames_ = 0;     // frames ended
     double artWaitSeconds_;
+    bool firstFrameWaitsForArt_;
     std::chrono::steady_clock::time_point artDeadline_; // this frame's last moment to wait for art
 
     std::map<std::uint64_t, CachedTexture> textures_;

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace kd {
 
@@ -94,7 +95,8 @@ bool SdlBackend::open(const SdlBackendDef& def) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log_.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    renderer_ = std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true}, log_);
+    renderer_ = std::make_unique<SdlRenderer>(
+        SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true, .firstFrameWaitsForArt = true}, log_);
 
     // The device opens while the first frames are drawn: a missing one costs SDL a wait for its hot-plug
     // thread, and a sound server may be slow to answer.
@@ -111,12 +113,26 @@ bool SdlBackend::open(const SdlBackendDef& def) {
 }
 
 bool SdlBackend::openRenderer() {
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     std::string why;
-    if (!sdlRenderer_) {
-        why = SDL_GetError();
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software =
+        chooseWindowRenderer(videoDriver ? videoDriver : "", asked && *asked, "/dev") == WindowRenderer::Software;
+    if (software) {
+        // Left to itself SDL would load OpenGL to decide how to show the window's pixels; the window
+        // system's own shared-memory images are what it would choose for a software OpenGL anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer_) why = SDL_GetError();
+        // SDL marks it vsynced, but the window's shared-memory images go out at once: frameSeconds paces
+        // the frames from the first one, not only once it has seen a second of them run too fast.
+        if (sdlRenderer_) SDL_RenderSetVSync(sdlRenderer_, 0);
     }
+    if (!sdlRenderer_) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) why = SDL_GetError();
+    }
+    if (!sdlRenderer_ && !software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
         log_.write(std::string("sdl: cannot create a renderer (") + SDL_GetError() + ")");
         return false;
@@ -127,7 +143,8 @@ bool SdlBackend::openRenderer() {
     const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     std::string line = std::string("sdl: renderer ") + info.name + " (" +
                        (accelerated ? "accelerated" : "not accelerated") + (vsync_ ? ", vsync)" : ")");
-    if (!why.empty()) line += ", the accelerated one failed: " + why;
+    if (software && !accelerated) line += ", as there is no GPU device (OpenGL would draw in software too)";
+    if (!why.empty()) line += std::string(", the ") + (software ? "software" : "accelerated") + " one failed: " + why;
     log_.write(line);
     return true;
 }
@@ -251,7 +268,26 @@ float SdlBackend::frameSeconds(int targetFrameRate) {
     return static_cast<float>(seconds);
 }
 
+// A GPU shows itself as a DRM device (a card or a render node), or as NVIDIA's own control device.
+bool hasGpuDevice(const std::filesystem::path& devices) {
+    std::error_code error;
+    if (std::filesystem::exists(devices / "nvidiactl", error)) return true;
+    // A folder that cannot be read counts as no GPU: the software renderer draws anywhere.
+    for (std::filesystem::directory_iterator it(devices / "dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+WindowRenderer chooseWindowRenderer(const std::string& videoDriver, bool driverAsked,
+                                    const std::filesystem::path& devices) {
+    if (driverAsked || videoDriver != "x11" || hasGpuDevice(devices)) return WindowRenderer::Accelerated;
+    return WindowRenderer::Software;
+}
 
 bool sdlOpenUrl(const std::string& url, Log& log) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;

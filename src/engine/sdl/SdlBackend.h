@@ -2,6 +2,7 @@
 
 #include "engine/Backend.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,23 @@ struct SdlBackendDef {
     std::string title = "Kickdisc";
 };
 
-// The desktop and phone backend: a resizable window letterboxed to 16:9, an accelerated renderer with
-// the software renderer as fallback, SDL_mixer sound (its device opened on a thread of its own, so the first
-// frames never wait for it), mouse, touch and keyboard. Null (and one log line) when no window can be opened.
+// The desktop and phone backend: a resizable window letterboxed to 16:9, drawn by the renderer that
+// chooseWindowRenderer names (wherever there is a GPU the accelerated one, with the software renderer as
+// fallback), SDL_mixer sound (its device opened on a thread of its own, so the first frames never wait for
+// it), mouse, touch and keyboard. Null (and one log line) when no window can be opened.
 std::unique_ptr<Backend> makeSdlBackend(const SdlBackendDef& def, Log& log);
+
+// How the window's frames are drawn: by SDL's accelerated renderer (OpenGL, GLES, Direct3D, Metal) or by
+// its software renderer straight into the window's own pixels.
+enum class WindowRenderer { Accelerated, Software };
+
+// The renderer for a window of SDL's `videoDriver` ("x11", "android", …) on a machine whose device files
+// are in `devices` (/dev): on X11 without a GPU device there, OpenGL could only rasterise in software as
+// well, after loading its compiler (about 100 ms, most of a first frame), so the software renderer draws
+// instead. Everywhere else the accelerated renderer is tried first; when SDL_RENDER_DRIVER names a driver
+// (`driverAsked`), SDL takes that one.
+WindowRenderer chooseWindowRenderer(const std::string& videoDriver, bool driverAsked,
+                                    const std::filesystem::path& devices);
 
 // Opens `url` in the system's browser through SDL_OpenURL, as the SDL backend does: on Linux SDL
 // starts xdg-open with the address as its one argument, on a phone the platform's own browser. False
