@@ -19,6 +19,9 @@ std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// Frees the buffer itself: clearing or assigning {} keeps its capacity, and so all of its memory.
+void releasePixels(std::vector<std::uint8_t>& pixels) { std::vector<std::uint8_t>().swap(pixels); }
+
 } // namespace
 
 // What a deferred texture keeps to be painted: its maker, where painting may be handed, and how far it
@@ -133,7 +136,7 @@ bool Texture::dropPixels() {
     if (deferral_->stage != Deferral::Stage::Painted) return false;
     deferral_->stage = Deferral::Stage::Waiting;
     deferral_->painted.store(false, std::memory_order_relaxed);
-    rgba = {};
+    releasePixels(rgba);
     return true;
 }
 
