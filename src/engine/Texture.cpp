@@ -36,6 +36,8 @@ struct Texture::Deferral {
     Stage stage = Stage::Waiting;
     std::atomic<bool> painted{false};
     std::atomic<bool> drawn{false};
+    // Set while the pixels are let go to a renderer's copies (lendPixels); cleared by painting them again.
+    std::atomic<bool> lent{false};
 };
 
 std::shared_ptr<Texture> Texture::make(std::string name, int width, int height, Color fill) {
@@ -96,6 +98,7 @@ void Texture::paint() const {
     }
     lock.lock();
     d.stage = Deferral::Stage::Painted;
+    d.lent.store(false, std::memory_order_relaxed);
     d.painted.store(true, std::memory_order_release);
     d.done.notify_all();
 }
@@ -133,11 +136,35 @@ bool Texture::takeDrawn() const { return deferral_ && deferral_->drawn.exchange(
 bool Texture::dropPixels() {
     if (!deferral_) return false;
     std::lock_guard lock(deferral_->mutex);
+    // Lent pixels are gone already; what goes is the renderers' claim to them.
+    if (deferral_->lent.exchange(false, std::memory_order_relaxed)) return true;
     if (deferral_->stage != Deferral::Stage::Painted) return false;
     deferral_->stage = Deferral::Stage::Waiting;
     deferral_->painted.store(false, std::memory_order_relaxed);
     releasePixels(rgba);
     return true;
+}
+
+// A deferred texture is never const (see paint()), so its pixels may be let go through a const view.
+bool Texture::lendPixels() const {
+    if (!deferral_) return false;
+    std::lock_guard lock(deferral_->mutex);
+    if (deferral_->stage != Deferral::Stage::Painted) return false;
+    deferral_->stage = Deferral::Stage::Waiting;
+    deferral_->painted.store(false, std::memory_order_relaxed);
+    deferral_->lent.store(true, std::memory_order_relaxed);
+    releasePixels(const_cast<Texture&>(*this).rgba);
+    return true;
+}
+
+bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memory_order_relaxed); }
+
+void Texture::giveBack() const {
+    if (deferral_) deferral_->lent.store(false, std::memory_order_relaxed);
+}
+
+void Texture::noteDrawn() const {
+    if (deferral_) deferral_->drawn.store(true, std::memory_order_relaxed);
 }
 
 // Writes outside the picture are dropped, so art code can draw shapes that run over the edge.
