@@ -54,7 +54,8 @@ struct Texture : std::enable_shared_from_this<Texture> {
     bool lendPixels() const;
     // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
     bool lent() const;
-    // The renderer let go of its copies: a lent texture is again one to paint when needed.
+    // The renderer let go of its copies: a lent texture is painted again, handed off as readyBy() would
+    // (without a handoff, when next needed).
     void giveBack() const;
     // For a renderer drawing a lent texture from its copies: counts as readyBy() finding it painted.
     void noteDrawn() const;

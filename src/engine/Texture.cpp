@@ -159,8 +159,20 @@ bool Texture::lendPixels() const {
 
 bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memory_order_relaxed); }
 
+// Painted again where the texture hands its painting, so that it is ready, as before it was lent, when
+// next drawn; a texture without a handoff is painted when next needed.
 void Texture::giveBack() const {
-    if (deferral_) deferral_->lent.store(false, std::memory_order_relaxed);
+    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed) || !deferral_->handoff) return;
+    Deferral& d = *deferral_;
+    std::unique_lock lock(d.mutex);
+    if (d.stage != Deferral::Stage::Waiting) return;
+    d.stage = Deferral::Stage::HandedOff;
+    lock.unlock();
+    const bool taken = d.handoff([weak = weak_from_this()] {
+        if (std::shared_ptr<const Texture> texture = weak.lock()) texture->paint();
+    });
+    lock.lock();
+    if (!taken && d.stage == Deferral::Stage::HandedOff) d.stage = Deferral::Stage::Waiting;
 }
 
 void Texture::noteDrawn() const {

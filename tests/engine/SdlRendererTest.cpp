@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -310,6 +311,42 @@ TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
     }
     EXPECT_LT(r->copiesHeld(), held);
     EXPECT_EQ(log_.warningCount(), 0);
+}
+
+// Once the copies of a lent texture go unused, the texture is handed back to be painted again, so that a
+// screen seen later finds its pixels made, as it would had they never been lent.
+TEST_F(HeadlessRendering, ALentTextureIsPaintedAgainWhenItsCopiesGo) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    std::vector<std::function<void()>> handed;
+    TexturePtr tex = Texture::deferred(
+        "handed",
+        [] {
+            return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
+        },
+        [&handed](std::function<void()> job) {
+            handed.push_back(std::move(job));
+            return true;
+        });
+    tex->paint();
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {100, 100}, {164, 164}, colors::kWhite);
+    auto frames = [&](long count, bool draw) {
+        for (long f = 0; f < count; ++f) {
+            r->beginFrame(colors::kBlack);
+            if (draw) r->drawTriangles(tex.get(), v, idx);
+            r->endFrame();
+        }
+    };
+    frames(SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames, true);
+    ASSERT_TRUE(tex->lent());
+    frames(SdlRenderer::kEvictAfterFrames + SdlRenderer::kSweepEveryFrames, false);
+    EXPECT_EQ(r->copiesHeld(), 0u);
+    EXPECT_FALSE(tex->lent());
+    ASSERT_EQ(handed.size(), 1u);
+    handed.front()();
+    EXPECT_TRUE(tex->painted());
 }
 
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer

@@ -455,7 +455,8 @@ bool SdlRenderer::pixelsFor(const Texture& texture) {
     return drawable(texture);
 }
 
-// The copies of the entry go: its texture, if lent, is painted again when next drawn or painted ahead.
+// The copies of the entry go: its texture, if lent, is painted again on the art's worker, so that a screen
+// seen again finds its pixels as it would have had they never been lent.
 void SdlRenderer::giveBack(const CachedTexture& entry) {
     if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent()) owner->giveBack();
 }
