@@ -55,8 +55,8 @@ struct Texture : std::enable_shared_from_this<Texture> {
     // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
     bool lent() const;
     // The renderer let go of its copies: a lent texture is painted again, handed off as readyBy() would
-    // (without a handoff, when next needed).
-    void giveBack() const;
+    // (without a handoff, or with `paintAhead` false, when next needed).
+    void giveBack(bool paintAhead = true) const;
     // For a renderer drawing a lent texture from its copies: counts as readyBy() finding it painted.
     void noteDrawn() const;
 

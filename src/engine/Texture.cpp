@@ -161,8 +161,9 @@ bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memor
 
 // Painted again where the texture hands its painting, so that it is ready, as before it was lent, when
 // next drawn; a texture without a handoff is painted when next needed.
-void Texture::giveBack() const {
-    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed) || !deferral_->handoff) return;
+void Texture::giveBack(bool paintAhead) const {
+    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed) || !paintAhead || !deferral_->handoff)
+        return;
     Deferral& d = *deferral_;
     std::unique_lock lock(d.mutex);
     if (d.stage != Deferral::Stage::Waiting) return;

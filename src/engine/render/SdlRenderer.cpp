@@ -44,7 +44,10 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, entry] : textures_) giveBack(entry);
+    // Nothing draws them here any more: they are painted again only if something else needs them, so that a
+    // program that ends does not set its art worker repainting.
+    for (auto& [id, entry] : textures_)
+        if (const std::shared_ptr<const Texture> owner = entry.owner.lock()) owner->giveBack(false);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
