@@ -299,9 +299,10 @@ TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
     EXPECT_EQ(grown.at(110, 610), first.at(108, 612));
     EXPECT_EQ(grown.at(154, 610), first.at(124, 612));
 
-    // Let go by its owner while lent, its copies go at the next sweep.
+    // Having needed its pixels again, it keeps them rather than be painted again at every new copy.
     for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) frame(larger);
-    ASSERT_TRUE(tex->lent());
+    EXPECT_FALSE(tex->lent());
+    EXPECT_TRUE(tex->painted());
     const std::size_t held = r->copiesHeld();
     EXPECT_TRUE(tex->dropPixels());
     EXPECT_FALSE(tex->lent());

@@ -454,6 +454,7 @@ bool SdlRenderer::drawable(const Texture& texture) {
 
 // The pixels, for making a copy: a lent texture is painted again, waited for as long as the frame may.
 bool SdlRenderer::pixelsFor(const Texture& texture) {
+    if (texture.lent()) textures_[texture.id].keepsPixels = true;
     if (!texture.painted() && !texture.readyBy(artDeadline_)) return false;
     return drawable(texture);
 }
@@ -661,7 +662,7 @@ void SdlRenderer::evictUnused() {
 // A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
 // in its own pixels: those are lent to the copies and painted again only if another copy is needed.
 void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
-    if (!entry.owned || frame_ - entry.lastMade < kLendAfterFrames) return;
+    if (!entry.owned || entry.keepsPixels || frame_ - entry.lastMade < kLendAfterFrames) return;
     const std::shared_ptr<const Texture> owner = entry.owner.lock();
     if (!owner || !owner->painted() || owner->lent() || entry.factsVersion != owner->version ||
         (entry.uploaded && entry.version != owner->version))

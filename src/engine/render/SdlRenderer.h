@@ -96,6 +96,9 @@ private:
         int height = 0;
         long lastUsed = 0;
         long lastMade = 0; // the frame a copy of it was last made, or its texels looked at
+        // It needed a new copy after lending its pixels (a shadow drawn at a new size): it keeps them from
+        // then on, rather than being painted again every time.
+        bool keepsPixels = false;
         // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
         std::uint64_t factsVersion = 0;
         bool opaque = false;
