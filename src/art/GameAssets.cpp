@@ -323,7 +323,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
             // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is
             // read off the screens' thread, where letting it go could pull pixels from under a painter.
             if (kept.shown) kept.texture->dropPixels();
-        } else if (ahead && core_->drawing && !kept.texture->painted()) {
+        } else if (ahead && core_->drawing && !kept.texture->painted() && !kept.texture->lent()) {
             core_->ahead.push_back(paintTask(kept.texture));
         }
     }

@@ -47,6 +47,18 @@ struct Texture : std::enable_shared_from_this<Texture> {
     // Lets a deferred texture go back to standing for its maker, its pixels freed; they are painted again
     // when next needed. False for a texture without a maker or not painted.
     bool dropPixels();
+    // For a renderer that holds its own copies of the pixels: lets them go here as dropPixels() does, but
+    // the texture still counts as shown (lent()) until it is painted again, dropped or given back, and a
+    // renderer draws it from its copies without painting it. Only for textures that nothing but renderers
+    // read. False for a texture without a maker or not painted.
+    bool lendPixels() const;
+    // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
+    bool lent() const;
+    // The renderer let go of its copies: a lent texture is painted again, handed off as readyBy() would
+    // (without a handoff, or with `paintAhead` false, when next needed).
+    void giveBack(bool paintAhead = true) const;
+    // For a renderer drawing a lent texture from its copies: counts as readyBy() finding it painted.
+    void noteDrawn() const;
 
     void setPixel(int x, int y, const Color& c);
     Color pixel(int x, int y) const;

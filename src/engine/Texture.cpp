@@ -19,6 +19,9 @@ std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// Frees the buffer itself: clearing or assigning {} keeps its capacity, and so all of its memory.
+void releasePixels(std::vector<std::uint8_t>& pixels) { std::vector<std::uint8_t>().swap(pixels); }
+
 } // namespace
 
 // What a deferred texture keeps to be painted: its maker, where painting may be handed, and how far it
@@ -33,6 +36,8 @@ struct Texture::Deferral {
     Stage stage = Stage::Waiting;
     std::atomic<bool> painted{false};
     std::atomic<bool> drawn{false};
+    // Set while the pixels are let go to a renderer's copies (lendPixels); cleared by painting them again.
+    std::atomic<bool> lent{false};
 };
 
 std::shared_ptr<Texture> Texture::make(std::string name, int width, int height, Color fill) {
@@ -93,6 +98,7 @@ void Texture::paint() const {
     }
     lock.lock();
     d.stage = Deferral::Stage::Painted;
+    d.lent.store(false, std::memory_order_relaxed);
     d.painted.store(true, std::memory_order_release);
     d.done.notify_all();
 }
@@ -130,11 +136,48 @@ bool Texture::takeDrawn() const { return deferral_ && deferral_->drawn.exchange(
 bool Texture::dropPixels() {
     if (!deferral_) return false;
     std::lock_guard lock(deferral_->mutex);
+    // Lent pixels are gone already; what goes is the renderers' claim to them.
+    if (deferral_->lent.exchange(false, std::memory_order_relaxed)) return true;
     if (deferral_->stage != Deferral::Stage::Painted) return false;
     deferral_->stage = Deferral::Stage::Waiting;
     deferral_->painted.store(false, std::memory_order_relaxed);
-    rgba = {};
+    releasePixels(rgba);
     return true;
+}
+
+// A deferred texture is never const (see paint()), so its pixels may be let go through a const view.
+bool Texture::lendPixels() const {
+    if (!deferral_) return false;
+    std::lock_guard lock(deferral_->mutex);
+    if (deferral_->stage != Deferral::Stage::Painted) return false;
+    deferral_->stage = Deferral::Stage::Waiting;
+    deferral_->painted.store(false, std::memory_order_relaxed);
+    deferral_->lent.store(true, std::memory_order_relaxed);
+    releasePixels(const_cast<Texture&>(*this).rgba);
+    return true;
+}
+
+bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memory_order_relaxed); }
+
+// Painted again where the texture hands its painting, so that it is ready, as before it was lent, when
+// next drawn; a texture without a handoff is painted when next needed.
+void Texture::giveBack(bool paintAhead) const {
+    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed) || !paintAhead || !deferral_->handoff)
+        return;
+    Deferral& d = *deferral_;
+    std::unique_lock lock(d.mutex);
+    if (d.stage != Deferral::Stage::Waiting) return;
+    d.stage = Deferral::Stage::HandedOff;
+    lock.unlock();
+    const bool taken = d.handoff([weak = weak_from_this()] {
+        if (std::shared_ptr<const Texture> texture = weak.lock()) texture->paint();
+    });
+    lock.lock();
+    if (!taken && d.stage == Deferral::Stage::HandedOff) d.stage = Deferral::Stage::Waiting;
+}
+
+void Texture::noteDrawn() const {
+    if (deferral_) deferral_->drawn.store(true, std::memory_order_relaxed);
 }
 
 // Writes outside the picture are dropped, so art code can draw shapes that run over the edge.

@@ -66,7 +66,7 @@ TEST(DeferredTexture, IsPaintedOnceWhenFirstNeededAndAgainAfterItsPixelsAreLetGo
 
     ASSERT_TRUE(t->dropPixels());
     EXPECT_FALSE(t->painted());
-    EXPECT_TRUE(t->rgba.empty());
+    EXPECT_EQ(t->rgba.capacity(), 0u) << "the buffer itself is freed, not only emptied";
     EXPECT_TRUE(t->readyBy(kWholeFrame)) << "no handoff: painted where it is needed";
     EXPECT_EQ(counted.made, 2);
     EXPECT_EQ(t->rgba, first);

@@ -13,6 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/SdlRenderer.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
 #include "screens/Screens.h"
@@ -124,6 +125,20 @@ TEST_P(RectanglePath, BackdropsLeaveTheScreenAsDrawnWhole) {
         const std::string a = bytesOf(kept[i]);
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(a == bytesOf(whole[i])) << "frame " << frames[i] << " differs";
+    }
+}
+
+// A screen that stands still looks the same once the renderer's copies hold the only pixels of its
+// textures (their own lent to the copies) as on the frames before.
+TEST(RendererCopies, AStillScreenLooksTheSameOnceItsTexturesLendTheirPixels) {
+    const int before = 2 + DrawList::kSettleFrames + 1;
+    const int lent = static_cast<int>(SdlRenderer::kLendAfterFrames + 2 * SdlRenderer::kSweepEveryFrames);
+    for (const char* screen : {screens::kSettings, screens::kStadium}) {
+        const std::vector<std::string> shots = shotsOf(screen, true, true, {before, lent});
+        ASSERT_EQ(shots.size(), 2u);
+        const std::string a = bytesOf(shots[0]);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == bytesOf(shots[1])) << screen;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -245,6 +246,109 @@ INSTANTIATE_TEST_SUITE_P(
                       LettingGo{"Released", false, true, false, 0, SdlRenderer::kSweepEveryFrames},
                       LettingGo{"PixelsLetGo", false, false, true, 0, SdlRenderer::kSweepEveryFrames}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A texture drawn the same way for a while is held once, in the renderer's copies: its own pixels are lent
+// to them, and painted again only when another copy is needed, while a texture whose copies are made again
+// every frame (a fade) keeps its pixels. Frames look the same throughout.
+TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    int painted = 0;
+    TexturePtr tex = Texture::deferred("lent", [&painted] {
+        ++painted;
+        return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
+    });
+    TexturePtr fading = Texture::deferred("fading", [] { return quadrants(32, {kGreen, kRed, kRed, kGreen}); });
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {100, 100}, {132, 132}, colors::kWhite); // as it is
+    addRect(v, idx, {300, 300}, {428, 428}, colors::kWhite); // scaled four times
+    long frames = 0;
+    auto frame = [&](std::vector<ScreenVertex>& shape) {
+        r->beginFrame(colors::kBlack);
+        r->drawTriangles(tex.get(), shape, idx);
+        std::vector<ScreenVertex> f;
+        std::vector<int> fi;
+        const float shade = 0.4f + 0.2f * static_cast<float>(frames++ % 2);
+        addRect(f, fi, {600, 100}, {632, 132}, Color{shade, shade, shade, 1.0f});
+        r->drawTriangles(fading.get(), f, fi);
+        r->endFrame();
+    };
+    frame(v);
+    const Picture first = save(*r, "lent_first.bmp");
+    for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) frame(v);
+    EXPECT_TRUE(tex->lent());
+    EXPECT_EQ(tex->rgba.capacity(), 0u);
+    EXPECT_FALSE(fading->lent()) << "copied again every frame";
+    EXPECT_TRUE(fading->painted());
+    const Picture lent = save(*r, "lent_drawn.bmp");
+    ASSERT_TRUE(first.loaded() && lent.loaded());
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{108, 612}, {124, 596}, {330, 400}, {400, 330}})
+        EXPECT_EQ(lent.at(x, y), first.at(x, y)) << x << "," << y;
+    EXPECT_EQ(painted, 1);
+
+    // Drawn at a new size, it needs its pixels for the new copy.
+    std::vector<ScreenVertex> larger;
+    idx.clear();
+    addRect(larger, idx, {100, 100}, {164, 164}, colors::kWhite);
+    frame(larger);
+    EXPECT_EQ(painted, 2);
+    EXPECT_FALSE(tex->lent());
+    const Picture grown = save(*r, "lent_grown.bmp");
+    ASSERT_TRUE(grown.loaded());
+    EXPECT_EQ(grown.at(110, 610), first.at(108, 612));
+    EXPECT_EQ(grown.at(154, 610), first.at(124, 612));
+
+    // Having needed its pixels again, it keeps them rather than be painted again at every new copy.
+    for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) frame(larger);
+    EXPECT_FALSE(tex->lent());
+    EXPECT_TRUE(tex->painted());
+    const std::size_t held = r->copiesHeld();
+    EXPECT_TRUE(tex->dropPixels());
+    EXPECT_FALSE(tex->lent());
+    for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
+        r->beginFrame(colors::kBlack);
+        r->endFrame();
+    }
+    EXPECT_LT(r->copiesHeld(), held);
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
+// Once the copies of a lent texture go unused, the texture is handed back to be painted again, so that a
+// screen seen later finds its pixels made, as it would had they never been lent.
+TEST_F(HeadlessRendering, ALentTextureIsPaintedAgainWhenItsCopiesGo) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    std::vector<std::function<void()>> handed;
+    TexturePtr tex = Texture::deferred(
+        "handed",
+        [] {
+            return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
+        },
+        [&handed](std::function<void()> job) {
+            handed.push_back(std::move(job));
+            return true;
+        });
+    tex->paint();
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {100, 100}, {164, 164}, colors::kWhite);
+    auto frames = [&](long count, bool draw) {
+        for (long f = 0; f < count; ++f) {
+            r->beginFrame(colors::kBlack);
+            if (draw) r->drawTriangles(tex.get(), v, idx);
+            r->endFrame();
+        }
+    };
+    frames(SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames, true);
+    ASSERT_TRUE(tex->lent());
+    frames(SdlRenderer::kEvictAfterFrames + SdlRenderer::kSweepEveryFrames, false);
+    EXPECT_EQ(r->copiesHeld(), 0u);
+    EXPECT_FALSE(tex->lent());
+    ASSERT_EQ(handed.size(), 1u);
+    handed.front()();
+    EXPECT_TRUE(tex->painted());
+}
 
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer
 // cuts it up; the cut pieces must still map every quadrant of the texture where it belongs.

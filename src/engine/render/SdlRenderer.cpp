@@ -45,6 +45,10 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 }
 
 SdlRenderer::~SdlRenderer() {
+    // Nothing draws them here any more: they are painted again only if something else needs them, so that a
+    // program that ends does not set its art worker repainting.
+    for (auto& [id, entry] : textures_)
+        if (const std::shared_ptr<const Texture> owner = entry.owner.lock()) owner->giveBack(false);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, entry] : prepared_)
@@ -126,11 +130,15 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
                                 std::span<const int> indices) {
     const std::size_t count = indices.size() / 3 * 3;
     if (vertices.empty() || count == 0) return;
-    // Art still being painted is left out rather than waited for past the frame's share.
-    if (texture && !texture->readyBy(artDeadline_)) return;
+    // Art still being painted is left out rather than waited for past the frame's share. A texture whose
+    // pixels were lent to this renderer's copies is drawn from them, and painted again only for a new copy.
+    if (texture && texture->lent())
+        texture->noteDrawn();
+    else if (texture && !texture->readyBy(artDeadline_))
+        return;
     // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
-    if (texture && !(software_ ? drawable(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;
+    if (texture && !(software_ ? hasSize(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;
     scratch_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const ScreenVertex& v = vertices[i];
@@ -303,7 +311,8 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
     const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
                        rect.from.h == rect.to.h;
     SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, rect);
-    if (!source) return plain ? 0 : -1;
+    // A lent texture whose pixels are being painted again for a new copy shows in a later frame.
+    if (!source) return plain || !drawable(*texture) ? 0 : -1;
     const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
     SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return SDL_RenderCopy(renderer_, source, &from, &rect.to);
@@ -331,8 +340,10 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     const SDL_Color c = rect.color;
     if (entry.texture && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
         return entry.texture;
+    if (!pixelsFor(texture)) return nullptr;
     entry.version = texture.version;
     entry.color = c;
+    textures_[texture.id].lastMade = frame_;
     // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
     // lock hands them out) rather than in a surface of the same size that is then copied over.
     if (!entry.texture)
@@ -471,14 +482,28 @@ void SdlRenderer::addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     addPieces(ab, bc, ca, texelsU, texelsV, depth + 1);
 }
 
+bool SdlRenderer::hasSize(const Texture& texture) { return texture.width > 0 && texture.height > 0; }
+
 bool SdlRenderer::drawable(const Texture& texture) {
-    return texture.width > 0 && texture.height > 0 &&
-           texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+    return hasSize(texture) && texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+// The pixels, for making a copy: a lent texture is painted again, waited for as long as the frame may.
+bool SdlRenderer::pixelsFor(const Texture& texture) {
+    if (texture.lent()) textures_[texture.id].keepsPixels = true;
+    if (!texture.painted() && !texture.readyBy(artDeadline_)) return false;
+    return drawable(texture);
+}
+
+// The copies of the entry go: its texture, if lent, is painted again on the art's worker, so that a screen
+// seen again finds its pixels as it would have had they never been lent.
+void SdlRenderer::giveBack(const CachedTexture& entry) {
+    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent()) owner->giveBack();
 }
 
 // The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
 SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
-    if (texture.id == 0 || !drawable(texture)) return nullptr;
+    if (texture.id == 0 || !hasSize(texture)) return nullptr;
     CachedTexture& entry = textures_[texture.id];
     entry.lastUsed = frame_;
     if (!entry.owned) {
@@ -486,6 +511,8 @@ SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
         entry.owned = !entry.owner.expired();
     }
     if (entry.factsVersion != texture.version) {
+        if (!pixelsFor(texture)) return nullptr;
+        entry.lastMade = frame_;
         entry.factsVersion = texture.version;
         const std::uint8_t* first = texture.rgba.data();
         entry.opaque = entry.uniform = true;
@@ -505,16 +532,23 @@ SDL_Texture* SdlRenderer::uploadOnce(const Texture& texture, SDL_Texture*& held)
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    if (!drawable(texture)) return nullptr;
+    if (!hasSize(texture)) return nullptr;
     if (texture.id == 0) {
+        if (!drawable(texture)) return nullptr;
         // Not from Texture::make, so nothing to key a cache on: upload it for this frame only.
         CachedTexture once;
         SDL_Texture* t = upload(texture, once);
         if (t) oneFrameTextures_.push_back(t);
         return t;
     }
-    CachedTexture& entry = *entryFor(texture);
-    if (!entry.uploaded || entry.version != texture.version) upload(texture, entry);
+    CachedTexture* found = entryFor(texture);
+    if (!found) return nullptr;
+    CachedTexture& entry = *found;
+    if (!entry.uploaded || entry.version != texture.version) {
+        if (!pixelsFor(texture)) return nullptr;
+        upload(texture, entry);
+        entry.lastMade = frame_;
+    }
     if (entry.texture && entry.smooth != texture.smooth) {
         entry.smooth = texture.smooth;
         SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -626,8 +660,10 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::dropDeviceTextures() {
-    for (auto& [id, entry] : textures_)
+    for (auto& [id, entry] : textures_) {
+        giveBack(entry);
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
     textures_.clear();
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -647,13 +683,15 @@ void SdlRenderer::evictUnused() {
         if (frame_ - entry.lastUsed > kEvictAfterFrames) return true;
         if (!entry.owned) return false;
         const std::shared_ptr<const Texture> owner = entry.owner.lock();
-        return !owner || !owner->painted();
+        return !owner || (!owner->painted() && !owner->lent());
     };
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!pastUse(it->second)) {
+            lendSettled(it->first, it->second);
             ++it;
             continue;
         }
+        giveBack(it->second);
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         const std::uint64_t id = it->first;
         it = textures_.erase(it);
@@ -669,6 +707,23 @@ void SdlRenderer::evictUnused() {
         return true;
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+}
+
+// A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
+// in its own pixels: those are lent to the copies and painted again only if another copy is needed.
+void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
+    if (!entry.owned || entry.keepsPixels || frame_ - entry.lastMade < kLendAfterFrames) return;
+    const std::shared_ptr<const Texture> owner = entry.owner.lock();
+    if (!owner || !owner->painted() || owner->lent() || entry.factsVersion != owner->version ||
+        (entry.uploaded && entry.version != owner->version))
+        return;
+    bool copies = entry.texture != nullptr;
+    for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+         part != prepared_.end() && std::get<0>(part->first) == id; ++part) {
+        if (part->second.texture && part->second.version != owner->version) return;
+        copies = copies || part->second.texture != nullptr;
+    }
+    if (copies) owner->lendPixels();
 }
 
 std::size_t SdlRenderer::copiesHeld() const {

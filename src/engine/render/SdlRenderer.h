@@ -84,6 +84,9 @@ public:
     // pixels go at the next sweep whatever their age.
     static constexpr long kEvictAfterFrames = 300;
     static constexpr long kSweepEveryFrames = 30;
+    // A texture none of whose copies was made for a second lends its pixels to them (Texture::lendPixels):
+    // long past a fade, whose copies are made again every frame of it.
+    static constexpr long kLendAfterFrames = 60;
 
 private:
     struct CachedTexture {
@@ -96,6 +99,10 @@ private:
         int width = 0;
         int height = 0;
         long lastUsed = 0;
+        long lastMade = 0; // the frame a copy of it was last made, or its texels looked at
+        // It needed a new copy after lending its pixels (a shadow drawn at a new size): it keeps them from
+        // then on, rather than being painted again every time.
+        bool keepsPixels = false;
         // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
         std::uint64_t factsVersion = 0;
         bool opaque = false;
@@ -170,7 +177,11 @@ private:
     void dropStaleSize(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
+    static bool hasSize(const Texture& texture);
     static bool drawable(const Texture& texture);
+    bool pixelsFor(const Texture& texture);
+    static void giveBack(const CachedTexture& entry);
+    void lendSettled(std::uint64_t id, const CachedTexture& entry);
     CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* uploadOnce(const Texture& texture, SDL_Texture*& held);
