@@ -20,6 +20,9 @@ struct SqlitePreferencesDef {
     std::string path = ":memory:";
     // Receives the store's tagged log lines ("prefs: …"); standard error when empty.
     std::function<void(const std::string&)> log{};
+    // Called after every commit that reached the file (the store's own set-up at open included), e.g. to
+    // copy the file on to storage of the platform's own; empty for none.
+    std::function<void()> committed{};
     // The SQLite VFS to open the file through; empty for the platform's own.
     std::string vfs{};
 };
@@ -95,10 +98,13 @@ private:
     void carryOnInMemory(const std::string& why);
     void closeDb();
     void log(const std::string& line) const;
+    // A write of ours has been committed: tells `committed_` when it reached the file.
+    void afterCommit() const;
     void undoBatch(const Values& before, const std::string& why);
 
     std::string path_;
     std::function<void(const std::string&)> log_;
+    std::function<void()> committed_;
     std::string vfs_;
     // The path asked for names a file, so its values are meant to outlast the run.
     bool meantToKeep_ = false;
