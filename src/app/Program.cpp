@@ -239,6 +239,7 @@ void Session::startEngine() {
         .fixedUtcSeconds = o_.clockUtcSeconds,
         .open = [this](const std::string& url) { return backend_->openUrl(url); },
         .log = [this](const std::string& line) { relay_.write(line); },
+        .reachable = host::internetReachable(),
     });
     engine_ = std::make_unique<Engine>(
         EngineDef{.backend = backend_.get(), .preferences = store_.get(), .device = device_.get(), .seed = seed_});
@@ -318,6 +319,8 @@ bool Session::frame() {
     if (bot_) bot_->beforeFrame(engine);
     const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
                                         [&](const FrameOutput& s) { return s.frame == frames_; });
+    // A screen is told to the host once a frame has shown it.
+    const bool newScreen = engine.activeSceneName() != shownScreen_;
     // A window shows every frame; headless draws only the frames a screenshot needs.
     engine.frame(!o_.headless || screenshot);
     if (frameTimes_.isOpen()) frameTimes_.shown(frames_);
@@ -329,7 +332,7 @@ bool Session::frame() {
         mixed_.clear();
     }
     afterFrame(frames_);
-    if (engine.activeSceneName() != shownScreen_) {
+    if (newScreen) {
         shownScreen_ = engine.activeSceneName();
         host::screenShown(shownScreen_);
     }

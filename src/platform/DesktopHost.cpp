@@ -13,6 +13,8 @@ std::optional<std::string> storageFolder() { return std::nullopt; }
 
 std::function<void()> afterCommit() { return {}; }
 
+std::function<bool()> internetReachable() { return {}; }
+
 void screenShown(const std::string&) {}
 
 void watchStore(const Preferences&) {}

@@ -29,6 +29,10 @@ std::optional<std::string> storageFolder();
 // browser's storage (a failure is logged by the page). Nothing to do on the desktop.
 std::function<void()> afterCommit();
 
+// Whether there is internet, where the place knows better than the network interfaces (a page asks its
+// browser); empty on the desktop.
+std::function<bool()> internetReachable();
+
 // For whoever watches the run from outside (a page's tests): the screen now shown, and the store whose
 // values it may read. `store` must outlive the run's frames. Nothing to do on the desktop.
 void screenShown(const std::string& screen);

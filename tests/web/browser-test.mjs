@@ -193,6 +193,8 @@ try {
   check('the loading screen gives way to the menu (log)', await onScreen(page, '_Menu', 40));
   await page.waitForTimeout(800); // the menu's cards grow in
   check('the menu shows its four cards', looksLike.menu(decodePng(await page.screenshot())));
+  check('the simulated ad network shows its banner with the made-up identifiers',
+    await waitFor(page, 'banner', "window.kickdiscLog.includes('NetOne Adaptive Banner Displayed..')", 15));
   const started = (await gameLog(page)).find((l) => l.startsWith('kickdisc: starting on'));
   check('the store lives in the browser\'s storage', /preferences in \/kickdisc-data\//.test(started || ''), started);
 
@@ -232,6 +234,18 @@ try {
   check('the coins survive leaving and reloading the page', kept === coins, `${coins} before, ${kept} after`);
   const log = await gameLog(page);
   check('the store was read back, not started afresh', !log.some((l) => l.startsWith('web: the browser keeps no data')));
+
+  // A browser that keeps nothing for the page (IndexedDB refused, as in some private modes): the game plays
+  // on in memory and says so, as the desktop does with a store it cannot keep.
+  const refusing = await context.newPage();
+  refusing.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await refusing.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await refusing.goto(url);
+  check('without storage the game still reaches the menu', await onScreen(refusing, '_Menu', 40));
+  const refusedLog = await gameLog(refusing);
+  check('without storage the store keeps its values in memory and says so',
+    refusedLog.some((l) => l.startsWith('web: the browser keeps no data for this page')) &&
+      refusedLog.some((l) => l.startsWith('prefs: there is no folder to keep a store in')));
 } finally {
   await context.close();
   server.close();

@@ -43,6 +43,10 @@ std::function<void()> afterCommit() {
     return [] { EM_ASM({ Module.kickdiscWriteThrough(); }); };
 }
 
+std::function<bool()> internetReachable() {
+    return [] { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; };
+}
+
 void screenShown(const std::string& screen) {
     EM_ASM({ Module.kickdiscScreen(UTF8ToString($0)); }, screen.c_str());
 }

@@ -85,9 +85,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   };
   Module.kickdiscEnded = function () { page.kickdiscEnded = true; };
+  // The screen each frame has shown and when (ms since the page began to load), and the time each of the
+  // last frames took to run, for whoever measures the page: window.kickdiscScreens, window.kickdiscFrames.
+  var screens = page.kickdiscScreens = [];
   Module.kickdiscScreen = function (name) {
     page.kickdiscScreen = name;
+    screens.push({ name: name, shownAt: performance.now() });
     Module.print("web: showing '" + name + "'");
+  };
+  var frames = page.kickdiscFrames = { ms: new Float32Array(3600), screen: new Array(3600), count: 0 };
+  var frameStart = 0;
+  Module.preMainLoop = function () { frameStart = performance.now(); };
+  Module.postMainLoop = function () {
+    var slot = frames.count++ % frames.ms.length;
+    frames.ms[slot] = performance.now() - frameStart;
+    frames.screen[slot] = page.kickdiscScreen;
   };
   // A stored value, or `fallback` when the store has none: kickdiscStored('PlayerMoney', 0).
   page.kickdiscStored = function (key, fallback) {
