@@ -198,8 +198,12 @@ try {
   const started = (await gameLog(page)).find((l) => l.startsWith('kickdisc: starting on'));
   check('the store lives in the browser\'s storage', /preferences in \/kickdisc-data\//.test(started || ''), started);
 
+  // Browsers let a page start sound only after a gesture: the device opens at the first tap.
+  const soundBefore = (await gameLog(page)).some((l) => l.startsWith('audio: '));
   // A gift of coins from the coins screen, stored at once.
   check('FREE COINS opens the coins screen', await tapInto(page, cdp, at(820, 106), 'BuyCoin'));
+  check('the sound device opens at the first tap, not before', !soundBefore &&
+    (await waitFor(page, 'sound', "window.kickdiscLog.some((l) => l.startsWith('audio: '))", 5)));
   const coinsBefore = await page.evaluate(() => window.kickdiscStored('PlayerMoney', 0));
   let paid = false;
   for (let i = 0; i < 6 && !paid; i++) {
