@@ -2,14 +2,10 @@
 // screen gives way to the menu, taps go through the team and ground screens into a match, a drag shoots a
 // disc, and a gift of coins survives leaving the page and opening it again. Any page error fails the run.
 //   node tests/web/browser-test.mjs [BUILD_WEB_DIR]
-import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { openBrowser } from './page.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -24,22 +20,6 @@ function check(what, ok, detail = '') {
     failures.push(what);
     console.log(`FAILED: ${what}${detail ? ` (${detail})` : ''}`);
   }
-}
-
-// --- the page, served on the loopback address only ---------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // --- pixels of a screenshot (8-bit RGB or RGBA PNG, as Chromium writes them) --------------------------
@@ -156,27 +136,9 @@ async function tapInto(page, cdp, p, screen) {
 const gameLog = (page) => page.evaluate(() => window.kickdiscLog || []);
 
 // --- the run ------------------------------------------------------------------------------------------
-for (const file of ['index.html', 'kickdisc.js', 'kickdisc.wasm'])
-  if (!fs.existsSync(path.join(pageDir, file))) {
-    console.error(`browser-test: ${path.join(pageDir, file)} is missing; build it with scripts/web`);
-    process.exit(2);
-  }
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-if (!executablePath) {
-  console.error('browser-test: no chromium on PATH');
-  process.exit(2);
-}
-const server = await serve(pageDir);
-const url = `http://127.0.0.1:${server.address().port}/index.html?seed=5&clock=2026-12-23T10:00:00Z`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kickdisc-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath,
-  headless: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 720 },
-  hasTouch: true,
-});
+const browser = await openBrowser(pageDir, { hasTouch: true });
+const { context } = browser;
+const url = `${browser.base}?seed=5&clock=2026-12-23T10:00:00Z`;
 const problems = [];
 try {
   const page = context.pages()[0] || (await context.newPage());
@@ -251,9 +213,7 @@ try {
     refusedLog.some((l) => l.startsWith('web: the browser keeps no data for this page')) &&
       refusedLog.some((l) => l.startsWith('prefs: there is no folder to keep a store in')));
 } finally {
-  await context.close();
-  server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await browser.close();
 }
 check('the page logged no error', problems.length === 0, problems.slice(0, 5).join('; '));
 console.log(`${passed} passed, ${failures.length} failed`);

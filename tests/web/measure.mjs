@@ -2,37 +2,18 @@
 // time from the page's start to the menu's first frame, and the time a match frame takes to run while the
 // autoplay bot plays side 1. Prints one line each.
 //   node tests/web/measure.mjs [BUILD_WEB_DIR] [MATCH_SECONDS]
-import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { openBrowser } from './page.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const dir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const matchSeconds = Number(process.argv[3] || 30);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const file = path.join(dir, new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'index.html');
-  if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kickdisc-measure-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-  headless: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 720 },
-});
+const browser = await openBrowser(dir);
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 try {
-  const page = context.pages()[0] || (await context.newPage());
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html?seed=1&autoplay`);
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  await page.goto(`${browser.base}?seed=1&autoplay`);
   await page.waitForFunction("window.kickdiscScreen === 'Game-vx'", null, { timeout: 120000, polling: 100 });
   const [loading, menu] = await page.evaluate(() =>
     ['Loading', '_Menu'].map((name) => window.kickdiscScreens.find((s) => s.name === name).shownAt));
@@ -52,7 +33,5 @@ try {
     `${quantile(ms, 0.99).toFixed(2)} ms, longest ${ms[ms.length - 1].toFixed(2)} ms (${ms.length} frames; ` +
     `${shown.toFixed(0)} frames a second since the page began)`);
 } finally {
-  await context.close();
-  server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await browser.close();
 }
