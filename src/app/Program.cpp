@@ -429,7 +429,7 @@ std::vector<std::string> Program::screenNames() {
     quiet.setEcho(false);
     auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, quiet);
     Engine engine(EngineDef{.backend = backend.get(), .echoLog = false});
-    GameAssets assets; // registering makes no art
+    GameAssets assets(GameAssets::Worker::BetweenFrames); // registering makes no art, so it needs no worker
     registerGame(engine, assets);
     return engine.screenNames();
 }
