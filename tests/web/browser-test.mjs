@@ -206,8 +206,10 @@ try {
   const refusing = await context.newPage();
   refusing.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   await refusing.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
-  await refusing.goto(url);
-  check('without storage the game still reaches the menu', await onScreen(refusing, '_Menu', 40));
+  await refusing.goto(`${url}&screen=_Menu`);
+  check('?screen= starts on that screen, and without storage the game plays on',
+    await onScreen(refusing, '_Menu', 20) && !(await refusing.evaluate(() => window.kickdiscScreens))
+      .some((s) => s.name === 'Loading'));
   const refusedLog = await gameLog(refusing);
   check('without storage the store keeps its values in memory and says so',
     refusedLog.some((l) => l.startsWith('web: the browser keeps no data for this page')) &&
