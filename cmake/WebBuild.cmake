@@ -57,7 +57,7 @@ function(kd_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','ccall']" "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_kickdisc_stored_int']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','ccall']" "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_kickdisc_stored_int','_kickdisc_storage_lost']"
     "--pre-js=${KD_WEB_DIR}/kickdisc-pre.js"
     "--embed-file=${CMAKE_SOURCE_DIR}/config/simulated-ads.conf@/config/simulated-ads.conf")
   # SDL's sound calls these from its JavaScript; named in a file, as a '$' on the link line is not kept.

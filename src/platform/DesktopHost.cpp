@@ -17,6 +17,6 @@ std::function<bool()> internetReachable() { return {}; }
 
 void screenShown(const std::string&) {}
 
-void watchStore(const Preferences&) {}
+void watchStore(SqlitePreferences&) {}
 
 } // namespace kd::host

@@ -8,7 +8,7 @@
 // What the program asks of the place it runs in, where a desktop and a browser page differ: who drives the
 // frames, whether threads may be started, where the player's data is kept and what follows a commit.
 namespace kd {
-class Preferences;
+class SqlitePreferences;
 }
 
 namespace kd::host {
@@ -33,9 +33,10 @@ std::function<void()> afterCommit();
 // browser); empty on the desktop.
 std::function<bool()> internetReachable();
 
-// For whoever watches the run from outside (a page's tests): the screen now shown, and the store whose
-// values it may read. `store` must outlive the run's frames. Nothing to do on the desktop.
+// The screen now shown, for whoever watches the run from outside (a page's tests). The store, for a page
+// whose storage may give out (the store then plays on in memory) and whose tests read its values; it must
+// outlive the run's frames. Nothing to do on the desktop.
 void screenShown(const std::string& screen);
-void watchStore(const Preferences& store);
+void watchStore(SqlitePreferences& store);
 
 } // namespace kd::host

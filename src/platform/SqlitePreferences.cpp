@@ -546,6 +546,10 @@ void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
     afterCommit();
 }
 
+void SqlitePreferences::storageLost(const std::string& why) {
+    if (persistent_ && batchDepth_ == 0) carryOnInMemory(why);
+}
+
 void SqlitePreferences::afterCommit() const {
     if (persistent_ && committed_) committed_();
 }

@@ -66,6 +66,10 @@ public:
     // stops taking writes on the way, none of them reach it and all of them are kept in memory.
     void commitAsOne(const std::function<void()>& writes) override;
     bool savesProgress() const override { return persistent_ || !meantToKeep_; }
+    // What keeps the file has stopped keeping it (a page's copy in the browser's storage could not be
+    // written): carries on in memory as when the file stops taking writes, with one line saying `why`.
+    // Nothing happens when the store is not on a file.
+    void storageLost(const std::string& why);
 
     // False when writes last only as long as this object (":memory:", or a file that could not be kept).
     bool persistent() const { return persistent_; }

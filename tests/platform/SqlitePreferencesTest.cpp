@@ -346,6 +346,36 @@ TEST(SqlitePreferencesBatch, SaysWhenACommitHasReachedTheFile) {
     EXPECT_EQ(inMemory, 0);
 }
 
+// When what keeps the file gives out (a page's write-through refused), the store plays on in memory with
+// what it has, says so once, and stops copying the file on: the menu then says progress is not saved.
+TEST(SqlitePreferencesBatch, PlaysOnInMemoryOnceTheStorageBehindTheFileIsLost) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    LogLines log;
+    int commits = 0;
+    auto prefs = SqlitePreferences::open({.path = path, .log = log.sink(), .committed = [&commits] { ++commits; }});
+    prefs->setInt("a", 1);
+    ASSERT_EQ(commits, 2);
+    ASSERT_TRUE(prefs->savesProgress());
+
+    prefs->storageLost("quota exceeded");
+    EXPECT_FALSE(prefs->savesProgress());
+    EXPECT_FALSE(prefs->persistent());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("stopped taking writes (quota exceeded)"), std::string::npos) << log.lines[0];
+    prefs->setInt("b", 2);
+    prefs->storageLost("again");
+    EXPECT_EQ(prefs->getInt("a"), 1);
+    EXPECT_EQ(prefs->getInt("b"), 2);
+    EXPECT_EQ(commits, 2) << "nothing more to copy on";
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(committed(path), "a=1\n");
+
+    auto memory = SqlitePreferences::open({.log = log.sink()});
+    memory->storageLost("no file");
+    EXPECT_TRUE(memory->savesProgress()) << "a store in memory by intent has nothing to lose";
+}
+
 TEST(SaturatingAdd, StopsAtTheEndsOfTheRange) {
     const std::int32_t cases[][3] = {
         {5, 100, 105},

@@ -198,6 +198,16 @@ try {
   check('the page opens again on the menu', await onScreen(page, '_Menu', 40));
   const kept = await page.evaluate(() => window.kickdiscStored('PlayerMoney', -1));
   check('the coins survive leaving and reloading the page', kept === coins, `${coins} before, ${kept} after`);
+
+  // The browser stops keeping the page's writes (no room left, say): the store plays on in memory and
+  // says so, as when a disk fills up under the desktop's store.
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () { throw new DOMException('no room left', 'QuotaExceededError'); };
+  });
+  check('the gear opens the settings', await tapInto(page, cdp, at(1216, 677), 'Settings'));
+  await tap(cdp, at(906, 290)); // the vibration switch stores its other setting
+  check('a write the browser does not keep turns the store to memory', await waitFor(page, 'the store in memory',
+    "window.kickdiscLog.some((l) => l.includes('stopped taking writes (the browser did not keep a write'))", 10));
   const log = await gameLog(page);
   check('the store was read back, not started afresh', !log.some((l) => l.startsWith('web: the browser keeps no data')));
 

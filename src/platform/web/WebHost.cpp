@@ -1,6 +1,6 @@
 #include "platform/Host.h"
 
-#include "core/Preferences.h"
+#include "platform/SqlitePreferences.h"
 
 #include <emscripten.h>
 
@@ -12,8 +12,9 @@ namespace kd::host {
 
 namespace {
 
-// The store the page's tests read (kickdisc_stored_int); the page runs one program, and this is its binding.
-const Preferences* watchedStore = nullptr;
+// The store the page tells of a failed write-through and its tests read (kickdisc_storage_lost,
+// kickdisc_stored_int); the page runs one program, and this is its binding.
+SqlitePreferences* watchedStore = nullptr;
 
 void oneFrame(void* frame) {
     auto* held = static_cast<std::function<bool()>*>(frame);
@@ -51,14 +52,19 @@ void screenShown(const std::string& screen) {
     EM_ASM({ Module.kickdiscScreen(UTF8ToString($0)); }, screen.c_str());
 }
 
-void watchStore(const Preferences& store) { watchedStore = &store; }
+void watchStore(SqlitePreferences& store) { watchedStore = &store; }
 
 } // namespace kd::host
 
 // The stored value of `key` (`fallback` when it has none or no store is open yet), for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE int kickdisc_stored_int(const char* key, int fallback) {
-    const kd::Preferences* store = kd::host::watchedStore;
+    const kd::SqlitePreferences* store = kd::host::watchedStore;
     return store && key ? store->getInt(key, fallback) : fallback;
+}
+
+// The browser did not keep a write-through: the store plays on in memory and the menu says so.
+extern "C" EMSCRIPTEN_KEEPALIVE void kickdisc_storage_lost(const char* why) {
+    if (kd::host::watchedStore) kd::host::watchedStore->storageLost(why ? why : "");
 }
 
 // Emscripten 3.1.6's socket support calls these without its C library defining them; wasm is little-endian.

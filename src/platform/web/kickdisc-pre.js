@@ -80,7 +80,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     writing = true;
     FS.syncfs(false, function (err) {
       writing = false;
-      if (err) Module.print('prefs: the browser did not keep the last changes (' + err + ')');
+      if (err) {
+        // What the browser refused is gone from its storage: the store plays on in memory and says so.
+        Module.print('prefs: the browser did not keep the last changes (' + err + ')');
+        again = false;
+        Module.ccall('kickdisc_storage_lost', null, ['string'], ['the browser did not keep a write: ' + err]);
+        return;
+      }
       if (again) { again = false; Module.kickdiscWriteThrough(); }
     });
   };
