@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "core/DecimalText.h"
 #include "core/Printable.h"
 #include "platform/TextFile.h"
 
@@ -63,12 +64,7 @@ template <class T> std::optional<T> wholeNumber(std::string_view w) {
     return value;
 }
 
-std::optional<float> coordinate(std::string_view w) {
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-    if (ec != std::errc{} || end != w.data() + w.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<float> coordinate(std::string_view w) { return finiteFloat(w); }
 
 // Reads "X Y" into `at`; the error names the event so the line's author sees what was expected.
 std::string readPoint(std::string_view kind, std::span<const std::string_view> args, Vec2& at) {
@@ -116,7 +112,7 @@ std::string parseLine(std::string_view line, std::optional<ScriptEvent>& out) {
     se.frame = *frame;
     InputEvent& e = se.event;
     const std::string_view kind = w[1];
-    const std::span<const std::string_view> args(w.begin() + 2, w.end());
+    const std::span<const std::string_view> args(w.data() + 2, w.size() - 2);
     std::string error;
     if (kind == "down" || kind == "move" || kind == "up") {
         e.kind = kind == "down" ? InputEvent::Kind::MouseDown
@@ -144,9 +140,7 @@ std::string parseLine(std::string_view line, std::optional<ScriptEvent>& out) {
 
 std::string number(float v) {
     // Shortest text that reads back as the same float, so a recording replays bit for bit.
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    return shortestText(v);
 }
 
 std::string point(const Vec2& p) { return number(p.x) + " " + number(p.y); }

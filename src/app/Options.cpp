@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "core/DecimalText.h"
 #include "core/Printable.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
@@ -41,12 +42,7 @@ template <class T> std::optional<T> wholeNumber(const std::string& text) {
     return value;
 }
 
-std::optional<double> decimal(const std::string& text) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<double> decimal(const std::string& text) { return finiteDecimal(text); }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;

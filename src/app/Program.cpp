@@ -13,6 +13,7 @@
 #include "engine/Paths.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/Host.h"
 #include "platform/LocalDeviceServices.h"
 #include "platform/SqlitePreferences.h"
 #include "screens/LoadingScreen.h"
@@ -39,6 +40,8 @@ constexpr const char* kTag = "kickdisc";
 // under --seconds, or a tiny --step) cannot hang a test machine: ten minutes at the default step.
 constexpr double kSafetyCapSeconds = 600.0;
 constexpr long kSafetyCapFrames = 36000;
+// Where no worker thread paints art ahead, each frame gives it this much wall-clock time after it has run.
+constexpr double kArtSliceSeconds = 0.004;
 
 void printError(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kTag, message.c_str()); }
 
@@ -100,7 +103,8 @@ private:
     void startEngine();
     std::string readAdSettings();
     void startAds();
-    void loop();
+    // Runs one frame, or ends the run (false) once it should stop.
+    bool frame();
     bool shouldStop();
     void afterFrame(long frame);
     void record(long frame);
@@ -115,7 +119,7 @@ private:
     std::unique_ptr<SqlitePreferences> store_;
     std::unique_ptr<LocalDeviceServices> device_;
     // The run's art and sound, kept from screen to screen; it outlives the engine whose screens use it.
-    GameAssets assets_;
+    GameAssets assets_{host::threadsAvailable() ? GameAssets::Worker::Thread : GameAssets::Worker::BetweenFrames};
     // What the run keeps across screens; like the art, it outlives the engine whose components use it.
     RunState run_;
     std::unique_ptr<Engine> engine_;
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::uint32_t seed_ = 1;
     long frames_ = 0;
+    std::string shownScreen_; // the screen the last frame showed, as told to the host
 };
 
 // Exit status 2 means that nothing was touched: every path is checked before anything is made, and the store,
@@ -162,8 +167,7 @@ ProgramResult Session::run() {
         return {2};
     }
     startEngine();
-    loop();
-    finish();
+    host::runFrames([this] { return frame(); });
     return {0, frames_, engine_->time().time};
 }
 
@@ -177,9 +181,11 @@ bool Session::openBackend() {
                                                           .mixAudio = o_.audioOutPath.has_value()},
                                        backendLog_);
     } else {
-        backend_ = makeSdlBackend(
-            SdlBackendDef{.width = o_.windowWidth, .height = o_.windowHeight, .fullscreen = o_.fullscreen},
-            backendLog_);
+        backend_ = makeSdlBackend(SdlBackendDef{.width = o_.windowWidth,
+                                                .height = o_.windowHeight,
+                                                .fullscreen = o_.fullscreen,
+                                                .singleThreaded = !host::threadsAvailable()},
+                                  backendLog_);
     }
     return backend_ != nullptr;
 }
@@ -192,11 +198,11 @@ std::string Session::openStore() {
         if (std::string error = dataFolder_.make(*o_.dataDir); !error.empty())
             return "--data-dir " + inQuotes(*o_.dataDir, kWholeText) + ": cannot create the folder (" + error + ")";
         path = SqlitePreferences::pathIn(*o_.dataDir);
-    } else if (const std::string folder = userDataFolder(); !folder.empty()) {
+    } else if (const std::string folder = host::storageFolder().value_or(userDataFolder()); !folder.empty()) {
         path = SqlitePreferences::pathIn(folder);
     }
-    store_ = SqlitePreferences::open(
-        SqlitePreferencesDef{.path = path, .log = [this](const std::string& l) { relay_.write(l); }});
+    store_ = SqlitePreferences::open(SqlitePreferencesDef{
+        .path = path, .log = [this](const std::string& l) { relay_.write(l); }, .committed = host::afterCommit()});
     if (!o_.dataDir || store_->readFromFile()) return {};
     const std::string problem = store_->openProblem();
     store_.reset();
@@ -233,6 +239,7 @@ void Session::startEngine() {
         .fixedUtcSeconds = o_.clockUtcSeconds,
         .open = [this](const std::string& url) { return backend_->openUrl(url); },
         .log = [this](const std::string& line) { relay_.write(line); },
+        .reachable = host::internetReachable(),
     });
     engine_ = std::make_unique<Engine>(
         EngineDef{.backend = backend_.get(), .preferences = store_.get(), .device = device_.get(), .seed = seed_});
@@ -240,6 +247,7 @@ void Session::startEngine() {
     if (o_.logPath && !log.openFile(*o_.logPath))
         log.warning(kTag, "cannot write the log to " + inQuotes(*o_.logPath, kWholeText));
     relay_.attach(log);
+    host::watchStore(*store_);
 
     attachRunState(*engine_, run_);
     startAds();
@@ -293,34 +301,44 @@ void Session::startAds() {
                                           SimulatedAdsDef{.mode = o_.ads, .settings = loaded.settings, .seed = seed_});
 }
 
-// The program's frame loop.
+// One turn of the program's frame loop, which the place it runs in drives (host::runFrames).
 //   in:        each frame's input-script events and the autoplay bot's, queued just before the frame; the
 //              window's own events
 //   keeps:     the frame number (0 = the first frame run)
 //   hands out: screenshots and dumps after their frames, a recording line for each event a frame ran on, and
-//              the frame's mixed sound to --audio-out
+//              the frame's mixed sound to --audio-out; without a worker thread, a slice of the art ahead
 //   ends:      on quit (script or window), after --frames, once --seconds of game time have passed, once the
 //              bot has played its matches, or, headless with neither limit, at the safety cap
-void Session::loop() {
+bool Session::frame() {
     Engine& engine = *engine_;
-    while (!shouldStop()) {
-        for (const InputEvent& e : o_.script.eventsAt(frames_)) engine.queueInput(e);
-        if (bot_) bot_->beforeFrame(engine);
-        const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
-                                            [&](const FrameOutput& s) { return s.frame == frames_; });
-        // A window shows every frame; headless draws only the frames a screenshot needs.
-        engine.frame(!o_.headless || screenshot);
-        if (frameTimes_.isOpen()) frameTimes_.shown(frames_);
-        ads_->betweenFrames(engine.time().unscaledDeltaTime);
-        record(frames_);
-        if (audioOut_.isOpen()) {
-            engine.audio().takeMixed(mixed_);
-            audioOut_.append(mixed_);
-            mixed_.clear();
-        }
-        afterFrame(frames_);
-        ++frames_;
+    if (shouldStop()) {
+        finish();
+        return false;
     }
+    for (const InputEvent& e : o_.script.eventsAt(frames_)) engine.queueInput(e);
+    if (bot_) bot_->beforeFrame(engine);
+    const bool screenshot = std::any_of(o_.screenshots.begin(), o_.screenshots.end(),
+                                        [&](const FrameOutput& s) { return s.frame == frames_; });
+    // A screen is told to the host once a frame has shown it.
+    const bool newScreen = engine.activeSceneName() != shownScreen_;
+    // A window shows every frame; headless draws only the frames a screenshot needs.
+    engine.frame(!o_.headless || screenshot);
+    if (frameTimes_.isOpen()) frameTimes_.shown(frames_);
+    ads_->betweenFrames(engine.time().unscaledDeltaTime);
+    record(frames_);
+    if (audioOut_.isOpen()) {
+        engine.audio().takeMixed(mixed_);
+        audioOut_.append(mixed_);
+        mixed_.clear();
+    }
+    afterFrame(frames_);
+    if (newScreen) {
+        shownScreen_ = engine.activeSceneName();
+        host::screenShown(shownScreen_);
+    }
+    ++frames_;
+    assets_.runBetweenFrames(kArtSliceSeconds);
+    return true;
 }
 
 bool Session::shouldStop() {
@@ -411,7 +429,7 @@ std::vector<std::string> Program::screenNames() {
     quiet.setEcho(false);
     auto backend = makeHeadlessBackend(HeadlessBackendDef{.render = false}, quiet);
     Engine engine(EngineDef{.backend = backend.get(), .echoLog = false});
-    GameAssets assets; // registering makes no art
+    GameAssets assets(GameAssets::Worker::BetweenFrames); // registering makes no art, so it needs no worker
     registerGame(engine, assets);
     return engine.screenNames();
 }

@@ -93,6 +93,11 @@ struct GameAssets::Core {
     std::condition_variable changed;
     Tally tally;
     const std::thread::id screens = std::this_thread::get_id();
+    // Without a worker thread the screens' thread does the worker's share between frames; while it does,
+    // it counts as the worker.
+    bool threaded = true;
+    bool betweenFrames = false;
+    bool onScreens() const { return std::this_thread::get_id() == screens && !betweenFrames; }
     // Art made inside other art (a sprite round its texture, a picture painted from another) is timed
     // once, in the outer piece: how deep each thread is in makers. Each is touched by its own thread only.
     int screensDepth = 0;
@@ -108,8 +113,9 @@ struct GameAssets::Core {
     bool idle() const { return urgent.empty() && jobs.empty() && ahead.empty() && !working; }
 };
 
-GameAssets::GameAssets() : core_(std::make_shared<Core>()) {
-    worker_ = std::thread([this] { work(); });
+GameAssets::GameAssets(Worker worker) : core_(std::make_shared<Core>()) {
+    core_->threaded = worker == Worker::Thread;
+    if (core_->threaded) worker_ = std::thread([this] { work(); });
 }
 
 GameAssets::~GameAssets() {
@@ -137,7 +143,7 @@ void GameAssets::setDrawing(bool drawing) {
 // instead of making it twice; the lock is never held while art is made.
 template <class T> T GameAssets::fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make) {
     Core& core = *core_;
-    const bool onScreens = std::this_thread::get_id() == core.screens;
+    const bool onScreens = core.onScreens();
     int& depth = onScreens ? core.screensDepth : core.workerDepth;
     const auto start = Clock::now();
     std::unique_lock lock(core.mutex);
@@ -181,7 +187,7 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
     Texture::Maker maker = [weak, make]() -> TexturePtr {
         const std::shared_ptr<Core> core = weak.lock();
         if (!core) return make();
-        const bool onScreens = std::this_thread::get_id() == core->screens;
+        const bool onScreens = core->onScreens();
         int& depth = onScreens ? core->screensDepth : core->workerDepth;
         const auto start = Clock::now();
         ++depth;
@@ -217,7 +223,7 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 // A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
 // piece of its own is served between two pieces of a long job.
 void GameAssets::keep(const std::string& key, const TexturePtr& texture) {
-    const bool onScreens = std::this_thread::get_id() == core_->screens;
+    const bool onScreens = core_->onScreens();
     std::lock_guard lock(core_->mutex);
     Kept& kept = kept_[key];
     kept.texture = texture;
@@ -315,7 +321,8 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
         }
     previous_ = std::exchange(screen_, screen);
     const auto shownOn = [](const Kept& kept, const std::string& name) { return kept.screens.count(name) > 0; };
-    for (auto& [key, kept] : kept_) {
+    for (auto& entry : kept_) {
+        Kept& kept = entry.second;
         const bool ahead = shownOn(kept, screen_) || std::any_of(next.begin(), next.end(), [&](const std::string& n) {
                                return shownOn(kept, n);
                            });
@@ -340,14 +347,57 @@ void GameAssets::prepare(Job job) {
 }
 
 void GameAssets::finishPreparing() {
+    if (!core_->threaded) {
+        while (runOne()) {
+        }
+        return;
+    }
     std::unique_lock lock(core_->mutex);
     core_->changed.wait(lock, [this] { return core_->idle(); });
+}
+
+void GameAssets::runBetweenFrames(double seconds) {
+    if (core_->threaded) return;
+    const auto start = Clock::now();
+    while (runOne() && secondsSince(start) < seconds) {
+    }
 }
 
 GameAssets::Tally GameAssets::tally() const {
     std::lock_guard lock(core_->mutex);
     return core_->tally;
 }
+
+namespace {
+
+// The next task of the worker's share, taken off its queue (the lock held): a texture a frame is waiting
+// for first, then the screens' jobs, then painting ahead.
+std::function<void()> takeTask(std::deque<std::function<void()>>& urgent, std::deque<GameAssets::Job>& jobs,
+                               std::deque<std::function<void()>>& ahead, GameAssets& assets) {
+    std::function<void()> task;
+    if (!urgent.empty()) {
+        task = std::move(urgent.front());
+        urgent.pop_front();
+    } else if (!jobs.empty()) {
+        task = [job = std::move(jobs.front()), &assets] { job(assets); };
+        jobs.pop_front();
+    } else if (!ahead.empty()) {
+        task = std::move(ahead.front());
+        ahead.pop_front();
+    }
+    return task;
+}
+
+// A piece that fails is left failed on its shelf: the screen that asks for it meets the error. A job
+// stopped halfway leaves its outer pieces failed too, but nobody is left to ask for them.
+void runTask(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 // The worker's loop: takes the jobs in order and runs each outside the lock; ends when the library goes.
 void GameAssets::work() {
@@ -356,33 +406,29 @@ void GameAssets::work() {
     while (true) {
         core.changed.wait(lock, [&core] { return core.stopping || !core.idle(); });
         if (core.stopping) return;
-        std::function<void()> paint;
-        Job job;
-        if (!core.urgent.empty()) {
-            paint = std::move(core.urgent.front());
-            core.urgent.pop_front();
-        } else if (!core.jobs.empty()) {
-            job = std::move(core.jobs.front());
-            core.jobs.pop_front();
-        } else {
-            paint = std::move(core.ahead.front());
-            core.ahead.pop_front();
-        }
+        const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
         core.working = true;
         lock.unlock();
-        // A piece that fails is left failed on its shelf: the screen that asks for it meets the error. A job
-        // stopped halfway leaves its outer pieces failed too, but nobody is left to ask for them.
-        try {
-            if (paint)
-                paint();
-            else
-                job(*this);
-        } catch (...) {
-        }
+        runTask(task);
         lock.lock();
         core.working = false;
         core.changed.notify_all();
     }
+}
+
+bool GameAssets::runOne() {
+    Core& core = *core_;
+    std::unique_lock lock(core.mutex);
+    const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
+    if (!task) return false;
+    core.working = true;
+    core.betweenFrames = true;
+    lock.unlock();
+    runTask(task);
+    lock.lock();
+    core.betweenFrames = false;
+    core.working = false;
+    return true;
 }
 
 } // namespace kd

@@ -107,8 +107,13 @@ public:
         long long texels = 0;  // texture pixels painted, counting a texture painted again after a drop
     };
 
+    // Where the art made ahead of the screens is made: on a worker thread of the library's own, or, where a
+    // program may start no thread (a browser page), on the screens' thread between frames, in slices that
+    // the program runs with runBetweenFrames().
+    enum class Worker { Thread, BetweenFrames };
+
     // The thread that makes the library is the screens' thread; only its time counts in `seconds`.
-    GameAssets();
+    explicit GameAssets(Worker worker = Worker::Thread);
     // Stops the worker once the piece it is making is done: the rest of its job and the jobs not started
     // are dropped.
     ~GameAssets();
@@ -159,6 +164,10 @@ public:
     void prepare(Job job);
     // Returns once every job given so far has run.
     void finishPreparing();
+    // Without a worker thread: runs the waiting work (first the textures a frame left out, then the jobs,
+    // then painting ahead) until `seconds` of wall-clock time have passed, one piece at least when any waits.
+    // The piece in hand is finished, so a slice may run over by one piece. Does nothing with a worker thread.
+    void runBetweenFrames(double seconds);
 
     Tally tally() const;
 
@@ -175,6 +184,8 @@ private:
     TexturePtr deferred(const std::string& name, const Make<TexturePtr>& make);
     void keep(const std::string& key, const TexturePtr& texture);
     void work();
+    // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
+    bool runOne();
 
     std::shared_ptr<Core> core_;
     Shelf<TexturePtr> textures_;

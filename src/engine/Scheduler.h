@@ -5,7 +5,7 @@
 
 #include "engine/Routine.h"
 
-#include <coroutine>
+#include "core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -229,7 +229,8 @@ void TournamentManager::processStart() {
         {keys::winnersLevelA(0), keys::winnersLevelA(1)},
         {keys::winnersLevelB(0), keys::winnersLevelB(1)},
     };
-    const auto& [human, opponent] = match[progress_->torunamentLevel];
+    const std::string& human = match[progress_->torunamentLevel].first;
+    const std::string& opponent = match[progress_->torunamentLevel].second;
     prefs.commitAsOne([&] {
         prefs.setInt(keys::kPlayerFlag, prefs.getInt(human));
         prefs.setInt(keys::kOpponentFlag, prefs.getInt(opponent));
@@ -253,8 +254,9 @@ void TournamentManager::update() {
 void TournamentManager::AdvanceInTournament() {
     if (progress_->torunamentLevel >= kLastLevel) return;
     Input& input = engine().input();
-    for (const auto& [key, result] : {std::pair{"w", 1}, std::pair{"l", 0}}) {
-        if (!input.getKeyDown(key)) continue;
+    for (const auto& press : {std::pair{"w", 1}, std::pair{"l", 0}}) {
+        const int result = press.second;
+        if (!input.getKeyDown(press.first)) continue;
         Preferences& prefs = engine().prefs();
         prefs.commitAsOne([&] {
             prefs.setInt(keys::kTorunamentMatchResult, result);

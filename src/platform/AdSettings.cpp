@@ -1,5 +1,6 @@
 #include "platform/AdSettings.h"
 
+#include "core/DecimalText.h"
 #include "core/Printable.h"
 #include "platform/TextFile.h"
 
@@ -25,12 +26,7 @@ template <class Ids> Apply id(Ids AdSettings::*ids, std::string Ids::*field) {
     };
 }
 
-std::optional<double> number(const std::string& value) {
-    double out = 0.0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (ec != std::errc{} || end != value.data() + value.size() || !std::isfinite(out)) return std::nullopt;
-    return out;
-}
+std::optional<double> number(const std::string& value) { return finiteDecimal(value); }
 
 Apply rate(double SimulatedAdBehaviour::*field) {
     return [field](AdSettings& s, const std::string& value) {

@@ -37,6 +37,7 @@ bool LocalDeviceServices::internetReachable() const {
     if (def_.offline) {
         return false;
     }
+    if (def_.reachable) return def_.reachable();
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
         return false;

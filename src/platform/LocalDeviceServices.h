@@ -20,6 +20,8 @@ struct DeviceServicesDef {
     std::function<bool(const std::string&)> open;
     // Receives the module's tagged log lines ("device: …"); nothing is logged when empty.
     std::function<void(const std::string&)> log;
+    // Asked instead of the network interfaces whether there is internet (a page asks its browser).
+    std::function<bool()> reachable{};
 };
 
 // The device as the desktop build sees it: network interfaces, the system clock, and the browser the

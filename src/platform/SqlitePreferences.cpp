@@ -123,7 +123,7 @@ std::string leftOut(int skipped) {
 } // namespace
 
 SqlitePreferences::SqlitePreferences(const SqlitePreferencesDef& def)
-    : path_(def.path), log_(def.log), vfs_(def.vfs), meantToKeep_(def.path != kMemoryPath) {}
+    : path_(def.path), log_(def.log), committed_(def.committed), vfs_(def.vfs), meantToKeep_(def.path != kMemoryPath) {}
 
 SqlitePreferences::~SqlitePreferences() { closeDb(); }
 
@@ -150,6 +150,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const SqlitePreferenc
         store->openInMemory();
     } else {
         store->openFile(def.path);
+        store->afterCommit();
     }
     return store;
 }
@@ -458,6 +459,7 @@ void SqlitePreferences::setInt(std::string_view key, std::int32_t value) {
     // Inside a batch it is the value until the batch is undone.
     if (rc == SQLITE_DONE) {
         cache_.insert_or_assign(std::string(key), value);
+        if (batchDepth_ == 0) afterCommit();
     } else if (persistent_ && fileStoppedTakingWrites(rc)) {
         carryOnInMemory(error);
         setInt(key, value);
@@ -484,6 +486,7 @@ void SqlitePreferences::deleteKey(std::string_view key) {
     sqlite3_clear_bindings(erase_);
     if (rc == SQLITE_DONE) {
         cache_.erase(found);
+        if (batchDepth_ == 0) afterCommit();
     } else if (persistent_ && fileStoppedTakingWrites(rc)) {
         carryOnInMemory(error);
         deleteKey(key);
@@ -538,7 +541,17 @@ void SqlitePreferences::commitAsOne(const std::function<void()>& writes) {
             carryOnInMemory(sqlite3_errmsg(db_));
         else
             undoBatch(before, sqlite3_errmsg(db_));
+        return;
     }
+    afterCommit();
+}
+
+void SqlitePreferences::storageLost(const std::string& why) {
+    if (persistent_ && batchDepth_ == 0) carryOnInMemory(why);
+}
+
+void SqlitePreferences::afterCommit() const {
+    if (persistent_ && committed_) committed_();
 }
 
 void SqlitePreferences::carryOnInMemory(const std::string& why) {

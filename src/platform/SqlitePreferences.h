@@ -20,6 +20,9 @@ struct SqlitePreferencesDef {
     std::string path = ":memory:";
     // Receives the store's tagged log lines ("prefs: …"); standard error when empty.
     std::function<void(const std::string&)> log{};
+    // Called after every commit that reached the file (the store's own set-up at open included), e.g. to
+    // copy the file on to storage of the platform's own; empty for none.
+    std::function<void()> committed{};
     // The SQLite VFS to open the file through; empty for the platform's own.
     std::string vfs{};
 };
@@ -63,6 +66,10 @@ public:
     // stops taking writes on the way, none of them reach it and all of them are kept in memory.
     void commitAsOne(const std::function<void()>& writes) override;
     bool savesProgress() const override { return persistent_ || !meantToKeep_; }
+    // What keeps the file has stopped keeping it (a page's copy in the browser's storage could not be
+    // written): carries on in memory as when the file stops taking writes, with one line saying `why`.
+    // Nothing happens when the store is not on a file.
+    void storageLost(const std::string& why);
 
     // False when writes last only as long as this object (":memory:", or a file that could not be kept).
     bool persistent() const { return persistent_; }
@@ -95,10 +102,13 @@ private:
     void carryOnInMemory(const std::string& why);
     void closeDb();
     void log(const std::string& line) const;
+    // A write of ours has been committed: tells `committed_` when it reached the file.
+    void afterCommit() const;
     void undoBatch(const Values& before, const std::string& why);
 
     std::string path_;
     std::function<void(const std::string&)> log_;
+    std::function<void()> committed_;
     std::string vfs_;
     // The path asked for names a file, so its values are meant to outlast the run.
     bool meantToKeep_ = false;

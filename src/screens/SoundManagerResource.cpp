@@ -20,35 +20,59 @@ AudioClipPtr effect(GameAssets& assets, const std::string& name, AudioClipPtr (*
     return assets.clip(artKey("effect", name), make);
 }
 
-std::vector<AudioClipPtr> variants(GameAssets& assets, const std::string& name, int count, AudioClipPtr (*make)(int)) {
-    std::vector<AudioClipPtr> clips;
-    for (int i = 0; i < count; ++i) clips.push_back(assets.clip(artKey("effect", name, i), [=] { return make(i); }));
-    return clips;
-}
-
 // Every effect the manager plays.
 struct Effects {
     AudioClipPtr tick, error, postHit, whistle, crowdWin, crowdLose, goal, knock;
     std::vector<AudioClipPtr> shots, ballHits;
 };
 
+struct SingleEffect {
+    const char* name;
+    AudioClipPtr (*make)();
+    AudioClipPtr Effects::*field;
+};
+const SingleEffect kSingleEffects[] = {
+    {"tick", art::makeTickClip, &Effects::tick},
+    {"errorBuzz", art::makeErrorBuzzClip, &Effects::error},
+    {"postHit", art::makePostHitClip, &Effects::postHit},
+    {"whistle", art::makeWhistleClip, &Effects::whistle},
+    {"crowdCheer", art::makeCrowdCheerClip, &Effects::crowdWin},
+    {"crowdGroan", art::makeCrowdGroanClip, &Effects::crowdLose},
+    {"goal", art::makeGoalClip, &Effects::goal},
+    {"knock", art::makeKnockClip, &Effects::knock},
+};
+
+// An effect played in several variants, picked at random each time.
+struct VariantEffect {
+    const char* name;
+    int count;
+    AudioClipPtr (*make)(int);
+    std::vector<AudioClipPtr> Effects::*field;
+};
+const VariantEffect kVariantEffects[] = {
+    {"shot", art::kShotVariants, art::makeShotClip, &Effects::shots},
+    {"ballHit", art::kBallHitVariants, art::makeBallHitClip, &Effects::ballHits},
+};
+
+AudioClipPtr variant(GameAssets& assets, const VariantEffect& v, int i) {
+    return assets.clip(artKey("effect", v.name, i), [make = v.make, i] { return make(i); });
+}
+
 Effects effects(GameAssets& assets) {
-    return {.tick = effect(assets, "tick", art::makeTickClip),
-            .error = effect(assets, "errorBuzz", art::makeErrorBuzzClip),
-            .postHit = effect(assets, "postHit", art::makePostHitClip),
-            .whistle = effect(assets, "whistle", art::makeWhistleClip),
-            .crowdWin = effect(assets, "crowdCheer", art::makeCrowdCheerClip),
-            .crowdLose = effect(assets, "crowdGroan", art::makeCrowdGroanClip),
-            .goal = effect(assets, "goal", art::makeGoalClip),
-            .knock = effect(assets, "knock", art::makeKnockClip),
-            .shots = variants(assets, "shot", art::kShotVariants, art::makeShotClip),
-            .ballHits = variants(assets, "ballHit", art::kBallHitVariants, art::makeBallHitClip)};
+    Effects out;
+    for (const SingleEffect& e : kSingleEffects) out.*e.field = effect(assets, e.name, e.make);
+    for (const VariantEffect& v : kVariantEffects)
+        for (int i = 0; i < v.count; ++i) (out.*v.field).push_back(variant(assets, v, i));
+    return out;
 }
 
 } // namespace
 
+// One job a clip: where the jobs run between frames (a page), a slice then makes one clip, not all of them.
 void prepareSoundEffects(GameAssets& assets) {
-    assets.prepare([](GameAssets& a) { effects(a); });
+    for (const SingleEffect& e : kSingleEffects) assets.prepare([&e](GameAssets& a) { effect(a, e.name, e.make); });
+    for (const VariantEffect& v : kVariantEffects)
+        for (int i = 0; i < v.count; ++i) assets.prepare([&v, i](GameAssets& a) { variant(a, v, i); });
 }
 
 void registerSoundManager(Engine& engine, GameAssets& assets) {

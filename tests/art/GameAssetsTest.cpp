@@ -179,6 +179,48 @@ TEST(GameAssets, AScreenNeedingAPieceTheWorkerIsPaintingWaitsForThatPiece) {
     EXPECT_EQ(made, 1);
 }
 
+// Where no thread may start, the worker's share waits for the slices the program runs between frames: a
+// texture a frame left out first, then the jobs in order, each slice at least one piece, all on the
+// screens' thread and counted as made ahead.
+TEST(GameAssets, WithoutAWorkerThreadTheArtAheadIsMadeBetweenFramesInSlices) {
+    GameAssets assets(GameAssets::Worker::BetweenFrames);
+    std::vector<std::string> ran;
+    std::vector<std::thread::id> threads;
+    for (const std::string name : {"first", "second"})
+        assets.prepare([&, name](GameAssets& a) {
+            a.clip(name, [&, name] {
+                ran.push_back(name);
+                threads.push_back(std::this_thread::get_id());
+                return tinyClip();
+            });
+        });
+    const TexturePtr late = assets.texture("late", [] { return tinyTexture("late"); });
+    EXPECT_FALSE(late->readyBy(std::chrono::steady_clock::now())) << "no thread paints it while the frame waits";
+    EXPECT_TRUE(ran.empty()) << "nothing runs until the program gives it a slice";
+    const double screensTime = assets.tally().seconds;
+
+    assets.runBetweenFrames(0.0);
+    EXPECT_TRUE(late->painted()) << "the texture the frame left out comes first";
+    EXPECT_TRUE(ran.empty());
+    assets.runBetweenFrames(0.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"})) << "a slice without time still makes one piece";
+    assets.runBetweenFrames(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+
+    assets.prepare([&](GameAssets& a) {
+        a.clip("third", [&] {
+            ran.push_back("third");
+            return tinyClip();
+        });
+    });
+    assets.finishPreparing();
+    EXPECT_EQ(ran.size(), 3u) << "finishing runs what waits at once";
+    const GameAssets::Tally tally = assets.tally();
+    EXPECT_GT(tally.prepared, 0.0);
+    EXPECT_EQ(tally.seconds, screensTime) << "made in the slices, as the worker would have";
+}
+
 // Lets go of whoever waits on `release` when the job holding it is thrown away.
 struct Guard {
     std::promise<void> release;

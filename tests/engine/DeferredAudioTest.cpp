@@ -191,5 +191,40 @@ TEST(DeferredAudio, GoesAwayWhileTheDeviceIsStillOpening) {
     SUCCEED();
 }
 
+// Where no thread may start and sound may start only after a gesture (a browser page): the device opens
+// on the caller's thread when asked, once, and the loop playing by then moves on to it.
+TEST(DeferredAudioWhenAsked, OpensOnTheCallersThreadOnlyWhenAskedAndOnlyOnce) {
+    int opened = 0;
+    std::thread::id openedOn;
+    ClockedAudio* device = nullptr;
+    std::vector<std::string> notes;
+    DeferredAudio audio(
+        [&] {
+            ++opened;
+            openedOn = std::this_thread::get_id();
+            DeferredAudio::Opened made;
+            auto clocked = std::make_unique<ClockedAudio>();
+            device = clocked.get();
+            made.device = std::move(clocked);
+            made.note = "audio: test device";
+            return made;
+        },
+        [&notes](const std::string& line) { notes.push_back(line); }, DeferredAudio::Start::WhenAsked);
+    const std::uint64_t music = audio.play(clip("music", 2.0f), 0.5f, true);
+    for (int i = 0; i < 10; ++i) audio.advance(0.1f);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(audio.deviceServes());
+
+    audio.openNow();
+    audio.openNow();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(openedOn, std::this_thread::get_id());
+    EXPECT_TRUE(audio.deviceServes());
+    EXPECT_EQ(notes, (std::vector<std::string>{"audio: test device"}));
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(audio.isPlaying(music)) << "the music goes on on the device";
+    EXPECT_EQ(device->playingCount(), 1);
+}
+
 } // namespace
 } // namespace kd

@@ -314,6 +314,68 @@ TEST(SqlitePreferencesBatch, AFailureAnywhereLeavesEveryKeyAsItWas) {
     }
 }
 
+// Where the file must be copied on after each change (a page's folder in the browser's storage), the store
+// says when a commit has reached the file: after its set-up at open, each write, each batch once, and
+// never for a change that failed or one kept only in memory.
+TEST(SqlitePreferencesBatch, SaysWhenACommitHasReachedTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    LogLines log;
+    int commits = 0;
+    auto prefs = SqlitePreferences::open({.path = path, .log = log.sink(), .committed = [&commits] { ++commits; }});
+    EXPECT_EQ(commits, 1) << "the fresh file's table";
+    prefs->setInt("a", 1);
+    prefs->deleteKey("a");
+    prefs->deleteKey("never there");
+    EXPECT_EQ(commits, 3);
+    prefs->commitAsOne([&] {
+        prefs->setInt("b", 2);
+        prefs->setInt("c", 3);
+    });
+    EXPECT_EQ(commits, 4) << "a batch is one commit";
+    test::RawDb(path).exec("CREATE TRIGGER noD BEFORE INSERT ON prefs WHEN NEW.key = 'd' BEGIN SELECT RAISE(ABORT, "
+                           "'refused'); END");
+    prefs->setInt("d", 4);
+    prefs->commitAsOne([&] { prefs->setInt("d", 4); });
+    EXPECT_EQ(commits, 4) << "refused changes reached nothing";
+
+    int inMemory = 0;
+    auto memory = SqlitePreferences::open({.log = log.sink(), .committed = [&inMemory] { ++inMemory; }});
+    memory->setInt("a", 1);
+    memory->commitAsOne([&] { memory->setInt("b", 2); });
+    EXPECT_EQ(inMemory, 0);
+}
+
+// When what keeps the file gives out (a page's write-through refused), the store plays on in memory with
+// what it has, says so once, and stops copying the file on: the menu then says progress is not saved.
+TEST(SqlitePreferencesBatch, PlaysOnInMemoryOnceTheStorageBehindTheFileIsLost) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    LogLines log;
+    int commits = 0;
+    auto prefs = SqlitePreferences::open({.path = path, .log = log.sink(), .committed = [&commits] { ++commits; }});
+    prefs->setInt("a", 1);
+    ASSERT_EQ(commits, 2);
+    ASSERT_TRUE(prefs->savesProgress());
+
+    prefs->storageLost("quota exceeded");
+    EXPECT_FALSE(prefs->savesProgress());
+    EXPECT_FALSE(prefs->persistent());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("stopped taking writes (quota exceeded)"), std::string::npos) << log.lines[0];
+    prefs->setInt("b", 2);
+    prefs->storageLost("again");
+    EXPECT_EQ(prefs->getInt("a"), 1);
+    EXPECT_EQ(prefs->getInt("b"), 2);
+    EXPECT_EQ(commits, 2) << "nothing more to copy on";
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(committed(path), "a=1\n");
+
+    auto memory = SqlitePreferences::open({.log = log.sink()});
+    memory->storageLost("no file");
+    EXPECT_TRUE(memory->savesProgress()) << "a store in memory by intent has nothing to lose";
+}
+
 TEST(SaturatingAdd, StopsAtTheEndsOfTheRange) {
     const std::int32_t cases[][3] = {
         {5, 100, 105},

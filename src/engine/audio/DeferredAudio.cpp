@@ -6,8 +6,13 @@
 
 namespace kd {
 
-DeferredAudio::DeferredAudio(Opener open, std::function<void(const std::string&)> note)
-    : opening_(std::async(std::launch::async, std::move(open))), note_(std::move(note)) {}
+DeferredAudio::DeferredAudio(Opener open, std::function<void(const std::string&)> note, Start start)
+    : note_(std::move(note)) {
+    if (start == Start::OnThread)
+        opening_ = std::async(std::launch::async, std::move(open));
+    else
+        whenAsked_ = std::move(open);
+}
 
 DeferredAudio::~DeferredAudio() {
     if (opening_.valid()) opening_.wait();
@@ -70,7 +75,8 @@ void DeferredAudio::setListenerVolume(float volume) {
 }
 
 void DeferredAudio::advance(float seconds) {
-    if (!settled_ && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) takeOver(opening_.get());
+    if (!settled_ && opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        takeOver(opening_.get());
     ++frames_;
     if (device_)
         device_->advance(seconds);
@@ -86,7 +92,14 @@ void DeferredAudio::takeMixed(std::vector<std::int16_t>& out) {
 }
 
 void DeferredAudio::waitForDevice() {
+    if (whenAsked_) return openNow();
     if (!settled_) takeOver(opening_.get());
+}
+
+void DeferredAudio::openNow() {
+    if (!whenAsked_) return;
+    const Opener open = std::exchange(whenAsked_, nullptr);
+    takeOver(open());
 }
 
 void DeferredAudio::takeOver(Opened opened) {

@@ -28,9 +28,13 @@ public:
     };
     using Opener = std::function<Opened()>;
 
-    // Starts `open` on its own thread at once. `note` gets the opener's line, on the thread that calls
-    // advance(), when the device takes over.
-    DeferredAudio(Opener open, std::function<void(const std::string&)> note);
+    // When the device opens: at once on a thread of its own, or on the caller's thread at openNow() (a
+    // browser page, which may start no thread and lets sound start only after the player's first gesture).
+    enum class Start { OnThread, WhenAsked };
+
+    // Starts `open` as `start` says. `note` gets the opener's line, on the thread that calls advance(), when
+    // the device takes over.
+    DeferredAudio(Opener open, std::function<void(const std::string&)> note, Start start = Start::OnThread);
     // Waits for the opener if it is still running.
     ~DeferredAudio() override;
     DeferredAudio(const DeferredAudio&) = delete;
@@ -46,8 +50,12 @@ public:
     void advance(float seconds) override;
     void takeMixed(std::vector<std::int16_t>& out) override;
 
-    // Waits until the opener has finished and hands over as advance() would.
+    // Waits until the opener has finished and hands over as advance() would; with Start::WhenAsked, opens
+    // the device first if it has not been asked for yet.
     void waitForDevice();
+    // With Start::WhenAsked: opens the device now, on this thread, and hands over (once; later calls do
+    // nothing). With Start::OnThread it does nothing.
+    void openNow();
     // True once an opened device serves (false while opening, and for good when there was none).
     bool deviceServes() const { return device_ != nullptr; }
 
@@ -57,6 +65,7 @@ private:
     std::uint64_t onDevice(std::uint64_t voice) const;
 
     std::future<Opened> opening_;
+    Opener whenAsked_; // the opener not yet run, with Start::WhenAsked
     std::function<void(const std::string&)> note_;
     bool settled_ = false;
     ClockedAudio standIn_;

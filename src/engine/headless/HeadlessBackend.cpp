@@ -6,7 +6,9 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
+#if KD_PNG_SCREENSHOTS
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -51,7 +53,9 @@ HeadlessBackend::HeadlessBackend(const HeadlessBackendDef& def, Log& log) : log_
     if (!def.render) return;
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
+#if KD_PNG_SCREENSHOTS
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+#endif
     surface_ =
         SDL_CreateRGBSurfaceWithFormat(0, std::max(def.width, 1), std::max(def.height, 1), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -72,7 +76,9 @@ HeadlessBackend::~HeadlessBackend() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
+#if KD_PNG_SCREENSHOTS
     if (img_) IMG_Quit();
+#endif
     if (ttf_) TTF_Quit();
 }
 

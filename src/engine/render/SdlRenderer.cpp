@@ -2,7 +2,9 @@
 
 #include "engine/Log.h"
 
+#if KD_PNG_SCREENSHOTS
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -744,7 +746,12 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     if (frameTexture_) SDL_SetRenderTarget(renderer_, previous);
+#if KD_PNG_SCREENSHOTS
     if (ok) ok = (endsWithPng(path) ? IMG_SavePNG(shot, path.c_str()) : SDL_SaveBMP(shot, path.c_str())) == 0;
+#else
+    // A build without SDL_image (the browser's) writes BMP alone.
+    if (ok) ok = !endsWithPng(path) && SDL_SaveBMP(shot, path.c_str()) == 0;
+#endif
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -7,7 +7,9 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#if KD_PNG_SCREENSHOTS
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -54,6 +56,7 @@ public:
     AudioDevice& audio() override { return *audio_; }
     bool headless() const override { return false; }
     bool openUrl(const std::string& url) override { return sdlOpenUrl(url, log_); }
+    bool singleThreaded_ = false;
 
 private:
     bool openRenderer();
@@ -67,6 +70,7 @@ private:
     bool vsync_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AudioDevice> audio_;
+    DeferredAudio* deferredAudio_ = nullptr; // audio_, as what it is
     Uint64 lastCounter_ = 0;
     struct {
         int frames = 0;
@@ -94,21 +98,31 @@ bool SdlBackend::open(const SdlBackendDef& def) {
 
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log_.warning(kTag, std::string("text is off, SDL_ttf did not start: ") + TTF_GetError());
+#if KD_PNG_SCREENSHOTS
     img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    renderer_ = std::make_unique<SdlRenderer>(
-        SdlRendererDef{.renderer = sdlRenderer_, .presentsToWindow = true, .firstFrameWaitsForArt = true}, log_);
+#endif
+    singleThreaded_ = def.singleThreaded;
+    renderer_ =
+        std::make_unique<SdlRenderer>(SdlRendererDef{.renderer = sdlRenderer_,
+                                                     .presentsToWindow = true,
+                                                     .artWaitSeconds = singleThreaded_ ? 0.0 : kWindowArtWaitSeconds,
+                                                     .firstFrameWaitsForArt = true},
+                                      log_);
 
     // The device opens while the first frames are drawn: a missing one costs SDL a wait for its hot-plug
     // thread, and a sound server may be slow to answer.
-    audio_ = std::make_unique<DeferredAudio>(
-        [] {
+    auto audio = std::make_unique<DeferredAudio>(
+        [onThread = !singleThreaded_] {
             DeferredAudio::Opened opened;
             opened.device = SdlAudio::open(opened.note);
             // SDL frees a thread's own data (its error text) only for threads it started itself.
-            SDL_TLSCleanup();
+            if (onThread) SDL_TLSCleanup();
             return opened;
         },
-        [this](const std::string& line) { log_.write(line); });
+        [this](const std::string& line) { log_.write(line); },
+        singleThreaded_ ? DeferredAudio::Start::WhenAsked : DeferredAudio::Start::OnThread);
+    deferredAudio_ = audio.get();
+    audio_ = std::move(audio);
     return true;
 }
 
@@ -155,7 +169,9 @@ SdlBackend::~SdlBackend() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
+#if KD_PNG_SCREENSHOTS
     if (img_) IMG_Quit();
+#endif
     if (ttf_) TTF_Quit();
     if (sdl_) SDL_Quit();
 }
@@ -196,6 +212,8 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
     const Letterbox box = windowBox();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (singleThreaded_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN))
+            deferredAudio_->openNow();
         InputEvent ev;
         switch (e.type) {
         case SDL_QUIT:
@@ -258,7 +276,7 @@ float SdlBackend::frameSeconds(int targetFrameRate) {
         }
     }
     // With vsync the present already paces the frame; sleeping as well would make it miss the next one.
-    if (!vsync_ && target > 0.0) {
+    if (!vsync_ && !singleThreaded_ && target > 0.0) {
         const double wait = target - elapsed();
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }

@@ -15,6 +15,11 @@ struct SdlBackendDef {
     int height = 720;
     bool fullscreen = false;
     std::string title = "Kickdisc";
+    // Where no thread may be started and the frames are paced from outside (a browser page, which calls each
+    // frame when it is time to draw one): the sound device opens at the player's first press, touch or key
+    // (pages may start sound only after a gesture), the backend never sleeps to pace a frame, and a frame
+    // waits for no art still being painted (no other thread paints it meanwhile).
+    bool singleThreaded = false;
 };
 
 // The desktop and phone backend: a resizable window letterboxed to 16:9, drawn by the renderer that
