@@ -165,7 +165,14 @@ private:
     void setBoxClip();
     void layBackdrop();
     bool prepareFrameTexture(int width, int height);
-    struct Rectangle;
+    // A quad that lies square to the screen, one colour, with the texture laid on it unturned: what SDL can
+    // draw as a rectangle copy (or fill) instead of two triangles.
+    struct Rectangle {
+        SDL_Rect to{};
+        SDL_Rect from{};
+        int flip = SDL_FLIP_NONE;
+        SDL_Color color{};
+    };
     int drawSoftware(const Texture* texture, std::span<const int> indices);
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);

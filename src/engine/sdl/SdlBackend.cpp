@@ -56,7 +56,6 @@ public:
     AudioDevice& audio() override { return *audio_; }
     bool headless() const override { return false; }
     bool openUrl(const std::string& url) override { return sdlOpenUrl(url, log_); }
-    bool singleThreaded_ = false;
 
 private:
     bool openRenderer();
@@ -68,6 +67,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     bool vsync_ = false;
+    bool singleThreaded_ = false; // in a page: no thread for the sound device, no sleep, no wait for art
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AudioDevice> audio_;
     DeferredAudio* deferredAudio_ = nullptr; // audio_, as what it is

@@ -1,0 +1,329 @@
+// The software renderer's copies of textures: the SDL copy a texture is drawn from as it is, the prepared
+// copies of its parts at the sizes, tints and mirrorings drawn, what a texture lends them, and when they go.
+
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace kd {
+
+namespace {
+
+constexpr const char* kTag = "sdl";
+
+} // namespace
+
+// The rectangle's part of the texture as it will show: scaled to its size with the texture's filtering,
+// mirrored, and tinted (each channel times the colour, as SDL's modulation). Made from the texture's own
+// pixels on first use; one copy per part of a texture and size drawn, remade when the texture or the tint
+// changes, and dropped when unused like the textures. One part drawn at several sizes in a frame (the
+// shadows of pieces nearer and farther from the camera, the ball's beside the discs') keeps a copy for
+// each, where one copy would be remade at every change of size, several times a frame. A size unused for
+// a frame gives its place to the next new one, so a pulsing or fading sprite still holds one or two copies
+// and costs a remake per frame, never a copy per size or shade it passes through.
+SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& rect) {
+    const int width = rect.to.w, height = rect.to.h;
+    const SDL_Rect& from = rect.from;
+    const PreparedKey key{texture.id, from.x, from.y, from.w, from.h, rect.flip, width, height};
+    auto found = prepared_.find(key);
+    if (found == prepared_.end()) {
+        dropStaleSize(key);
+        found = prepared_.emplace(key, PreparedCopy{}).first;
+    }
+    PreparedCopy& entry = found->second;
+    entry.lastUsed = frame_;
+    const SDL_Color c = rect.color;
+    if (entry.texture && entry.version == texture.version && std::memcmp(&entry.color, &c, sizeof c) == 0)
+        return entry.texture;
+    if (!pixelsFor(texture)) return nullptr;
+    entry.version = texture.version;
+    entry.color = c;
+    textures_[texture.id].lastMade = frame_;
+    // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
+    // lock hands them out) rather than in a surface of the same size that is then copied over.
+    if (!entry.texture)
+        entry.texture = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+
+    // x · tint / 255 for every x, a table per channel, rather than a division per byte.
+    const Uint8 mod[4] = {c.r, c.g, c.b, c.a};
+    std::array<std::array<Uint8, 256>, 4> times{};
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
+    const auto tinted = [&](const Uint8* p) {
+        return packArgb(times[0][p[0]], times[1][p[1]], times[2][p[2]], times[3][p[3]]);
+    };
+    // A part drawn larger than it is (a veil over the whole screen from a few texels) is tinted and packed
+    // first and then stretched, so the passes over every pixel of the copy are one, not three.
+    const bool enlarged = static_cast<long>(from.w) * from.h < static_cast<long>(width) * height;
+    if (enlarged) {
+        smallScratch_.resize(static_cast<std::size_t>(from.w) * from.h);
+        for (int y = 0; y < from.h; ++y)
+            for (int x = 0; x < from.w; ++x)
+                smallScratch_[static_cast<std::size_t>(y) * from.w + x] = tinted(
+                    texture.rgba.data() + (static_cast<std::size_t>(from.y + y) * texture.width + from.x + x) * 4);
+    }
+    // Pixels are only read through this surface; SDL_SoftStretch takes a non-const one.
+    SDL_Surface* whole =
+        enlarged ? SDL_CreateRGBSurfaceWithFormatFrom(smallScratch_.data(), from.w, from.h, 32, from.w * 4, kCopyFormat)
+                 : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
+                                                      texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                            enlarged ? kCopyFormat : SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect to{0, 0, width, height};
+    const SDL_Rect part = enlarged ? SDL_Rect{0, 0, from.w, from.h} : from;
+    // The blit of a part at its own size blends it, as the surface's alpha asks, over clear pixels; a copy
+    // being made again holds the last one's.
+    const bool ok = whole && sized &&
+                    (from.w == width && from.h == height
+                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &part, sized, &to) == 0
+                     : texture.smooth ? SDL_SoftStretchLinear(whole, &part, sized, &to) == 0
+                                      : SDL_SoftStretch(whole, &part, sized, &to) == 0);
+    if (ok) {
+        auto* px = static_cast<Uint8*>(pixels);
+        // Otherwise tinted and packed into the copy's format now, in one pass.
+        // White only swaps red and blue, a pass the compiler makes wide.
+        const bool white = (c.r & c.g & c.b & c.a) == 255 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+        if (!enlarged)
+            for (int y = 0; y < height; ++y) {
+                Uint8* row = px + pitch * y;
+                if (white) {
+                    auto* texels = reinterpret_cast<Uint32*>(row);
+                    for (int x = 0; x < width; ++x) {
+                        const Uint32 t = texels[x];
+                        texels[x] = (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16);
+                    }
+                    continue;
+                }
+                for (int x = 0; x < width * 4; x += 4) {
+                    const Uint32 packed = tinted(row + x);
+                    std::memcpy(row + x, &packed, 4);
+                }
+            }
+        if (rect.flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(px + pitch * y);
+                std::reverse(row, row + width);
+            }
+        if (rect.flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(px + pitch * y, px + pitch * y + width * 4, px + pitch * (height - 1 - y));
+    }
+    SDL_UnlockTexture(entry.texture);
+    if (sized) SDL_FreeSurface(sized);
+    if (whole) SDL_FreeSurface(whole);
+    // A copy that could not be made is made again when next asked for, not shown half made.
+    if (!ok) entry.version = 0;
+    return ok ? entry.texture : nullptr;
+}
+
+// Drops one copy of the key's part, at another size, that was drawn neither on this frame nor the last.
+void SdlRenderer::dropStaleSize(const PreparedKey& key) {
+    const auto& [id, x, y, w, h, flip, width, height] = key;
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    for (auto it = prepared_.lower_bound(PreparedKey{id, x, y, w, h, flip, kLeast, kLeast});
+         it != prepared_.end() && std::get<0>(it->first) == id && std::get<1>(it->first) == x &&
+         std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h &&
+         std::get<5>(it->first) == flip;
+         ++it) {
+        if (it->second.lastUsed >= frame_ - 1) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        prepared_.erase(it);
+        return;
+    }
+}
+
+bool SdlRenderer::hasSize(const Texture& texture) { return texture.width > 0 && texture.height > 0; }
+
+bool SdlRenderer::drawable(const Texture& texture) {
+    return hasSize(texture) && texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+// The pixels, for making a copy: a lent texture is painted again, waited for as long as the frame may.
+bool SdlRenderer::pixelsFor(const Texture& texture) {
+    if (texture.lent()) textures_[texture.id].keepsPixels = true;
+    if (!texture.painted() && !texture.readyBy(artDeadline_)) return false;
+    return drawable(texture);
+}
+
+// The copies of the entry go: its texture, if lent, is painted again on the art's worker, so that a screen
+// seen again finds its pixels as it would have had they never been lent.
+void SdlRenderer::giveBack(const CachedTexture& entry) {
+    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent()) owner->giveBack();
+}
+
+// The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
+SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
+    if (texture.id == 0 || !hasSize(texture)) return nullptr;
+    CachedTexture& entry = textures_[texture.id];
+    entry.lastUsed = frame_;
+    if (!entry.owned) {
+        entry.owner = texture.weak_from_this();
+        entry.owned = !entry.owner.expired();
+    }
+    if (entry.factsVersion != texture.version) {
+        if (!pixelsFor(texture)) return nullptr;
+        entry.lastMade = frame_;
+        entry.factsVersion = texture.version;
+        const std::uint8_t* first = texture.rgba.data();
+        entry.opaque = entry.uniform = true;
+        for (std::size_t i = 0; i < texture.rgba.size() && (entry.opaque || entry.uniform); i += 4) {
+            entry.opaque = entry.opaque && texture.rgba[i + 3] == 255;
+            entry.uniform = entry.uniform && std::memcmp(first, texture.rgba.data() + i, 4) == 0;
+        }
+        entry.texel = SDL_Color{first[0], first[1], first[2], first[3]};
+    }
+    return &entry;
+}
+
+// `held` is the texture's SDL copy once one draw call has asked for it.
+SDL_Texture* SdlRenderer::uploadOnce(const Texture& texture, SDL_Texture*& held) {
+    if (!held) held = textureFor(texture);
+    return held;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+    if (!hasSize(texture)) return nullptr;
+    if (texture.id == 0) {
+        if (!drawable(texture)) return nullptr;
+        // Not from Texture::make, so nothing to key a cache on: upload it for this frame only.
+        CachedTexture once;
+        SDL_Texture* t = upload(texture, once);
+        if (t) oneFrameTextures_.push_back(t);
+        return t;
+    }
+    CachedTexture* found = entryFor(texture);
+    if (!found) return nullptr;
+    CachedTexture& entry = *found;
+    if (!entry.uploaded || entry.version != texture.version) {
+        if (!pixelsFor(texture)) return nullptr;
+        upload(texture, entry);
+        entry.lastMade = frame_;
+    }
+    if (entry.texture && entry.smooth != texture.smooth) {
+        entry.smooth = texture.smooth;
+        SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return entry.texture;
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
+    entry.uploaded = true;
+    entry.version = texture.version;
+    if (entry.texture && (entry.width != texture.width || entry.height != texture.height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        // RGBA32 is R, G, B, A in memory on every byte order, as Texture stores them. The software renderer
+        // keeps its copies in the output's format instead (see kCopyFormat).
+        entry.texture = SDL_CreateTexture(renderer_, software_ ? kCopyFormat : SDL_PIXELFORMAT_RGBA32,
+                                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                          texture.width, texture.height);
+        if (!entry.texture) {
+            log_.warning(kTag, "cannot upload texture '" + texture.name + "' (" + std::to_string(texture.width) + "x" +
+                                   std::to_string(texture.height) + "): " + SDL_GetError());
+            return nullptr;
+        }
+        entry.width = texture.width;
+        entry.height = texture.height;
+        entry.smooth = texture.smooth;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    if (!software_) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture.rgba.data(), texture.width * 4);
+        return entry.texture;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return entry.texture;
+    SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_RGBA32, texture.rgba.data(), texture.width * 4,
+                      kCopyFormat, pixels, pitch);
+    SDL_UnlockTexture(entry.texture);
+    return entry.texture;
+}
+
+void SdlRenderer::dropDeviceTextures() {
+    for (auto& [id, entry] : textures_) {
+        giveBack(entry);
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    textures_.clear();
+    for (auto& [key, entry] : prepared_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    prepared_.clear();
+    for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
+    fanCopies_.clear();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+    dropBackdrop();
+}
+
+void SdlRenderer::evictUnused() {
+    if (backdrop_ && frame_ - backdropUsed_ > kEvictAfterFrames) dropBackdrop();
+    // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go now,
+    // prepared parts included (every texture drawn has an entry here, so its id names them).
+    const auto pastUse = [&](const CachedTexture& entry) {
+        if (frame_ - entry.lastUsed > kEvictAfterFrames) return true;
+        if (!entry.owned) return false;
+        const std::shared_ptr<const Texture> owner = entry.owner.lock();
+        return !owner || (!owner->painted() && !owner->lent());
+    };
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (!pastUse(it->second)) {
+            lendSettled(it->first, it->second);
+            ++it;
+            continue;
+        }
+        giveBack(it->second);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        const std::uint64_t id = it->first;
+        it = textures_.erase(it);
+        auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+        while (part != prepared_.end() && std::get<0>(part->first) == id) {
+            if (part->second.texture) SDL_DestroyTexture(part->second.texture);
+            part = prepared_.erase(part);
+        }
+    }
+    std::erase_if(prepared_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+}
+
+// A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
+// in its own pixels: those are lent to the copies and painted again only if another copy is needed.
+void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
+    if (!entry.owned || entry.keepsPixels || frame_ - entry.lastMade < kLendAfterFrames) return;
+    const std::shared_ptr<const Texture> owner = entry.owner.lock();
+    if (!owner || !owner->painted() || owner->lent() || entry.factsVersion != owner->version ||
+        (entry.uploaded && entry.version != owner->version))
+        return;
+    bool copies = entry.texture != nullptr;
+    for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+         part != prepared_.end() && std::get<0>(part->first) == id; ++part) {
+        if (part->second.texture && part->second.version != owner->version) return;
+        copies = copies || part->second.texture != nullptr;
+    }
+    if (copies) owner->lendPixels();
+}
+
+std::size_t SdlRenderer::copiesHeld() const {
+    std::size_t held = 0;
+    for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
+    for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
+    return held + fanCopies_.size();
+}
+
+} // namespace kd
