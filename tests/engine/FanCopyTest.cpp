@@ -198,5 +198,55 @@ TEST_F(FanDrawing, LetGoOfTheirCopiesOnceNoLongerDrawn) {
     }
 }
 
+// A piece at rest long enough lends its picture's pixels to the renderer's copies (it is also shown whole, so
+// an SDL copy of it is kept); when it moves, its cap is painted from the picture painted again, as it would
+// have been had the pixels never been lent.
+TEST(FanLending, AMovedPieceIsPaintedFromItsPictureMadeAgain) {
+    const FanDef still{};
+    const FanDef moved{.centre = {700.0f, 300.0f}, .turn = 0.4f};
+    const auto frame = [](Renderer& r, const Texture* picture, const FanDef& fan) {
+        r.beginFrame(kGroundColor);
+        std::vector<ScreenVertex> v;
+        std::vector<int> idx;
+        addFan(v, idx, fan);
+        r.drawTriangles(picture, v, idx);
+        const std::vector<ScreenVertex> whole{{{1000, 500}, Color{1.0f}, {0, 1}},
+                                              {{1256, 500}, Color{1.0f}, {1, 1}},
+                                              {{1256, 700}, Color{1.0f}, {1, 0}},
+                                              {{1000, 700}, Color{1.0f}, {0, 0}}};
+        const std::vector<int> two{0, 1, 2, 0, 2, 3};
+        r.drawTriangles(picture, whole, two);
+        r.endFrame();
+    };
+    Log log, freshLog;
+    log.setEcho(false);
+    freshLog.setEcho(false);
+    auto backend = makeHeadlessBackend(HeadlessBackendDef{.backdrops = false}, log);
+    Renderer& r = *backend->renderer();
+    int painted = 0;
+    const TexturePtr picture = Texture::deferred("lentDisc", [&painted] {
+        ++painted;
+        return discPicture();
+    });
+    for (long f = 0; f < SdlRenderer::kLendAfterFrames + 2 * SdlRenderer::kSweepEveryFrames; ++f)
+        frame(r, picture.get(), still);
+    ASSERT_TRUE(picture->lent());
+    frame(r, picture.get(), moved);
+    static const TempDir dir;
+    ASSERT_TRUE(r.saveScreenshot(dir.file("kd_fan_lent.bmp")));
+
+    auto freshBackend = makeHeadlessBackend(HeadlessBackendDef{.backdrops = false}, freshLog);
+    const TexturePtr freshPicture = discPicture();
+    frame(*freshBackend->renderer(), freshPicture.get(), moved);
+    ASSERT_TRUE(freshBackend->renderer()->saveScreenshot(dir.file("kd_fan_fresh.bmp")));
+
+    const Picture shown(dir.file("kd_fan_lent.bmp")), expected(dir.file("kd_fan_fresh.bmp"));
+    ASSERT_TRUE(shown.loaded() && expected.loaded());
+    for (int y = 720 - 342; y < 720 - 258; ++y)
+        for (int x = 658; x < 742; ++x) ASSERT_EQ(shown.at(x, y), expected.at(x, y)) << x << "," << y;
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(log.warningCount(), 0);
+}
+
 } // namespace
 } // namespace kd

@@ -140,6 +140,8 @@ int SdlRenderer::drawFan(const Texture* texture, const Fan& fan) {
             spare = &copy;
     }
     if (!slot) {
+        // A lent texture is painted again for a new copy; one not ready in time shows in a later frame.
+        if (texture && !pixelsFor(*texture)) return 0;
         if (!spare) {
             SDL_Texture* made = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!made) return -1;
@@ -150,6 +152,7 @@ int SdlRenderer::drawFan(const Texture* texture, const Fan& fan) {
         slot = spare;
         slot->shape = wanted;
         slot->madeOn = frame_;
+        if (texture) textures_[texture->id].lastMade = frame_;
         if (!paintFan(texture, *slot)) {
             slot->shape.textureId = ~std::uint64_t{0}; // matches nothing until made again
             return -1;
