@@ -165,6 +165,7 @@ SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
     if (texture.id == 0 || !hasSize(texture)) return nullptr;
     CachedTexture& entry = textures_[texture.id];
     entry.lastUsed = frame_;
+    if (drawingBackdrop_) entry.backdropKey = lastBackdropKey_ + 1; // the key endBackdrop() will give
     if (!entry.owned) {
         entry.owner = texture.weak_from_this();
         entry.owned = !entry.owner.expired();
@@ -273,7 +274,7 @@ void SdlRenderer::evictUnused() {
     // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go now,
     // prepared parts included (every texture drawn has an entry here, so its id names them).
     const auto pastUse = [&](const CachedTexture& entry) {
-        if (frame_ - entry.lastUsed > kEvictAfterFrames) return true;
+        if (frame_ - entry.lastUsed > kEvictAfterFrames && !inLaidBackdrop(entry)) return true;
         if (!entry.owned) return false;
         const std::shared_ptr<const Texture> owner = entry.owner.lock();
         return !owner || (!owner->painted() && !owner->lent());
@@ -296,10 +297,19 @@ void SdlRenderer::evictUnused() {
     }
     std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
+        if (const auto owner = textures_.find(std::get<0>(item.first));
+            owner != textures_.end() && inLaidBackdrop(owner->second))
+            return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+}
+
+// Whether the backdrop being laid was drawn with the texture: a piece of it stands still in every frame,
+// and its copies are needed again the moment the backdrop is made anew (a disc moving off it).
+bool SdlRenderer::inLaidBackdrop(const CachedTexture& entry) const {
+    return backdrop_ && backdropKey_ != 0 && entry.backdropKey == backdropKey_;
 }
 
 // A texture whose copies here have all been made a while ago, none of them since, is held twice, here and

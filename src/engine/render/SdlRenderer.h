@@ -103,6 +103,9 @@ private:
         // It needed a new copy after lending its pixels (a shadow drawn at a new size): it keeps them from
         // then on, rather than being painted again every time.
         bool keepsPixels = false;
+        // The backdrop it was last drawn into (its key, as endBackdrop gives it): while that backdrop is laid,
+        // its copies are in use though not drawn one by one.
+        std::uint64_t backdropKey = 0;
         // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
         std::uint64_t factsVersion = 0;
         bool opaque = false;
@@ -195,6 +198,7 @@ private:
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
+    bool inLaidBackdrop(const CachedTexture& entry) const;
 
     SDL_Renderer* renderer_;
     Log& log_;
