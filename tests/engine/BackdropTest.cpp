@@ -8,6 +8,7 @@
 #include "engine/SceneRenderer.h"
 #include "engine/UI.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/SdlRenderer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,42 @@ TEST(Backdrop, ArtLeftOutOfAFrameWhileBeingPaintedShowsOnceItIsPainted) {
     for (auto& job : std::exchange(held, {})) job();
     twin.frames(1, false);
     twin.expectSamePicture("the frame after the pitch's picture was painted");
+}
+
+// A still piece of the backdrop is drawn only into it, yet it is on show every frame the backdrop is laid:
+// its copies stay, its picture is not handed back to be painted again, and the backdrop is not made anew
+// for it, however long the match goes on (it was, every five and a half seconds).
+TEST(Backdrop, ItsStillPiecesKeepTheirCopiesWhileItIsLaid) {
+    std::vector<std::function<void()>> handedBack;
+    test::Run kept(true);
+    kept.parts.pitch->getComponent<MeshRenderer>()->material.mainTexture = Texture::deferred(
+        "grass",
+        [] {
+            TexturePtr grass = Texture::make("grass", 8, 8, Color{0.2f, 0.6f, 0.2f, 1.0f});
+            grass->setPixel(3, 3, Color{0.3f, 0.7f, 0.3f, 1.0f}); // not one colour, which is drawn as a fill
+            return grass;
+        },
+        [&handedBack](std::function<void()> job) {
+            handedBack.push_back(std::move(job));
+            return true;
+        });
+    // The runner goes to and fro over the pitch, so the backdrop holds the pitch and the mark throughout.
+    const auto frame = [&kept](long f) {
+        kept.parts.runner->transform().setPosition({-4.0f + 0.05f * static_cast<float>(f % 40), -2.0f, -0.5f});
+        kept.frame(false);
+    };
+    long f = 0;
+    for (; f < kSettle + 2; ++f) frame(f); // the pitch is painted on its first frame, then kept
+    const std::size_t made = kept.drawList().backdropsMade();
+    for (; f < 2 * SdlRenderer::kEvictAfterFrames; ++f) frame(f);
+    EXPECT_EQ(kept.drawList().backdropsMade(), made);
+    EXPECT_TRUE(handedBack.empty());
+
+    // Out of the backdrop, its copies go once unused for a while, and its picture is handed back.
+    kept.parts.pitch->setActive(false);
+    for (const long end = f + SdlRenderer::kEvictAfterFrames + 2 * SdlRenderer::kSweepEveryFrames; f < end; ++f)
+        frame(f);
+    EXPECT_EQ(handedBack.size(), 1u);
 }
 
 } // namespace

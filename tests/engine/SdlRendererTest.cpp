@@ -527,5 +527,41 @@ TEST(SdlRendererFonts, AFontThatWillNotOpenWarnsOnceAndDrawsNoText) {
     TTF_Quit();
 }
 
+// Screens seen one after another keep only so many copies: past the budget the least lately drawn go,
+// never what is on show, and a screen seen again has its copies made again.
+TEST_F(HeadlessRendering, CopiesOfScreensSeenEarlierGoPastTheBudget) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    constexpr int kScreens = 20, kSide = 720; // a copy of 2 MB each
+    static_assert(kScreens * kSide * kSide * 4 > SdlRenderer::kCopyBudgetBytes);
+    std::vector<TexturePtr> screens;
+    for (int n = 0; n < kScreens; ++n) {
+        const float shade = static_cast<float>(n) / kScreens;
+        screens.push_back(quadrants(kSide, {Color{shade, 0, 0, 1}, kGreen, kBlue, Color{0, 0, shade, 1}}));
+    }
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {0, 0}, {kSide, kSide}, colors::kWhite);
+    const auto show = [&](int n) {
+        for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
+            r->beginFrame(colors::kBlack);
+            r->drawTriangles(screens[n].get(), v, idx);
+            r->endFrame();
+        }
+    };
+    for (int n = 0; n < kScreens; ++n) {
+        show(n);
+        EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes) << "after screen " << n;
+    }
+    const Picture last = save(*r, "budget_last.bmp");
+    show(0);
+    const Picture again = save(*r, "budget_again.bmp");
+    ASSERT_TRUE(last.loaded() && again.loaded());
+    EXPECT_EQ(last.at(10, 10), (Rgb{242, 0, 0})) << "the screen on show is drawn from its copy";
+    EXPECT_EQ(again.at(10, 10), (Rgb{0, 0, 0})) << "the first screen, its copy made again";
+    EXPECT_EQ(again.at(700, 10), (Rgb{0, 255, 0}));
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
 } // namespace
 } // namespace kd

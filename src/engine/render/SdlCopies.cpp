@@ -165,6 +165,7 @@ SdlRenderer::CachedTexture* SdlRenderer::entryFor(const Texture& texture) {
     if (texture.id == 0 || !hasSize(texture)) return nullptr;
     CachedTexture& entry = textures_[texture.id];
     entry.lastUsed = frame_;
+    if (drawingBackdrop_) entry.backdropKey = lastBackdropKey_ + 1; // the key endBackdrop() will give
     if (!entry.owned) {
         entry.owner = texture.weak_from_this();
         entry.owned = !entry.owner.expired();
@@ -273,7 +274,7 @@ void SdlRenderer::evictUnused() {
     // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go now,
     // prepared parts included (every texture drawn has an entry here, so its id names them).
     const auto pastUse = [&](const CachedTexture& entry) {
-        if (frame_ - entry.lastUsed > kEvictAfterFrames) return true;
+        if (frame_ - entry.lastUsed > kEvictAfterFrames && !inLaidBackdrop(entry)) return true;
         if (!entry.owned) return false;
         const std::shared_ptr<const Texture> owner = entry.owner.lock();
         return !owner || (!owner->painted() && !owner->lent());
@@ -284,22 +285,59 @@ void SdlRenderer::evictUnused() {
             ++it;
             continue;
         }
-        giveBack(it->second);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        const std::uint64_t id = it->first;
-        it = textures_.erase(it);
-        auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
-        while (part != prepared_.end() && std::get<0>(part->first) == id) {
-            if (part->second.texture) SDL_DestroyTexture(part->second.texture);
-            part = prepared_.erase(part);
-        }
+        it = dropCopies(it);
     }
     std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
+        if (const auto owner = textures_.find(std::get<0>(item.first));
+            owner != textures_.end() && inLaidBackdrop(owner->second))
+            return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
+    keepWithinBudget();
+}
+
+// The copies of one texture, its prepared parts included, go; a lent texture is handed back.
+std::map<std::uint64_t, SdlRenderer::CachedTexture>::iterator
+SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
+    giveBack(it->second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    const std::uint64_t id = it->first;
+    auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+    while (part != prepared_.end() && std::get<0>(part->first) == id) {
+        if (part->second.texture) SDL_DestroyTexture(part->second.texture);
+        part = prepared_.erase(part);
+    }
+    return textures_.erase(it);
+}
+
+// Screens seen a moment ago keep their copies, so that going back costs no frame, but only so many: past
+// kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or the last drew,
+// and the laid backdrop's pieces, are never among them.
+void SdlRenderer::keepWithinBudget() {
+    std::size_t held = copyBytesHeld();
+    if (held <= kCopyBudgetBytes) return;
+    byAge_.clear();
+    for (const auto& [id, entry] : textures_)
+        if (frame_ - entry.lastUsed > 1 && !inLaidBackdrop(entry)) byAge_.emplace_back(entry.lastUsed, id);
+    std::sort(byAge_.begin(), byAge_.end());
+    for (const auto& [lastUsed, id] : byAge_) {
+        if (held <= kCopyBudgetBytes) break;
+        const auto it = textures_.find(id);
+        if (it->second.texture) held -= copyBytes(it->second.width, it->second.height);
+        for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
+             part != prepared_.end() && std::get<0>(part->first) == id; ++part)
+            if (part->second.texture) held -= copyBytes(std::get<6>(part->first), std::get<7>(part->first));
+        dropCopies(it);
+    }
+}
+
+// Whether the backdrop being laid was drawn with the texture: a piece of it stands still in every frame,
+// and its copies are needed again the moment the backdrop is made anew (a disc moving off it).
+bool SdlRenderer::inLaidBackdrop(const CachedTexture& entry) const {
+    return backdrop_ && backdropKey_ != 0 && entry.backdropKey == backdropKey_;
 }
 
 // A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
@@ -317,6 +355,15 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
         copies = copies || part->second.texture != nullptr;
     }
     if (copies) owner->lendPixels();
+}
+
+std::size_t SdlRenderer::copyBytesHeld() const {
+    std::size_t held = 0;
+    for (const auto& [id, entry] : textures_)
+        if (entry.texture) held += copyBytes(entry.width, entry.height);
+    for (const auto& [key, part] : prepared_)
+        if (part.texture) held += copyBytes(std::get<6>(key), std::get<7>(key));
+    return held;
 }
 
 std::size_t SdlRenderer::copiesHeld() const {

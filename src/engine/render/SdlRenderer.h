@@ -77,6 +77,8 @@ public:
 
     // SDL copies (of textures and their prepared parts) held now, for tests of what is let go.
     std::size_t copiesHeld() const;
+    // The bytes of those copies (fans and text aside).
+    std::size_t copyBytesHeld() const;
 
     // Five seconds without a draw: a player who looks at a screen and comes straight back finds its copies
     // still made, so the return costs no frame. (A second would hold less, but then a screen seen again
@@ -87,6 +89,9 @@ public:
     // A texture none of whose copies was made for a second lends its pixels to them (Texture::lendPixels):
     // long past a fade, whose copies are made again every frame of it.
     static constexpr long kLendAfterFrames = 60;
+    // The SDL copies and prepared parts kept at most (copyBytesHeld), about two screens' worth at
+    // 1280 × 720; what the last two frames drew and the laid backdrop's pieces stay whatever they hold.
+    static constexpr std::size_t kCopyBudgetBytes = 12u << 20;
 
 private:
     struct CachedTexture {
@@ -103,6 +108,9 @@ private:
         // It needed a new copy after lending its pixels (a shadow drawn at a new size): it keeps them from
         // then on, rather than being painted again every time.
         bool keepsPixels = false;
+        // The backdrop it was last drawn into (its key, as endBackdrop gives it): while that backdrop is laid,
+        // its copies are in use though not drawn one by one.
+        std::uint64_t backdropKey = 0;
         // What the texels are like, as of factsVersion: whole, and all one colour (`texel`).
         std::uint64_t factsVersion = 0;
         bool opaque = false;
@@ -185,6 +193,9 @@ private:
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
     static bool hasSize(const Texture& texture);
+    static std::size_t copyBytes(int width, int height) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
     static bool drawable(const Texture& texture);
     bool pixelsFor(const Texture& texture);
     static void giveBack(const CachedTexture& entry);
@@ -195,6 +206,9 @@ private:
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
+    std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it);
+    void keepWithinBudget();
+    bool inLaidBackdrop(const CachedTexture& entry) const;
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -231,11 +245,12 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Vertex> pieces_;   // unindexed triangles for the software rasteriser
-    std::vector<Uint32> smallScratch_; // a part tinted before it is stretched
-    Fan fan_;                          // the fan being drawn
-    FanShape fanWanted_;               // what its copy must show
-    std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
+    std::vector<SDL_Vertex> pieces_;                    // unindexed triangles for the software rasteriser
+    std::vector<Uint32> smallScratch_;                  // a part tinted before it is stretched
+    Fan fan_;                                           // the fan being drawn
+    FanShape fanWanted_;                                // what its copy must show
+    std::vector<FanCopy> fanCopies_;                    // software only: fans drawn on this frame or the last
+    std::vector<std::pair<long, std::uint64_t>> byAge_; // textures by last use, when over the budget
 };
 
 } // namespace kd
