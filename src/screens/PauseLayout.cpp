@@ -143,9 +143,13 @@ TexturePtr cardArt(GameAssets& assets, const std::string& name, Vec2 size) {
                         3.0f, Color{1, 1, 1, 0.18f});
 }
 
+// One colour all over: a picture with soft edges stretched over the view would lighten a band along its
+// borders, and one colour is what the renderer draws as a plain fill, fading in without a copy of the
+// whole view made again on every frame of the fade.
 TexturePtr backdropArt(GameAssets& assets, const std::string& name, float dim) {
     const Color shade{0.0f, 0.0f, 0.0f, dim};
-    return panelTexture(assets, name, {64, 36}, 0.0f, shade, shade);
+    return assets.picture(artKey("veil", shade), name, [name, shade] { return Texture::make(name, 2, 2, shade); })
+        ->texture;
 }
 
 struct ButtonDef {

@@ -193,6 +193,28 @@ TEST_F(Pause, ThePanelsAreMadeAtTheFirstPauseAndOnlyThen) {
     EXPECT_TRUE(shown(PM::kResumeBtn));
 }
 
+// The veils that dim the view behind the panels are one colour all over: a soft-edged picture stretched
+// over the view lightens a band along its borders, and one colour is drawn as a plain fill.
+TEST_F(Pause, TheVeilsBehindThePanelsAreOneColourAllOver) {
+    const auto expectOneColour = [this](const char* name) {
+        SCOPED_TRACE(name);
+        GameObject* veil = engine->find(name);
+        ASSERT_NE(veil, nullptr);
+        const TexturePtr texture = veil->getComponent<MeshRenderer>()->material.mainTexture;
+        ASSERT_NE(texture, nullptr);
+        texture->paint();
+        ASSERT_FALSE(texture->rgba.empty());
+        for (std::size_t i = 4; i < texture->rgba.size(); ++i) ASSERT_EQ(texture->rgba[i], texture->rgba[i % 4]) << i;
+        EXPECT_GT(texture->rgba[3], 0);
+    };
+    open(screens::kGame);
+    frames(2);
+    press("p");
+    expectOneColour("PauseBackdropFace");
+    click(PM::kP1FormationBtn);
+    expectOneColour("FormationBackdropFace");
+}
+
 struct SoundSettings {
     int sound, music;
 };

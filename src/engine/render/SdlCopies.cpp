@@ -264,6 +264,8 @@ void SdlRenderer::dropDeviceTextures() {
     prepared_.clear();
     for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     fanCopies_.clear();
+    for (FillStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+    strips_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
     dropBackdrop();
@@ -355,6 +357,49 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
         copies = copies || part->second.texture != nullptr;
     }
     if (copies) owner->lendPixels();
+}
+
+// A strip of `color` at least `width` wide: one drawn with that colour this frame or the last, or one not
+// drawn this frame filled again, or a new one.
+SDL_Texture* SdlRenderer::stripFor(SDL_Color color, int width) {
+    FillStrip* spare = nullptr;
+    for (FillStrip& strip : strips_) {
+        if (strip.width < width) continue;
+        if (std::memcmp(&strip.color, &color, sizeof color) == 0) {
+            strip.lastUsed = frame_;
+            return strip.texture;
+        }
+        if (strip.lastUsed != frame_) spare = &strip;
+    }
+    if (!spare) {
+        SDL_Texture* made = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING,
+                                              std::max(width, outputWidth_), kStripRows);
+        if (!made) return nullptr;
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        spare = &strips_.emplace_back();
+        spare->texture = made;
+        spare->width = std::max(width, outputWidth_);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(spare->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    const Uint32 packed = packArgb(color.r, color.g, color.b, color.a);
+    for (int y = 0; y < kStripRows; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y);
+        std::fill(row, row + spare->width, packed);
+    }
+    SDL_UnlockTexture(spare->texture);
+    spare->color = color;
+    spare->lastUsed = frame_;
+    return spare->texture;
+}
+
+void SdlRenderer::dropIdleStrips() {
+    std::erase_if(strips_, [&](const FillStrip& strip) {
+        if (strip.lastUsed >= frame_ - 1) return false;
+        SDL_DestroyTexture(strip.texture);
+        return true;
+    });
 }
 
 std::size_t SdlRenderer::copyBytesHeld() const {

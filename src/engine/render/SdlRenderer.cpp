@@ -51,6 +51,7 @@ SdlRenderer::~SdlRenderer() {
         if (const std::shared_ptr<const Texture> owner = entry.owner.lock()) owner->giveBack(false);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
+    for (FillStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, entry] : textures_)
@@ -276,6 +277,33 @@ bool SdlRenderer::asRectangle(const Texture* texture, std::span<const int> six, 
 // it falls back to a blitter several times slower per pixel. So a rectangle drawn at another size, tinted or
 // mirrored comes from a copy made that way once (see preparedCopy), and one of opaque texels replaces what
 // is under it without blending.
+// SDL blends a fill pixel by pixel, slower than it blends a copy: an opaque fill is not blended at all, and
+// on the software renderer a translucent one (a veil over the view) is laid as copies of a strip of its
+// colour.
+int SdlRenderer::drawFill(const SDL_Rect& to, SDL_Color color) {
+    if (color.a == 0) return 0;
+    if (color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        const int result = SDL_RenderFillRect(renderer_, &to);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return result;
+    }
+    SDL_Texture* strip = software_ ? stripFor(color, to.w) : nullptr;
+    if (!strip) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        return SDL_RenderFillRect(renderer_, &to);
+    }
+    int result = 0;
+    for (int y = 0; y < to.h && result == 0; y += kStripRows) {
+        const int rows = std::min(kStripRows, to.h - y);
+        const SDL_Rect from{0, 0, to.w, rows};
+        const SDL_Rect at{to.x, to.y + y, to.w, rows};
+        result = SDL_RenderCopy(renderer_, strip, &from, &at);
+    }
+    return result;
+}
+
 int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded) {
     if (rect.to.w <= 0 || rect.to.h <= 0) return 0; // covers no pixel centre
     const SDL_Color c = rect.color;
@@ -283,9 +311,8 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
     if (!texture || (facts && facts->uniform)) {
         // One colour all over (a dimming veil, a flat panel) is a fill, tinted as SDL tints a texture.
         const SDL_Color t = facts ? facts->texel : SDL_Color{255, 255, 255, 255};
-        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(t.r * c.r / 255), static_cast<Uint8>(t.g * c.g / 255),
-                               static_cast<Uint8>(t.b * c.b / 255), static_cast<Uint8>(t.a * c.a / 255));
-        return SDL_RenderFillRect(renderer_, &rect.to);
+        return drawFill(rect.to, SDL_Color{static_cast<Uint8>(t.r * c.r / 255), static_cast<Uint8>(t.g * c.g / 255),
+                                           static_cast<Uint8>(t.b * c.b / 255), static_cast<Uint8>(t.a * c.a / 255)});
     }
     if (!facts) {
         SDL_Texture* once = uploadOnce(*texture, uploaded);
@@ -413,6 +440,7 @@ void SdlRenderer::endFrame() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     oneFrameTextures_.clear();
     dropIdleFans();
+    dropIdleStrips();
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }

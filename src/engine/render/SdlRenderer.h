@@ -162,6 +162,14 @@ private:
     }
     static constexpr int kLeastFanTriangles = 8;
     static constexpr float kMostFanPixels = 256.0f * 256.0f;
+    // A translucent fill's colour over a few rows, copied down the rectangle (see drawFill).
+    struct FillStrip {
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};
+        int width = 0;
+        long lastUsed = 0;
+    };
+    static constexpr int kStripRows = 16;
     struct CachedText {
         TexturePtr texture;
         long lastUsed = 0;
@@ -184,6 +192,9 @@ private:
     int drawSoftware(const Texture* texture, std::span<const int> indices);
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
+    int drawFill(const SDL_Rect& to, SDL_Color color);
+    SDL_Texture* stripFor(SDL_Color color, int width);
+    void dropIdleStrips();
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
     int asFan(const Texture* texture, std::span<const int> indices, Fan& fan);
     int drawFan(const Texture* texture, const Fan& fan);
@@ -245,11 +256,12 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, CachedText> texts_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Vertex> pieces_;                    // unindexed triangles for the software rasteriser
-    std::vector<Uint32> smallScratch_;                  // a part tinted before it is stretched
-    Fan fan_;                                           // the fan being drawn
-    FanShape fanWanted_;                                // what its copy must show
-    std::vector<FanCopy> fanCopies_;                    // software only: fans drawn on this frame or the last
+    std::vector<SDL_Vertex> pieces_;   // unindexed triangles for the software rasteriser
+    std::vector<Uint32> smallScratch_; // a part tinted before it is stretched
+    Fan fan_;                          // the fan being drawn
+    FanShape fanWanted_;               // what its copy must show
+    std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
+    std::vector<FillStrip> strips_;    // software only: translucent fills drawn on this frame or the last
     std::vector<std::pair<long, std::uint64_t>> byAge_; // textures by last use, when over the budget
 };
 
