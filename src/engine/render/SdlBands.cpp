@@ -160,6 +160,7 @@ void SdlRenderer::paintBandTriangle(const Texture& texture, const SDL_Vertex* co
     const int rowTo = std::min(height, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
     const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
     const std::uint8_t* texels = texture.rgba.data();
+    constexpr float kByte = 1.0f / 255.0f;
     for (int y = rowFrom; y < rowTo; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         // Where the row of centres lies inside every edge: each edge bounds it on one side.
@@ -190,9 +191,9 @@ void SdlRenderer::paintBandTriangle(const Texture& texture, const SDL_Vertex* co
             const int tx = std::clamp(static_cast<int>(std::floor(q[0])), 0, texture.width - 1);
             const int ty = std::clamp(static_cast<int>(std::floor(q[1])), 0, texture.height - 1);
             const std::uint8_t* t = texels + (static_cast<std::size_t>(ty) * texture.width + tx) * 4;
+            // The colour is within 0 … 255 at the corners and so between them: no clamp.
             const auto tint = [&](int k) {
-                return static_cast<Uint8>(
-                    std::clamp(static_cast<float>(t[k]) * q[2 + k] / 255.0f + 0.5f, 0.0f, 255.0f));
+                return static_cast<Uint8>(static_cast<float>(t[k]) * q[2 + k] * kByte + 0.5f);
             };
             row[x] = over(packArgb(tint(0), tint(1), tint(2), tint(3)), row[x]);
             for (int n = 0; n < 6; ++n) q[n] += qx[n];
