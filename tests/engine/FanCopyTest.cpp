@@ -197,14 +197,16 @@ TEST_P(FanCases, LookAsTheirTrianglesWithinTheTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fans, FanCases,
-    ::testing::Values(FanDef{}, FanDef{.turn = 0.7f}, FanDef{.turn = 2.9f, .color = Color{0.6f, 0.7f, 0.9f, 0.8f}},
-                      FanDef{.radius = 9.0f, .turn = 1.3f}, FanDef{.radius = 38.0f, .turn = -0.4f, .drawn = 20},
-                      FanDef{.textured = false, .color = Color{0.8f, 0.8f, 0.85f, 1.0f}},
-                      FanDef{.segments = 12, .drawn = 12, .textured = false, .color = Color{0.2f, 0.1f, 0.7f, 0.5f}},
-                      FanDef{.radius = 28.0f, .turn = 0.004f, .quad = true},
-                      FanDef{.radius = 20.0f, .turn = 0.9f, .color = Color{0.3f, 0.3f, 0.3f, 0.6f}, .quad = true},
-                      FanDef{.radius = 38.0f, .turn = 0.3f, .band = true},
-                      FanDef{.radius = 30.0f, .drawn = 60, .color = Color{0.9f, 0.8f, 0.7f, 0.6f}, .band = true}));
+    ::testing::Values(
+        FanDef{}, FanDef{.turn = 0.7f}, FanDef{.turn = 2.9f, .color = Color{0.6f, 0.7f, 0.9f, 0.8f}},
+        FanDef{.radius = 9.0f, .turn = 1.3f}, FanDef{.radius = 38.0f, .turn = -0.4f, .drawn = 20},
+        FanDef{.textured = false, .color = Color{0.8f, 0.8f, 0.85f, 1.0f}},
+        FanDef{.segments = 12, .drawn = 12, .textured = false, .color = Color{0.2f, 0.1f, 0.7f, 0.5f}},
+        FanDef{.radius = 28.0f, .turn = 0.004f, .quad = true},
+        FanDef{.radius = 20.0f, .turn = 0.9f, .color = Color{0.3f, 0.3f, 0.3f, 0.6f}, .quad = true},
+        FanDef{.radius = 30.0f, .turn = 0.2f, .textured = false, .color = Color{0.7f, 0.7f, 0.75f, 1.0f}, .quad = true},
+        FanDef{.radius = 38.0f, .turn = 0.3f, .band = true},
+        FanDef{.radius = 30.0f, .drawn = 60, .color = Color{0.9f, 0.8f, 0.7f, 0.6f}, .band = true}));
 
 // Pieces moving, fading or turning in place beside one at rest, one of them leaving: every frame shows each where it is
 // now, never a copy made for another place, turn or colour.

@@ -188,8 +188,8 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
             i += 3;
             continue;
         }
-        // A quad that is no rectangle: turned on the screen.
-        if (!taken && fans && texture) taken = asFan(texture, rest, fan_, 2);
+        // A quad that is no rectangle: turned on the screen, or seen in perspective.
+        if (!taken && fans) taken = asFan(texture, rest, fan_, 2);
         if (taken) {
             drawPieces();
             if (result == 0) result = drawFan(texture, fan_);

@@ -154,9 +154,11 @@ private:
         return Uint32{a} << 24 | Uint32{r} << 16 | Uint32{g} << 8 | Uint32{b};
     }
     static constexpr int kLeastFanTriangles = 8;
-    // A textured quad turned on the screen (a piece's shadow turning with it) is a fan of two triangles,
-    // painted into a copy too once it is this large: SDL samples and blends each of its pixels through its
-    // general blitter, several times slower than painting and blending a copy.
+    // A quad that is no rectangle on the screen (a piece's shadow turning with it, a board's side seen in
+    // perspective) is a fan of two triangles, painted into a copy too once it is this large: SDL samples and
+    // blends each of its pixels through its general blitter, or tests every pixel of its bounds against the
+    // edges, several times slower than painting a copy once and blending it (a side that stands still keeps
+    // its copy).
     static constexpr float kLeastTurnedQuadPixels = 16.0f * 16.0f;
     // Textured triangles that are neither (a disc's rim, the ball) are painted into a copy as a band, in
     // pieces no larger than this, split where they lie apart; fewer than kLeastBandTriangles go to SDL.
