@@ -1,4 +1,5 @@
-// Fans (a disc's cap: triangles round one centre, one colour, a flat picture laid on them) drawn by the
+// Fans (a disc's cap: triangles round one centre, one colour, a flat picture laid on them; a turned quad with a
+// picture, as a piece's shadow) drawn by the
 // software renderer from a copy of their own, against the same triangles handed to SDL's rasteriser. The
 // tolerance is the one of RectanglePathTest.cpp, taken over the fan's own square: every pixel has a pixel of
 // the triangles' picture within one pixel of it within 40 levels a channel, but for 1.5 % of them, and the
@@ -39,6 +40,13 @@ struct FanDef {
     int drawn = 48;    // of them; fewer leave an open fan
     bool textured = true;
     Color color{1.0f};
+    // Two triangles, a square of side 2 · radius turned by `turn` with the picture on it (a piece's shadow
+    // turning with the piece), in place of the fan round the centre.
+    bool quad = false;
+    // A band round the centre between 0.7 · radius and radius, squashed as a disc's rim is seen, its corners
+    // lit one by one and the picture's rim on it, in place of the fan; `drawn` past `segments` goes round
+    // again over what it drew.
+    bool band = false;
 };
 
 // A picture with detail at every scale: quadrants in four colours, a ring, and a bar across, on clear
@@ -63,6 +71,33 @@ TexturePtr discPicture() {
 
 // As the scene renderer hands a cap over: three corners a triangle, centre first, round counter-clockwise.
 void addFan(std::vector<ScreenVertex>& v, std::vector<int>& idx, const FanDef& f) {
+    if (f.quad) {
+        const Vec2 across{std::cos(f.turn) * f.radius, std::sin(f.turn) * f.radius};
+        const Vec2 up{-across.y, across.x};
+        const int first = static_cast<int>(v.size());
+        v.push_back({f.centre - across - up, f.color, {0.0f, 1.0f}});
+        v.push_back({f.centre + across - up, f.color, {1.0f, 1.0f}});
+        v.push_back({f.centre + across + up, f.color, {1.0f, 0.0f}});
+        v.push_back({f.centre - across + up, f.color, {0.0f, 0.0f}});
+        for (const int corner : {0, 1, 2, 0, 2, 3}) idx.push_back(first + corner);
+        return;
+    }
+    if (f.band) {
+        const auto at = [&](int i, float scale) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(f.segments);
+            const float light = 0.6f + 0.4f * std::cos(a - 0.8f);
+            const Color lit{f.color.r * light, f.color.g * light, f.color.b * light, f.color.a};
+            const Vec2 picture{0.5f + 0.48f * std::cos(a - f.turn), 0.5f - 0.48f * std::sin(a - f.turn)};
+            return ScreenVertex{f.centre + Vec2{std::cos(a), 0.45f * std::sin(a)} * f.radius * scale, lit, picture};
+        };
+        for (int i = 0; i < f.drawn; ++i)
+            for (const ScreenVertex& corner :
+                 {at(i, 0.7f), at(i, 1.0f), at(i + 1, 0.7f), at(i + 1, 0.7f), at(i, 1.0f), at(i + 1, 1.0f)}) {
+                idx.push_back(static_cast<int>(v.size()));
+                v.push_back(corner);
+            }
+        return;
+    }
     const auto point = [&](int i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(f.segments);
         const Vec2 on{std::cos(a), std::sin(a)};
@@ -144,7 +179,12 @@ protected:
 };
 
 void PrintTo(const FanDef& f, std::ostream* os) {
-    *os << "turn " << f.turn << ", " << f.drawn << "/" << f.segments << (f.textured ? " textured" : " plain");
+    *os << "turn " << f.turn << ", "
+        << (f.quad   ? "quad"
+            : f.band ? "band "
+                     : "")
+        << (f.quad ? "" : std::to_string(f.drawn) + "/" + std::to_string(f.segments))
+        << (f.textured ? " textured" : " plain");
 }
 
 class FanCases : public FanDrawing, public ::testing::WithParamInterface<FanDef> {};
@@ -157,10 +197,16 @@ TEST_P(FanCases, LookAsTheirTrianglesWithinTheTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fans, FanCases,
-    ::testing::Values(FanDef{}, FanDef{.turn = 0.7f}, FanDef{.turn = 2.9f, .color = Color{0.6f, 0.7f, 0.9f, 0.8f}},
-                      FanDef{.radius = 9.0f, .turn = 1.3f}, FanDef{.radius = 38.0f, .turn = -0.4f, .drawn = 20},
-                      FanDef{.textured = false, .color = Color{0.8f, 0.8f, 0.85f, 1.0f}},
-                      FanDef{.segments = 12, .drawn = 12, .textured = false, .color = Color{0.2f, 0.1f, 0.7f, 0.5f}}));
+    ::testing::Values(
+        FanDef{}, FanDef{.turn = 0.7f}, FanDef{.turn = 2.9f, .color = Color{0.6f, 0.7f, 0.9f, 0.8f}},
+        FanDef{.radius = 9.0f, .turn = 1.3f}, FanDef{.radius = 38.0f, .turn = -0.4f, .drawn = 20},
+        FanDef{.textured = false, .color = Color{0.8f, 0.8f, 0.85f, 1.0f}},
+        FanDef{.segments = 12, .drawn = 12, .textured = false, .color = Color{0.2f, 0.1f, 0.7f, 0.5f}},
+        FanDef{.radius = 28.0f, .turn = 0.004f, .quad = true},
+        FanDef{.radius = 20.0f, .turn = 0.9f, .color = Color{0.3f, 0.3f, 0.3f, 0.6f}, .quad = true},
+        FanDef{.radius = 30.0f, .turn = 0.2f, .textured = false, .color = Color{0.7f, 0.7f, 0.75f, 1.0f}, .quad = true},
+        FanDef{.radius = 38.0f, .turn = 0.3f, .band = true},
+        FanDef{.radius = 30.0f, .drawn = 60, .color = Color{0.9f, 0.8f, 0.7f, 0.6f}, .band = true}));
 
 // Pieces moving, fading or turning in place beside one at rest, one of them leaving: every frame shows each where it is
 // now, never a copy made for another place, turn or colour.
@@ -172,7 +218,8 @@ TEST_F(FanDrawing, FollowTheirPiecesFrameByFrame) {
         std::vector<FanDef> fans{
             FanDef{.centre = {300.0f + 3.3f * t, 300.0f + 0.4f * t}, .turn = 0.3f * t}, still,
             FanDef{.centre = {600.0f, 200.0f}, .color = Color{1.0f, 1.0f, 1.0f, 1.0f - 0.1f * t}}, // fading
-            FanDef{.centre = {1000.0f, 200.0f}, .turn = 0.2f * t}};                                // turning
+            FanDef{.centre = {1000.0f, 200.0f}, .turn = 0.2f * t},                                 // turning
+            FanDef{.centre = {300.0f, 550.0f + 2.1f * t}, .radius = 30.0f, .turn = 0.01f * t, .quad = true}};
         if (n >= 3) fans.erase(fans.begin()); // the first goes; its copy must not stand in for another
         frames.push_back(fans);
     }

@@ -480,6 +480,48 @@ INSTANTIATE_TEST_SUITE_P(
         RectangleCase{"one_colour_veil", {0, 0}, {1280, 720}, {0, 0, 1, 1}, Color{1, 0.5f, 1, 0.5f}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Triangles that are neither rectangles nor fans go to SDL's rasteriser. Opaque ones are drawn there
+// without blending: the picture must be the one blending them gives, byte for byte, and one see-through
+// anywhere (in a corner's colour or in a texel) must still blend. Each lies over the ones before it.
+TEST(OpaqueTriangles, LeaveThePixelsBlendingThemWouldGive) {
+    TexturePtr solid = quadrants(16, {kRed, kGreen, kBlue, colors::kWhite});
+    TexturePtr holed = quadrants(16, {kRed, Color{0, 1, 0, 0.4f}, kBlue, colors::kClear});
+    struct Piece {
+        const Texture* texture;
+        std::array<Color, 3> corners;
+    };
+    const std::vector<Piece> pieces{
+        {nullptr, {Color{0.9f, 0.2f, 0.1f, 1}, Color{0.1f, 0.8f, 0.3f, 1}, Color{0.2f, 0.3f, 0.9f, 1}}},
+        {nullptr, {Color{1, 1, 0, 0.5f}, Color{1, 1, 0, 1}, Color{1, 1, 0, 1}}},
+        {solid.get(), {Color{1, 1, 1, 1}, Color{0.5f, 0.7f, 0.9f, 1}, Color{0.8f, 0.6f, 0.4f, 1}}},
+        {solid.get(), {Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0.7f}}},
+        {holed.get(), {Color{1, 1, 1, 1}, Color{0.9f, 0.9f, 0.9f, 1}, Color{1, 1, 1, 1}}},
+    };
+    std::vector<std::string> paths;
+    for (const bool fast : {true, false}) {
+        Log log;
+        log.setEcho(false);
+        auto backend = makeHeadlessBackend(HeadlessBackendDef{.rectangles = fast, .backdrops = false}, log);
+        Renderer& r = *backend->renderer();
+        r.beginFrame(Color{0.3f, 0.3f, 0.35f, 1.0f});
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const float x = 100.0f + 90.0f * static_cast<float>(k);
+            const std::vector<ScreenVertex> v{{{x, 100}, pieces[k].corners[0], {0, 1}},
+                                              {{x + 300, 160}, pieces[k].corners[1], {1, 0.8f}},
+                                              {{x + 40, 420}, pieces[k].corners[2], {0.1f, 0}}};
+            r.drawTriangles(pieces[k].texture, v, std::vector<int>{0, 1, 2});
+        }
+        r.endFrame();
+        paths.push_back(tempFile(fast ? "opaque_fast.bmp" : "opaque_blended.bmp"));
+        EXPECT_TRUE(r.saveScreenshot(paths.back()));
+        EXPECT_EQ(log.warningCount(), 0);
+    }
+    const Picture fast(paths[0]), blended(paths[1]);
+    ASSERT_TRUE(fast.loaded() && blended.loaded());
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) ASSERT_EQ(fast.at(x, y), blended.at(x, y)) << x << ", " << y;
+}
+
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {
     auto opaqueWhitePixels = [](const Texture& t) {
         int n = 0;

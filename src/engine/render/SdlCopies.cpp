@@ -266,6 +266,8 @@ void SdlRenderer::dropDeviceTextures() {
     fanCopies_.clear();
     for (FillStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
     strips_.clear();
+    for (BandCopy& copy : bandCopies_) SDL_DestroyTexture(copy.texture);
+    bandCopies_.clear();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
     dropBackdrop();
@@ -415,7 +417,7 @@ std::size_t SdlRenderer::copiesHeld() const {
     std::size_t held = 0;
     for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
     for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
-    return held + fanCopies_.size();
+    return held + fanCopies_.size() + bandCopies_.size();
 }
 
 } // namespace kd

@@ -25,13 +25,13 @@ float cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
 
 } // namespace
 
-// Whether the triangles from `indices` on are a fan worth a copy: at least kLeastFanTriangles, each sharing
+// Whether the triangles from `indices` on are a fan worth a copy: at least `least` triangles, each sharing
 // its first corner with the others and its second with the last one's third, all of one colour, the whole
 // convex and turning one way, and texture coordinates that follow the position by one affine map (a flat
 // picture, unturned in depth). Fills `fan` with the outline, and the map from output position to texture
 // coordinates; returns the triangles it takes, 0 when it is no such fan.
-int SdlRenderer::asFan(const Texture* texture, std::span<const int> indices, Fan& fan) {
-    if (indices.size() < 3 * static_cast<std::size_t>(kLeastFanTriangles)) return 0;
+int SdlRenderer::asFan(const Texture* texture, std::span<const int> indices, Fan& fan, int least) {
+    if (indices.size() < 3 * static_cast<std::size_t>(least)) return 0;
     const SDL_Vertex& centre = scratch_[indices[0]];
     // The cheap test first: a run of anything else fails it at its second triangle.
     if (!same(scratch_[indices[3]], centre) || !same(scratch_[indices[4]], scratch_[indices[2]])) return 0;
@@ -39,7 +39,7 @@ int SdlRenderer::asFan(const Texture* texture, std::span<const int> indices, Fan
     while (3 * static_cast<std::size_t>(count + 1) <= indices.size() && same(scratch_[indices[3 * count]], centre) &&
            same(scratch_[indices[3 * count + 1]], scratch_[indices[3 * count - 1]]))
         ++count;
-    if (count < kLeastFanTriangles) return 0;
+    if (count < least) return 0;
 
     fan.outline.clear();
     const SDL_Vertex& firstRim = scratch_[indices[1]];
@@ -68,7 +68,8 @@ int SdlRenderer::asFan(const Texture* texture, std::span<const int> indices, Fan
     }
     if (turn == 0.0f) return 0;
     // A large shape is cheaper as triangles, cut to the box, than as a copy of its whole size.
-    if ((maxX - minX) * (maxY - minY) > kMostFanPixels) return 0;
+    const float pixels = (maxX - minX) * (maxY - minY);
+    if (pixels > kMostFanPixels || (count < kLeastFanTriangles && !(pixels >= kLeastTurnedQuadPixels))) return 0;
     fan.color = centre.color;
     fan.bounds = {minX, minY, maxX, maxY};
     if (!texture) return count;

@@ -52,6 +52,7 @@ SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     for (FillStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+    for (BandCopy& copy : bandCopies_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, entry] : prepared_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, entry] : textures_)
@@ -168,34 +169,65 @@ int SdlRenderer::drawSoftware(const Texture* texture, std::span<const int> indic
     pieces_.clear();
     // Uploaded on first need: a texture that only shows through prepared copies needs no SDL copy of its own.
     SDL_Texture* sdlTexture = nullptr;
+    const bool fans = rectangles_ && (!texture || entryFor(*texture));
     const auto drawPieces = [&] {
-        if (!pieces_.empty() && result == 0 && (!texture || uploadOnce(*texture, sdlTexture)))
-            result =
-                SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
+        const int band = !pieces_.empty() && result == 0 && texture && fans ? drawBand(*texture) : 1;
+        if (band != 1)
+            result = band;
+        else if (!pieces_.empty() && result == 0 && (!texture || uploadOnce(*texture, sdlTexture)))
+            result = drawPiecesAs(texture, sdlTexture);
         pieces_.clear();
+        clearBand();
     };
     Rectangle rect;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (rectangles_ && (!texture || entryFor(*texture)))
-            if (const int taken = asFan(texture, indices.subspan(i), fan_)) {
-                drawPieces();
-                if (result == 0) result = drawFan(texture, fan_);
-                i += 3 * static_cast<std::size_t>(taken - 1);
-                continue;
-            }
-        if (rectangles_ && i + 5 < indices.size() && asRectangle(texture, indices.subspan(i, 6), rect)) {
+        const std::span<const int> rest = indices.subspan(i);
+        int taken = fans ? asFan(texture, rest, fan_, kLeastFanTriangles) : 0;
+        if (!taken && rectangles_ && i + 5 < indices.size() && asRectangle(texture, rest.first(6), rect)) {
             drawPieces();
             if (result == 0) result = drawRectangle(rect, texture, sdlTexture);
             i += 3;
             continue;
         }
+        // A quad that is no rectangle: turned on the screen, or seen in perspective.
+        if (!taken && fans) taken = asFan(texture, rest, fan_, 2);
+        if (taken) {
+            drawPieces();
+            if (result == 0) result = drawFan(texture, fan_);
+            i += 3 * static_cast<std::size_t>(taken - 1);
+            continue;
+        }
         const SDL_Vertex &a = scratch_[indices[i]], &b = scratch_[indices[i + 1]], &c = scratch_[indices[i + 2]];
-        if (texture)
+        if (texture) {
+            // A band ends where the next triangle lies far from it (another piece of the same picture).
+            if (fans && !pieces_.empty() && bandTooLargeWith(a, b, c)) drawPieces();
             addPieces(a, b, c, static_cast<float>(texture->width), static_cast<float>(texture->height), 0);
-        else
+            growBand(a, b, c);
+        } else
             pieces_.insert(pieces_.end(), {a, b, c});
     }
     drawPieces();
+    return result;
+}
+
+// SDL blends each untextured triangle through a surface of its own, made, filled and blitted per triangle,
+// and each textured one pixel by pixel through its general blitter; opaque triangles replace what is under
+// them, so they are drawn without blending, straight into the target, to the same pixels.
+int SdlRenderer::drawPiecesAs(const Texture* texture, SDL_Texture* sdlTexture) {
+    const CachedTexture* facts = texture ? entryFor(*texture) : nullptr;
+    bool opaque = rectangles_ && (!texture || (facts && facts->opaque));
+    for (std::size_t i = 0; opaque && i < pieces_.size(); ++i) opaque = pieces_[i].color.a == 255;
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    const int result =
+        SDL_RenderGeometry(renderer_, sdlTexture, pieces_.data(), static_cast<int>(pieces_.size()), nullptr, 0);
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return result;
 }
 
@@ -441,6 +473,7 @@ void SdlRenderer::endFrame() {
     oneFrameTextures_.clear();
     dropIdleFans();
     dropIdleStrips();
+    dropIdleBands();
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }

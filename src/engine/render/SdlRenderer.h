@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,6 +162,22 @@ private:
         return Uint32{a} << 24 | Uint32{r} << 16 | Uint32{g} << 8 | Uint32{b};
     }
     static constexpr int kLeastFanTriangles = 8;
+    // A quad that is no rectangle on the screen (a piece's shadow turning with it, a board's side seen in
+    // perspective) is a fan of two triangles, painted into a copy too once it is this large: SDL samples and
+    // blends each of its pixels through its general blitter, or tests every pixel of its bounds against the
+    // edges, several times slower than painting a copy once and blending it (a side that stands still keeps
+    // its copy).
+    static constexpr float kLeastTurnedQuadPixels = 16.0f * 16.0f;
+    // Textured triangles that are neither (a disc's rim, the ball) are painted into a copy as a band, in
+    // pieces no larger than this, split where they lie apart; fewer than kLeastBandTriangles go to SDL.
+    static constexpr float kMostBandPixels = 128.0f * 128.0f;
+    static constexpr int kLeastBandTriangles = 4;
+    struct BandCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        long lastUsed = 0;
+    };
     static constexpr float kMostFanPixels = 256.0f * 256.0f;
     // A translucent fill's colour over a few rows, copied down the rectangle (see drawFill).
     struct FillStrip {
@@ -190,16 +207,24 @@ private:
         SDL_Color color{};
     };
     int drawSoftware(const Texture* texture, std::span<const int> indices);
+    int drawPiecesAs(const Texture* texture, SDL_Texture* sdlTexture);
     bool asRectangle(const Texture* texture, std::span<const int> six, Rectangle& out) const;
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
     int drawFill(const SDL_Rect& to, SDL_Color color);
     SDL_Texture* stripFor(SDL_Color color, int width);
     void dropIdleStrips();
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
-    int asFan(const Texture* texture, std::span<const int> indices, Fan& fan);
+    int asFan(const Texture* texture, std::span<const int> indices, Fan& fan, int least);
     int drawFan(const Texture* texture, const Fan& fan);
     bool paintFan(const Texture* texture, const FanCopy& slot);
     void dropIdleFans();
+    void growBand(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    bool bandTooLargeWith(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
+    void clearBand();
+    int drawBand(const Texture& texture);
+    static void paintBandTriangle(const Texture& texture, const SDL_Vertex* corners, float fx, float fy, int width,
+                                  int height, Uint8* pixels, int pitch);
+    void dropIdleBands();
     void dropStaleSize(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
@@ -263,6 +288,8 @@ private:
     std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
     std::vector<FillStrip> strips_;    // software only: translucent fills drawn on this frame or the last
     std::vector<std::pair<long, std::uint64_t>> byAge_; // textures by last use, when over the budget
+    std::vector<BandCopy> bandCopies_;                  // software only: bands painted on this frame or the last
+    std::array<float, 4> bandBounds_{INFINITY, INFINITY, -INFINITY, -INFINITY}; // of the pieces collected
 };
 
 } // namespace kd
