@@ -222,11 +222,12 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 // A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
 // A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
 // piece of its own is served between two pieces of a long job.
-void GameAssets::keep(const std::string& key, const TexturePtr& texture) {
+void GameAssets::keep(const std::string& key, const TexturePtr& texture, bool paintsAhead) {
     const bool onScreens = core_->onScreens();
     std::lock_guard lock(core_->mutex);
     Kept& kept = kept_[key];
     kept.texture = texture;
+    kept.paintsAhead = paintsAhead;
     if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
     if (!onScreens && core_->drawing && !texture->painted()) {
         core_->ahead.push_back(paintTask(texture));
@@ -235,8 +236,17 @@ void GameAssets::keep(const std::string& key, const TexturePtr& texture) {
 }
 
 TexturePtr GameAssets::texture(const std::string& key, const Make<TexturePtr>& make, const std::string& name) {
+    return keptTexture(key, make, name, true);
+}
+
+TexturePtr GameAssets::groundTexture(const std::string& key, const Make<TexturePtr>& make) {
+    return keptTexture(key, make, {}, false);
+}
+
+TexturePtr GameAssets::keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name,
+                                   bool paintsAhead) {
     TexturePtr made = fetch(textures_, key, Make<TexturePtr>([&] { return deferred(name, make); }));
-    keep(key, made);
+    keep(key, made, paintsAhead);
     return made;
 }
 
@@ -245,7 +255,7 @@ SpritePtr GameAssets::picture(const std::string& key, const std::string& name, c
         sprites_, key, Make<SpritePtr>([&] {
             return std::make_shared<const Sprite>(Sprite{name, deferred(name, make), Vec4{0.0f, 0.0f, 1.0f, 1.0f}});
         }));
-    keep(pictureKey(key), made->texture);
+    keep(pictureKey(key), made->texture, true);
     return made;
 }
 
@@ -274,18 +284,18 @@ LazyList<TexturePtr> GameAssets::unitTextures(Color trim, int size) {
 
 LazyList<Material> GameAssets::groundPitches(const art::PitchFrame& pitch) {
     return {static_cast<std::size_t>(art::groundCount()), [this, pitch](int id) {
-                return Material{
-                    colors::kWhite,
-                    texture(artKey("groundPitch", id, pitch), [=] { return art::makeGroundPitchTexture(id, pitch); }),
-                    false};
+                return Material{colors::kWhite,
+                                groundTexture(artKey("groundPitch", id, pitch),
+                                              [=] { return art::makeGroundPitchTexture(id, pitch); }),
+                                false};
             }};
 }
 
 LazyList<Material> GameAssets::groundSurrounds(const art::PitchFrame& surround, const art::PitchFrame& pitch) {
     return {static_cast<std::size_t>(art::groundCount()), [this, surround, pitch](int id) {
                 return Material{colors::kWhite,
-                                texture(artKey("groundSurround", id, surround, pitch),
-                                        [=] { return art::makeGroundSurroundTexture(id, surround, pitch); }),
+                                groundTexture(artKey("groundSurround", id, surround, pitch),
+                                              [=] { return art::makeGroundSurroundTexture(id, surround, pitch); }),
                                 false};
             }};
 }
@@ -330,7 +340,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
             // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is
             // read off the screens' thread, where letting it go could pull pixels from under a painter.
             if (kept.shown) kept.texture->dropPixels();
-        } else if (ahead && core_->drawing && !kept.texture->painted() && !kept.texture->lent()) {
+        } else if (ahead && kept.paintsAhead && core_->drawing && !kept.texture->painted() && !kept.texture->lent()) {
             core_->ahead.push_back(paintTask(kept.texture));
         }
     }

@@ -178,11 +178,18 @@ private:
         TexturePtr texture;
         std::set<std::string> screens;
         bool shown = false; // drawn at least once: only what the renderer drew is let go
+        // Painted ahead for the screens near by that showed it; false for a ground's pieces, which are
+        // painted ahead only for the ground chosen (a job prepares it), not for every ground played on.
+        bool paintsAhead = true;
     };
     template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
     TexturePtr deferred(const std::string& name, const Make<TexturePtr>& make);
-    void keep(const std::string& key, const TexturePtr& texture);
+    void keep(const std::string& key, const TexturePtr& texture, bool paintsAhead);
+    TexturePtr keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name,
+                           bool paintsAhead);
+    // As texture(), for one ground's piece of a list over every ground (see Kept::paintsAhead).
+    TexturePtr groundTexture(const std::string& key, const Make<TexturePtr>& make);
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
     bool runOne();

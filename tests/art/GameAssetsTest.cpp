@@ -273,6 +273,30 @@ TEST(GameAssets, LetsGoOfWhatNoScreenNearByShowsAndPaintsAheadWhatTheNextScreens
     EXPECT_GT(tally.prepared, 0.0);
 }
 
+// A ground's pitch is painted ahead for the ground chosen, which its screen prepares, and not for every
+// ground a match has been played on: one pitch is held, not all four.
+TEST(GameAssets, AGroundsPitchIsPaintedAheadOnlyForTheGroundPrepared) {
+    GameAssets assets;
+    const art::PitchFrame frame;
+    assets.enterScreen("Game", {"Menu"});
+    const TexturePtr first = assets.groundPitches(frame)[0].mainTexture;
+    const TexturePtr second = assets.groundPitches(frame)[1].mainTexture;
+    draw(first);
+    draw(second);
+    assets.enterScreen("Menu", {"Teams"});
+    assets.enterScreen("Teams", {"Stadium"});
+    assets.enterScreen("Stadium", {"Game"});
+    EXPECT_FALSE(first->painted()) << "let go on the way, and not painted again for the screen it leads to";
+    EXPECT_FALSE(second->painted());
+    assets.prepare([&frame](GameAssets& a) { (void)a.groundPitches(frame)[1]; });
+    assets.finishPreparing();
+    EXPECT_FALSE(first->painted());
+    EXPECT_TRUE(second->painted());
+    // Shown on the screen it leads to, the chosen one stays as the match opens.
+    assets.enterScreen("Game", {"Game", "Menu"});
+    EXPECT_TRUE(second->painted());
+}
+
 TEST(GameAssets, WhatAScreenShowsStaysWithItHoweverItCameByIt) {
     GameAssets assets;
     assets.enterScreen("A", {});
