@@ -31,6 +31,9 @@ public:
     // The base steps do nothing, and say so: the engine stops calling a step the component does not have.
     virtual void update() { noUpdate_ = true; }
     virtual void lateUpdate() { noLateUpdate_ = true; }
+    // After lateUpdate(), only on frames that are drawn: for what only the picture shows (a shadow
+    // under its piece), so that a run that draws nothing does none of it.
+    virtual void beforeDraw() { noBeforeDraw_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -78,6 +81,7 @@ private:
     bool destroyed_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noBeforeDraw_ = false;
 };
 
 } // namespace kd

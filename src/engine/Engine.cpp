@@ -172,6 +172,7 @@ void Engine::componentAdded(Component& c) {
     components_.push_back(&c);
     updaters_.push_back(&c);
     lateUpdaters_.push_back(&c);
+    drawers_.push_back(&c);
     unstarted_.push_back(&c);
     startsDue_ = true;
     GameObject& o = c.gameObject();
@@ -262,6 +263,7 @@ void Engine::collectGarbage() {
     std::erase_if(components_, gone);
     std::erase_if(updaters_, gone);
     std::erase_if(lateUpdaters_, gone);
+    std::erase_if(drawers_, gone);
     std::erase_if(unstarted_, gone);
     for (auto& o : objects_)
         if (o->destroyed_) byId_.erase(o->id());
@@ -371,9 +373,10 @@ bool Engine::covered() const {
 //   in:    the backend's device events plus queued ones (scripts, tests); the backend's frame length
 //   keeps: time, the physics accumulator, the pointer capture, the pressed button, pending clicks
 //   does: input → start() → fixed physics steps → pointer events → update() → routines and delayed
-//         calls → lateUpdate() → render → destroys, then a requested screen change (and the forwards
-//         its build asks for). Under a cover only its buttons and its back key run, and no game time
-//         passes; frame time still does, so whatever covers the screen can count it down.
+//         calls → lateUpdate() → on a drawn frame, beforeDraw() and render → destroys, then a requested
+//         screen change (and the forwards its build asks for). Under a cover only its buttons and its
+//         back key run (and beforeDraw, which only places what is drawn), and no game time passes;
+//         frame time still does, so whatever covers the screen can count it down.
 void Engine::frame(bool render) {
     std::vector<InputEvent> events = gatherEvents();
     const GameObject* layer = covered() ? cover_.get() : nullptr;
@@ -396,12 +399,16 @@ void Engine::frame(bool render) {
         runStarts();
         runPhysics();
         runPointer(nullptr);
-        runUpdates(false);
+        runStep(Step::Update);
         scheduler_->resumeDue();
-        runUpdates(true);
+        runStep(Step::LateUpdate);
     }
     if (render)
-        if (Renderer* r = backend_->renderer()) sceneRenderer_->render(*r);
+        if (Renderer* r = backend_->renderer()) {
+            // Under a cover too: a run that drew nothing before it has left these behind.
+            runStep(Step::BeforeDraw);
+            sceneRenderer_->render(*r);
+        }
     endOfFrame();
     ++time_.frameCount;
 }
@@ -521,24 +528,29 @@ void Engine::runCoveredKeys() {
     if (auto back = coverBack_) back();
 }
 
-void Engine::runUpdates(bool late) {
-    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+void Engine::runStep(Step step) {
+    std::vector<Component*>& list = step == Step::Update       ? updaters_
+                                    : step == Step::LateUpdate ? lateUpdaters_
+                                                               : drawers_;
+    // The base step says so when a component has none; such components leave the list.
+    const auto empty = [step](const Component* c) {
+        return step == Step::Update ? c->noUpdate_ : step == Step::LateUpdate ? c->noLateUpdate_ : c->noBeforeDraw_;
+    };
     const std::size_t count = list.size();
     bool emptyStepRan = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
-        if (late) {
-            c->lateUpdate();
-            emptyStepRan |= c->noLateUpdate_;
-        } else {
+        if (step == Step::Update)
             c->update();
-            emptyStepRan |= c->noUpdate_;
-        }
+        else if (step == Step::LateUpdate)
+            c->lateUpdate();
+        else
+            c->beforeDraw();
+        emptyStepRan |= empty(c);
     }
-    if (emptyStepRan)
-        std::erase_if(list, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
+    if (emptyStepRan) std::erase_if(list, empty);
 }
 
 void Engine::endOfFrame() {

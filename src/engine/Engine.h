@@ -178,7 +178,8 @@ private:
     // Presses and releases; under a cover (`cover` set) only on its buttons.
     void runPointer(const GameObject* cover);
     void runCoveredKeys();
-    void runUpdates(bool late);
+    enum class Step { Update, LateUpdate, BeforeDraw };
+    void runStep(Step step);
     void endOfFrame();
     void changeScreen();
     void followForwards();
@@ -209,7 +210,7 @@ private:
     // The components whose update() or lateUpdate() does something, and those not started yet, each in
     // creation order. A component leaves the first two when the base class's empty step runs for it, the
     // third once started; destroyed ones leave all three with the garbage.
-    std::vector<Component*> updaters_, lateUpdaters_, unstarted_;
+    std::vector<Component*> updaters_, lateUpdaters_, drawers_, unstarted_;
     bool updatersLeft_ = false; // an empty step ran: drop it from its list after the pass
     bool startsDue_ = false;    // something that lets a component start changed since the last pass
     std::map<std::uint64_t, GameObject*> byId_;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -35,6 +34,7 @@ struct FixtureRecord {
 };
 
 struct BodyEntry {
+    std::uint64_t id = 0; // the object's
     GameObject* object = nullptr;
     b2Body* body = nullptr;
     std::vector<FixtureRecord> fixtures;  // in the object's component order
@@ -74,20 +74,24 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     Engine& engine;
     b2World world;
-    std::map<std::uint64_t, BodyEntry> entries; // by object id: creation order keeps steps repeatable
-    std::set<std::uint64_t> pendingObjects;     // told about by a component, not looked at yet
+    // In object id order (creation order keeps steps repeatable); a vector, as every step walks it twice.
+    std::vector<BodyEntry> entries;
+    std::set<std::uint64_t> pendingObjects; // told about by a component, not looked at yet
     std::vector<ContactEvent> events;
     std::vector<StepMotion> motion; // of the last step
 
+    // Where the entry of object `id` is, or would go. Entries move when one is added or removed, so
+    // nothing keeps a pointer to one.
+    std::vector<BodyEntry>::iterator slotFor(std::uint64_t id) {
+        return std::lower_bound(entries.begin(), entries.end(), id,
+                                [](const BodyEntry& e, std::uint64_t key) { return e.id < key; });
+    }
     BodyEntry* entryFor(std::uint64_t id) {
-        auto it = entries.find(id);
-        return it == entries.end() ? nullptr : &it->second;
+        auto it = slotFor(id);
+        return it == entries.end() || it->id != id ? nullptr : &*it;
     }
     BodyEntry* entryFor(const GameObject& o) { return entryFor(o.id()); }
-    const BodyEntry* entryFor(const GameObject& o) const {
-        auto it = entries.find(o.id());
-        return it == entries.end() ? nullptr : &it->second;
-    }
+    const BodyEntry* entryFor(const GameObject& o) const { return const_cast<Impl*>(this)->entryFor(o.id()); }
     // The live body of `rb`, or null while the world has not built it (its pending values apply then).
     b2Body* bodyOf(const Rigidbody& rb) const {
         const BodyEntry* e = entryFor(rb.gameObject());
@@ -124,19 +128,21 @@ void PhysicsWorld::Impl::sync() {
         b2BodyDef def;
         def.type = b2_staticBody;
         BodyEntry entry;
+        entry.id = id;
         entry.object = o;
         entry.body = world.CreateBody(&def);
-        entries.emplace(id, std::move(entry));
+        entries.insert(slotFor(id), std::move(entry));
     }
     pendingObjects.clear();
     for (auto it = entries.begin(); it != entries.end();) {
-        BodyEntry& e = it->second;
+        BodyEntry& e = *it;
         const Transform& t = e.object->transform();
+        const bool moved = t.version() != e.transformVersion;
         // A new scale rebuilds the fixtures, which the full look does.
-        if (!e.dirty && t.version() != e.transformVersion && t.lossyScale() != e.scale) e.dirty = true;
+        if (!e.dirty && moved && t.lossyScale() != e.scale) e.dirty = true;
         if (!e.dirty) {
-            if (t.version() != e.transformVersion) push(e);
-        } else if (reconcile(it->first, e)) {
+            if (moved) push(e);
+        } else if (reconcile(e.id, e)) {
             e.dirty = false;
         } else {
             world.DestroyBody(e.body);
@@ -326,7 +332,7 @@ void PhysicsWorld::Impl::applyPending(b2Body& body, Rigidbody& rb) {
 // Writes the step's result into the transforms: x and y from Box2D, z untouched, and the body's angle
 // as a turn about z on top of the swing captured at the last push (a tilted mesh stays tilted).
 void PhysicsWorld::Impl::pull() {
-    for (auto& [id, e] : entries) {
+    for (BodyEntry& e : entries) {
         b2Body& body = *e.body;
         if (body.GetType() == b2_staticBody || !body.IsEnabled()) continue;
         // A body that fell asleep during the step still moved in it.
@@ -489,10 +495,10 @@ void PhysicsWorld::objectDestroyed(GameObject& object) {
     w.dropEvents(nullptr, &object);
     w.pendingObjects.erase(object.id());
     std::erase_if(w.motion, [&](const StepMotion& m) { return m.object == &object; });
-    auto it = w.entries.find(object.id());
-    if (it == w.entries.end()) return;
-    w.world.DestroyBody(it->second.body);
-    w.entries.erase(it);
+    BodyEntry* e = w.entryFor(object);
+    if (!e) return;
+    w.world.DestroyBody(e->body);
+    w.entries.erase(w.entries.begin() + (e - w.entries.data()));
 }
 
 bool PhysicsWorld::readVelocity(const Rigidbody& rb, Vec3& v, float& w) const {

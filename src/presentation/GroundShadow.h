@@ -17,8 +17,9 @@ public:
     float height = -0.01f; // world z, just in front of the pitch
 
     void onEnable() override { follow(); }
-    // Only when the piece (or the shadow itself) moved since the last follow.
-    void lateUpdate() override {
+    // Only the picture shows it, so only on a drawn frame, and only when the piece (or the shadow itself)
+    // moved since the last follow; where it stands is the same whichever frames it skipped.
+    void beforeDraw() override {
         if (transform().version() != followed_) follow();
     }
 

@@ -1,5 +1,5 @@
 // The lifecycle rules the game's components depend on: when awake, onEnable, start, update, lateUpdate,
-// onDisable and onDestroy run, and what hiding, disabling and destroying do to routines.
+// beforeDraw, onDisable and onDestroy run, and what hiding, disabling and destroying do to routines.
 
 #include "support/EngineFixture.h"
 
@@ -205,6 +205,30 @@ TEST_F(Lifecycle, FrameRunsUpdatesThenRoutinesThenLateUpdates) {
     frames(3);
     EXPECT_EQ(events,
               (Events{"first step", "update", "late", "update", "routine", "late", "update", "routine", "late"}));
+}
+
+// What only the picture shows is placed after lateUpdate, on drawn frames only, under a cover too (where
+// no update runs).
+TEST_F(Lifecycle, BeforeDrawRunsAfterLateUpdateOnDrawnFramesOnlyCoveredOrNot) {
+    class Drawn : public Component {
+    public:
+        explicit Drawn(Events& e) : events(e) {}
+        Events& events;
+        void lateUpdate() override { events.push_back("late"); }
+        void beforeDraw() override { events.push_back("draw"); }
+    };
+    makeEngine(1, true);
+    GameObject* layer = nullptr;
+    screen([&](Engine& e) {
+        e.createObject("o")->addComponent<Drawn>(events);
+        layer = e.createObject("Cover");
+    });
+    frames(1);
+    frames(1, true);
+    engine->cover(layer, {});
+    frames(1, true);
+    frames(1);
+    EXPECT_EQ(events, (Events{"late", "late", "draw", "draw"}));
 }
 
 // The engine stops calling a frame step that a component's class leaves to the base; every step that some

@@ -1,5 +1,5 @@
-// A piece's shadow on the ground: it follows the piece's every move and turn, and does nothing while the
-// piece stands still.
+// A piece's shadow on the ground: on the frames that are drawn it follows the piece's every move and turn;
+// it does nothing while the piece stands still, nor on frames that are not drawn.
 
 #include "presentation/GroundShadow.h"
 #include "support/EngineFixture.h"
@@ -15,7 +15,10 @@ protected:
     GameObject* shadow = nullptr;
 
     void SetUp() override {
-        EngineFixture::SetUp();
+        // A renderer, so that frames can be drawn; a small one keeps them quick.
+        backend =
+            makeHeadlessBackend({.frameStep = 1.0f / 60.0f, .render = true, .width = 64, .height = 36}, backendLog);
+        engine = std::make_unique<Engine>(EngineDef{.backend = backend.get(), .echoLog = false});
         screen([&](Engine& e) {
             piece = e.createObject("Disc");
             piece->transform().setPosition(Vec3{1.0f, 2.0f, -0.5f});
@@ -25,6 +28,7 @@ protected:
             follow->height = -0.01f;
         });
     }
+    void drawn(int n) { frames(n, true); }
     void expectUnderPiece() const {
         const Vec3 at = piece->transform().position();
         const Vec3 s = shadow->transform().position();
@@ -37,25 +41,38 @@ protected:
 };
 
 TEST_F(Shadows, FollowEveryMoveAndTurnOfThePieceAtTheirHeight) {
-    frames(1);
+    drawn(1);
     expectUnderPiece();
     piece->transform().setPosition(Vec3{-4.0f, 3.0f, -0.5f});
     piece->transform().setEulerAngles(Vec3{0.0f, 0.0f, 75.0f});
-    frames(1);
+    drawn(1);
     expectUnderPiece();
     piece->transform().setLocalScale(Vec3{2.0f, 2.0f, 1.0f});
-    frames(1);
+    drawn(1);
     expectUnderPiece();
 }
 
 TEST_F(Shadows, LeaveTheirTransformAloneWhileThePieceStandsStill) {
-    frames(2);
+    drawn(2);
     const std::uint64_t settled = shadow->transform().version();
-    frames(5);
+    drawn(5);
     EXPECT_EQ(shadow->transform().version(), settled);
     // Something else moved the shadow itself: it goes back under the piece.
     shadow->transform().setPosition(Vec3{9.0f, 9.0f, 9.0f});
-    frames(1);
+    drawn(1);
+    expectUnderPiece();
+}
+
+TEST_F(Shadows, StayPutOnFramesNotDrawnAndCatchUpOnTheNextDrawnOne) {
+    drawn(1);
+    const Vec3 at = shadow->transform().localPosition();
+    const Quat turn = shadow->transform().localRotation();
+    piece->transform().setPosition(Vec3{-4.0f, 3.0f, -0.5f});
+    piece->transform().setEulerAngles(Vec3{0.0f, 0.0f, 75.0f});
+    frames(3);
+    EXPECT_EQ(shadow->transform().localPosition(), at) << "a run that draws nothing does no shadow's work";
+    EXPECT_EQ(shadow->transform().localRotation(), turn);
+    drawn(1);
     expectUnderPiece();
 }
 
