@@ -188,8 +188,9 @@ void SdlRenderer::paintBandTriangle(const Texture& texture, const SDL_Vertex* co
         float q[6];
         for (int n = 0; n < 6; ++n) q[n] = q0[n] + qx[n] * px + qy[n] * py;
         for (int x = x0; x < x1; ++x) {
-            const int tx = std::clamp(static_cast<int>(std::floor(q[0])), 0, texture.width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(q[1])), 0, texture.height - 1);
+            // Truncating and then clamping gives what the floor would: the two differ below zero only.
+            const int tx = std::clamp(static_cast<int>(q[0]), 0, texture.width - 1);
+            const int ty = std::clamp(static_cast<int>(q[1]), 0, texture.height - 1);
             const std::uint8_t* t = texels + (static_cast<std::size_t>(ty) * texture.width + tx) * 4;
             // The colour is within 0 … 255 at the corners and so between them: no clamp.
             const auto tint = [&](int k) {

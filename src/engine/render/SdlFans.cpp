@@ -176,6 +176,7 @@ bool SdlRenderer::paintFan(const Texture* texture, const FanCopy& slot) {
         for (int v = 0; v < 256; ++v) times[k][v] = static_cast<Uint8>(v * mod[k] / 255);
     const int texW = texture ? texture->width : 0, texH = texture ? texture->height : 0;
     const auto fw = static_cast<float>(texW), fh = static_cast<float>(texH);
+    const bool white = (c.r & c.g & c.b & c.a) == 255;
     const std::size_t n = copy.outline.size();
     for (int y = 0; y < copy.height; ++y) {
         Uint8* row = static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y;
@@ -183,9 +184,9 @@ bool SdlRenderer::paintFan(const Texture* texture, const FanCopy& slot) {
         // Where the row of pixel centres crosses the outline; convex, so one span.
         const float py = static_cast<float>(y) + 0.5f;
         float left = INFINITY, right = -INFINITY;
-        for (std::size_t k = 0; k < n; ++k) {
-            const SDL_FPoint& p = copy.outline[k];
-            const SDL_FPoint& q = copy.outline[(k + 1) % n];
+        for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
+            const SDL_FPoint& p = copy.outline[prev];
+            const SDL_FPoint& q = copy.outline[k];
             if ((p.y <= py) == (q.y <= py)) continue;
             const float x = p.x + (py - p.y) * (q.x - p.x) / (q.y - p.y);
             left = std::min(left, x);
@@ -208,6 +209,28 @@ bool SdlRenderer::paintFan(const Texture* texture, const FanCopy& slot) {
         std::int64_t tv = fixed((copy.v.x + copy.v.y * px + copy.v.z * py) * fh);
         const std::int64_t du = fixed(copy.u.y * fw), dv = fixed(copy.v.y * fh);
         const std::uint8_t* texels = texture->rgba.data();
+        // The coordinates move in a straight line, so a span whose two ends lie on the texture lies on it
+        // throughout: most spans need no clamp, and an untinted one no table either.
+        const std::int64_t lastU = tu + du * (to - 1 - from), lastV = tv + dv * (to - 1 - from);
+        const auto within = [](std::int64_t t, int size) { return t >= 0 && (t >> 16) < size; };
+        const bool onTexture = within(tu, texW) && within(lastU, texW) && within(tv, texH) && within(lastV, texH);
+        if (onTexture && white) {
+            for (int x = from; x < to; ++x, tu += du, tv += dv) {
+                const std::uint8_t* texel = texels + ((tv >> 16) * texW + (tu >> 16)) * 4;
+                const Uint32 packed = packArgb(texel[0], texel[1], texel[2], texel[3]);
+                std::memcpy(row + 4 * x, &packed, 4);
+            }
+            continue;
+        }
+        if (onTexture) {
+            for (int x = from; x < to; ++x, tu += du, tv += dv) {
+                const std::uint8_t* texel = texels + ((tv >> 16) * texW + (tu >> 16)) * 4;
+                const Uint32 packed =
+                    packArgb(times[0][texel[0]], times[1][texel[1]], times[2][texel[2]], times[3][texel[3]]);
+                std::memcpy(row + 4 * x, &packed, 4);
+            }
+            continue;
+        }
         for (int x = from; x < to; ++x, tu += du, tv += dv) {
             const std::int64_t tx = std::clamp<std::int64_t>(tu >> 16, 0, texW - 1);
             const std::int64_t ty = std::clamp<std::int64_t>(tv >> 16, 0, texH - 1);
