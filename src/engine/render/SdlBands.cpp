@@ -202,12 +202,4 @@ void SdlRenderer::paintBandTriangle(const Texture& texture, const SDL_Vertex* co
     }
 }
 
-void SdlRenderer::dropIdleBands() {
-    std::erase_if(bandCopies_, [&](const BandCopy& copy) {
-        if (copy.lastUsed >= frame_ - 1) return false;
-        SDL_DestroyTexture(copy.texture);
-        return true;
-    });
-}
-
 } // namespace kd

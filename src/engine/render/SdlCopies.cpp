@@ -396,14 +396,6 @@ SDL_Texture* SdlRenderer::stripFor(SDL_Color color, int width) {
     return spare->texture;
 }
 
-void SdlRenderer::dropIdleStrips() {
-    std::erase_if(strips_, [&](const FillStrip& strip) {
-        if (strip.lastUsed >= frame_ - 1) return false;
-        SDL_DestroyTexture(strip.texture);
-        return true;
-    });
-}
-
 std::size_t SdlRenderer::copyBytesHeld() const {
     std::size_t held = 0;
     for (const auto& [id, entry] : textures_)

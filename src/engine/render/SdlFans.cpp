@@ -251,12 +251,4 @@ bool SdlRenderer::FanShape::operator==(const FanShape& other) const {
            std::equal(outline.begin(), outline.end(), other.outline.begin(), other.outline.end(), samePoints);
 }
 
-void SdlRenderer::dropIdleFans() {
-    std::erase_if(fanCopies_, [&](const FanCopy& copy) {
-        if (copy.lastUsed >= frame_ - 1) return false;
-        SDL_DestroyTexture(copy.texture);
-        return true;
-    });
-}
-
 } // namespace kd

@@ -471,9 +471,9 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     oneFrameTextures_.clear();
-    dropIdleFans();
-    dropIdleStrips();
-    dropIdleBands();
+    dropIdle(fanCopies_);
+    dropIdle(strips_);
+    dropIdle(bandCopies_);
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) evictUnused();
 }

@@ -212,19 +212,16 @@ private:
     int drawRectangle(const Rectangle& rect, const Texture* texture, SDL_Texture*& uploaded);
     int drawFill(const SDL_Rect& to, SDL_Color color);
     SDL_Texture* stripFor(SDL_Color color, int width);
-    void dropIdleStrips();
     SDL_Texture* preparedCopy(const Texture& texture, const Rectangle& rect);
     int asFan(const Texture* texture, std::span<const int> indices, Fan& fan, int least);
     int drawFan(const Texture* texture, const Fan& fan);
     bool paintFan(const Texture* texture, const FanCopy& slot);
-    void dropIdleFans();
     void growBand(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     bool bandTooLargeWith(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
     void clearBand();
     int drawBand(const Texture& texture);
     static void paintBandTriangle(const Texture& texture, const SDL_Vertex* corners, float fx, float fy, int width,
                                   int height, Uint8* pixels, int pitch);
-    void dropIdleBands();
     void dropStaleSize(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
@@ -242,6 +239,14 @@ private:
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
+    // Copies of one frame's pieces (fans, bands, fill strips) not drawn on this frame or the last go at its end.
+    template <class Copy> void dropIdle(std::vector<Copy>& copies) {
+        std::erase_if(copies, [&](const Copy& copy) {
+            if (copy.lastUsed >= frame_ - 1) return false;
+            SDL_DestroyTexture(copy.texture);
+            return true;
+        });
+    }
     std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it);
     void keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
