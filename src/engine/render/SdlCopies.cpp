@@ -409,7 +409,7 @@ std::size_t SdlRenderer::copiesHeld() const {
     std::size_t held = 0;
     for (const auto& [id, entry] : textures_) held += entry.texture ? 1 : 0;
     for (const auto& [key, entry] : prepared_) held += entry.texture ? 1 : 0;
-    return held + fanCopies_.size() + bandCopies_.size();
+    return held + fanCopies_.size() + bandCopies_.size() + strips_.size();
 }
 
 } // namespace kd
