@@ -222,12 +222,12 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 // A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
 // A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
 // piece of its own is served between two pieces of a long job.
-void GameAssets::keep(const std::string& key, const TexturePtr& texture, bool paintsAhead) {
+void GameAssets::keep(const std::string& key, const TexturePtr& texture, int ground) {
     const bool onScreens = core_->onScreens();
     std::lock_guard lock(core_->mutex);
     Kept& kept = kept_[key];
     kept.texture = texture;
-    kept.paintsAhead = paintsAhead;
+    kept.ground = ground;
     if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
     if (!onScreens && core_->drawing && !texture->painted()) {
         core_->ahead.push_back(paintTask(texture));
@@ -236,17 +236,17 @@ void GameAssets::keep(const std::string& key, const TexturePtr& texture, bool pa
 }
 
 TexturePtr GameAssets::texture(const std::string& key, const Make<TexturePtr>& make, const std::string& name) {
-    return keptTexture(key, make, name, true);
+    return keptTexture(key, make, name, -1);
 }
 
-TexturePtr GameAssets::groundTexture(const std::string& key, const Make<TexturePtr>& make) {
-    return keptTexture(key, make, {}, false);
+TexturePtr GameAssets::groundTexture(int ground, const std::string& key, const Make<TexturePtr>& make) {
+    return keptTexture(key, make, {}, ground);
 }
 
 TexturePtr GameAssets::keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name,
-                                   bool paintsAhead) {
+                                   int ground) {
     TexturePtr made = fetch(textures_, key, Make<TexturePtr>([&] { return deferred(name, make); }));
-    keep(key, made, paintsAhead);
+    keep(key, made, ground);
     return made;
 }
 
@@ -255,7 +255,7 @@ SpritePtr GameAssets::picture(const std::string& key, const std::string& name, c
         sprites_, key, Make<SpritePtr>([&] {
             return std::make_shared<const Sprite>(Sprite{name, deferred(name, make), Vec4{0.0f, 0.0f, 1.0f, 1.0f}});
         }));
-    keep(pictureKey(key), made->texture, true);
+    keep(pictureKey(key), made->texture, -1);
     return made;
 }
 
@@ -285,7 +285,7 @@ LazyList<TexturePtr> GameAssets::unitTextures(Color trim, int size) {
 LazyList<Material> GameAssets::groundPitches(const art::PitchFrame& pitch) {
     return {static_cast<std::size_t>(art::groundCount()), [this, pitch](int id) {
                 return Material{colors::kWhite,
-                                groundTexture(artKey("groundPitch", id, pitch),
+                                groundTexture(id, artKey("groundPitch", id, pitch),
                                               [=] { return art::makeGroundPitchTexture(id, pitch); }),
                                 false};
             }};
@@ -294,7 +294,7 @@ LazyList<Material> GameAssets::groundPitches(const art::PitchFrame& pitch) {
 LazyList<Material> GameAssets::groundSurrounds(const art::PitchFrame& surround, const art::PitchFrame& pitch) {
     return {static_cast<std::size_t>(art::groundCount()), [this, surround, pitch](int id) {
                 return Material{colors::kWhite,
-                                groundTexture(artKey("groundSurround", id, surround, pitch),
+                                groundTexture(id, artKey("groundSurround", id, surround, pitch),
                                               [=] { return art::makeGroundSurroundTexture(id, surround, pitch); }),
                                 false};
             }};
@@ -330,21 +330,50 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
             if (!screen_.empty()) kept.screens.insert(screen_);
         }
     previous_ = std::exchange(screen_, screen);
-    const auto shownOn = [](const Kept& kept, const std::string& name) { return kept.screens.count(name) > 0; };
+    // What was to be painted ahead for the screen before and has not been started goes: what is still near
+    // is asked for again below, and a player who moves on fast holds no pixels for a screen left behind.
+    core_->ahead.clear();
+    // How near a piece is: 0 shown here, k + 1 shown first on next[k], -1 neither.
+    const auto nearness = [&](const Kept& kept) {
+        if (kept.screens.count(screen_)) return 0;
+        for (std::size_t i = 0; i < next.size(); ++i)
+            if (kept.screens.count(next[i])) return static_cast<int>(i) + 1;
+        return -1;
+    };
+    std::vector<std::pair<int, Kept*>> near;
     for (auto& entry : kept_) {
         Kept& kept = entry.second;
-        const bool ahead = shownOn(kept, screen_) || std::any_of(next.begin(), next.end(), [&](const std::string& n) {
-                               return shownOn(kept, n);
-                           });
-        if (!ahead && !shownOn(kept, previous_)) {
+        const int rank = nearness(kept);
+        if (rank < 0 && !kept.screens.count(previous_)) {
             // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is
             // read off the screens' thread, where letting it go could pull pixels from under a painter.
             if (kept.shown) kept.texture->dropPixels();
-        } else if (ahead && kept.paintsAhead && core_->drawing && !kept.texture->painted() && !kept.texture->lent()) {
-            core_->ahead.push_back(paintTask(kept.texture));
+        } else if (rank >= 0 && kept.ground < 0 && !kept.texture->lent()) {
+            near.emplace_back(rank, &kept);
         }
     }
+    // The nearest first, within the budget; past it what a renderer drew lets go of its pixels too.
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t held = 0;
+    for (const auto& [rank, kept] : near) {
+        const Texture& texture = *kept->texture;
+        if (rank > 0) {
+            held += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+            if (held > kPaintAheadBytes) {
+                if (kept->shown && !kept->screens.count(previous_)) kept->texture->dropPixels();
+                continue;
+            }
+        }
+        if (core_->drawing && !texture.painted()) core_->ahead.push_back(paintTask(kept->texture));
+    }
     if (!core_->ahead.empty()) core_->changed.notify_all();
+}
+
+void GameAssets::chooseGround(int ground) {
+    if (ground < 0 || ground >= art::groundCount()) ground = 0;
+    std::lock_guard lock(core_->mutex);
+    for (auto& [key, kept] : kept_)
+        if (kept.ground >= 0 && kept.ground != ground) kept.texture->dropPixels();
 }
 
 void GameAssets::prepare(Job job) {

@@ -154,6 +154,13 @@ public:
     // it. The textures that `next` (the screens it leads to) showed before are painted on the worker; the
     // pixels of those that neither it, the screen before it nor `next` has shown are let go.
     void enterScreen(const std::string& screen, const std::vector<std::string>& next);
+    // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
+    // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
+    static constexpr std::size_t kPaintAheadBytes = 6u << 20;
+    // As a ground is chosen, before its pieces are prepared: every other ground's pieces let go of their
+    // pixels, so that one ground's pitch is held however many grounds were looked at. An id outside the list
+    // stands for its first ground, as the lists' readers take it.
+    void chooseGround(int ground);
 
     // --- making art ahead of the screens -------------------------------------------------------------
     // Runs `job` on the library's worker thread after the jobs given before it, so that the art it asks
@@ -178,18 +185,17 @@ private:
         TexturePtr texture;
         std::set<std::string> screens;
         bool shown = false; // drawn at least once: only what the renderer drew is let go
-        // Painted ahead for the screens near by that showed it; false for a ground's pieces, which are
-        // painted ahead only for the ground chosen (a job prepares it), not for every ground played on.
-        bool paintsAhead = true;
+        // The ground it is a piece of (a list over every ground), or -1. A ground's pieces are painted
+        // ahead only for the ground chosen (a job prepares it), not for every ground played on or looked at.
+        int ground = -1;
     };
     template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
     TexturePtr deferred(const std::string& name, const Make<TexturePtr>& make);
-    void keep(const std::string& key, const TexturePtr& texture, bool paintsAhead);
-    TexturePtr keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name,
-                           bool paintsAhead);
-    // As texture(), for one ground's piece of a list over every ground (see Kept::paintsAhead).
-    TexturePtr groundTexture(const std::string& key, const Make<TexturePtr>& make);
+    void keep(const std::string& key, const TexturePtr& texture, int ground);
+    TexturePtr keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name, int ground);
+    // As texture(), for one ground's piece of a list over every ground (see Kept::ground).
+    TexturePtr groundTexture(int ground, const std::string& key, const Make<TexturePtr>& make);
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
     bool runOne();

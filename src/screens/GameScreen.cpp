@@ -187,6 +187,7 @@ GameArt makeGameArt(GameAssets& assets) {
 }
 
 void prepareGameArt(GameAssets& assets, int groundId) {
+    assets.chooseGround(groundId);
     assets.prepare([groundId](GameAssets& a) {
         entryOrFirst(groundPitches(a), groundId);
         entryOrFirst(groundSurrounds(a), groundId);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,13 +289,45 @@ TEST(GameAssets, AGroundsPitchIsPaintedAheadOnlyForTheGroundPrepared) {
     assets.enterScreen("Stadium", {"Game"});
     EXPECT_FALSE(first->painted()) << "let go on the way, and not painted again for the screen it leads to";
     EXPECT_FALSE(second->painted());
-    assets.prepare([&frame](GameAssets& a) { (void)a.groundPitches(frame)[1]; });
-    assets.finishPreparing();
+    // The player looks at one ground, then another: only the last one looked at keeps its pitch.
+    for (const int ground : {0, 1}) {
+        assets.chooseGround(ground);
+        assets.prepare([&frame, ground](GameAssets& a) { (void)a.groundPitches(frame)[ground]; });
+        assets.finishPreparing();
+    }
     EXPECT_FALSE(first->painted());
     EXPECT_TRUE(second->painted());
     // Shown on the screen it leads to, the chosen one stays as the match opens.
     assets.enterScreen("Game", {"Game", "Menu"});
     EXPECT_TRUE(second->painted());
+}
+
+// What the screens a screen leads to showed is painted ahead in the order it lists them, within a budget:
+// past it, a picture is painted when drawn, and one painted already lets go of its pixels.
+TEST(GameAssets, PaintsAheadTheNearestScreensFirstWithinItsBudget) {
+    GameAssets assets;
+    // Two thirds of the budget each: one fits, not two.
+    const int rows = static_cast<int>(GameAssets::kPaintAheadBytes / (4 * 1024) * 2 / 3);
+    const auto large = [&](const char* name) {
+        return assets.texture(name, [=] { return Texture::make(name, 1024, rows); });
+    };
+    std::map<std::string, TexturePtr> shown;
+    for (const char* screen : {"B", "C"}) {
+        assets.enterScreen(screen, {});
+        draw(shown[screen] = large(screen));
+    }
+    assets.enterScreen("D", {});
+    assets.enterScreen("E", {});
+    ASSERT_FALSE(shown["B"]->painted());
+    ASSERT_FALSE(shown["C"]->painted());
+    assets.enterScreen("A", {"B", "C"});
+    assets.finishPreparing();
+    EXPECT_TRUE(shown["B"]->painted());
+    EXPECT_FALSE(shown["C"]->painted()) << "past the budget";
+    assets.enterScreen("F", {"C", "B"});
+    assets.finishPreparing();
+    EXPECT_TRUE(shown["C"]->painted());
+    EXPECT_FALSE(shown["B"]->painted()) << "painted before, past the budget now: let go";
 }
 
 TEST(GameAssets, WhatAScreenShowsStaysWithItHoweverItCameByIt) {

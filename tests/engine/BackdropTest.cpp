@@ -282,11 +282,15 @@ TEST(Backdrop, ItsStillPiecesKeepTheirCopiesWhileItIsLaid) {
     EXPECT_EQ(kept.drawList().backdropsMade(), made);
     EXPECT_TRUE(handedBack.empty());
 
-    // Out of the backdrop, its copies go once unused for a while, and its picture is handed back.
+    // Out of the backdrop, its copies go once unused for a while, and its picture stands for its maker again.
+    const TexturePtr grass = kept.parts.pitch->getComponent<MeshRenderer>()->material.mainTexture;
+    ASSERT_TRUE(grass->lent());
     kept.parts.pitch->setActive(false);
     for (const long end = f + SdlRenderer::kEvictAfterFrames + 2 * SdlRenderer::kSweepEveryFrames; f < end; ++f)
         frame(f);
-    EXPECT_EQ(handedBack.size(), 1u);
+    EXPECT_FALSE(grass->lent());
+    EXPECT_FALSE(grass->painted());
+    EXPECT_TRUE(handedBack.empty());
 }
 
 } // namespace

@@ -314,15 +314,18 @@ TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
     EXPECT_EQ(log_.warningCount(), 0);
 }
 
-// Once the copies of a lent texture go unused, the texture is handed back to be painted again, so that a
-// screen seen later finds its pixels made, as it would had they never been lent.
-TEST_F(HeadlessRendering, ALentTextureIsPaintedAgainWhenItsCopiesGo) {
+// Once the copies of a lent texture go unused, the texture stands for its maker again, unpainted: copies let
+// go to hold less must not come back as pixels. It is painted again when next drawn (or painted ahead for a
+// screen near by, which the art library sees to).
+TEST_F(HeadlessRendering, ALentTextureWhoseCopiesGoIsPaintedAgainOnlyWhenDrawn) {
     auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
     ASSERT_NE(r, nullptr);
     std::vector<std::function<void()>> handed;
+    int painted = 0;
     TexturePtr tex = Texture::deferred(
         "handed",
-        [] {
+        [&painted] {
+            ++painted;
             return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
         },
         [&handed](std::function<void()> job) {
@@ -345,9 +348,13 @@ TEST_F(HeadlessRendering, ALentTextureIsPaintedAgainWhenItsCopiesGo) {
     frames(SdlRenderer::kEvictAfterFrames + SdlRenderer::kSweepEveryFrames, false);
     EXPECT_EQ(r->copiesHeld(), 0u);
     EXPECT_FALSE(tex->lent());
-    ASSERT_EQ(handed.size(), 1u);
-    handed.front()();
+    EXPECT_FALSE(tex->painted());
+    EXPECT_TRUE(handed.empty()) << "handed to be painted with nothing to draw it";
+    EXPECT_EQ(painted, 1);
+    frames(1, true);
     EXPECT_TRUE(tex->painted());
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(save(*r, "handed_again.bmp").at(110, 610), kBluePx);
 }
 
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer

@@ -154,10 +154,12 @@ bool SdlRenderer::pixelsFor(const Texture& texture) {
     return drawable(texture);
 }
 
-// The copies of the entry go: its texture, if lent, is painted again on the art's worker, so that a screen
-// seen again finds its pixels as it would have had they never been lent.
-void SdlRenderer::giveBack(const CachedTexture& entry) {
-    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent()) owner->giveBack();
+// The copies of the entry go: its texture, if lent, stands for its maker again, and is painted on the art's
+// worker at once with `paintAhead` (the copies of what is on the screen went), or else when next drawn or
+// painted ahead for a screen near by: copies let go to hold less must not come back as pixels.
+void SdlRenderer::giveBack(const CachedTexture& entry, bool paintAhead) {
+    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent())
+        owner->giveBack(paintAhead);
 }
 
 // The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
@@ -255,7 +257,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
 
 void SdlRenderer::dropDeviceTextures() {
     for (auto& [id, entry] : textures_) {
-        giveBack(entry);
+        giveBack(entry, true);
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     textures_.clear();
@@ -306,7 +308,7 @@ void SdlRenderer::evictUnused() {
 // The copies of one texture, its prepared parts included, go; a lent texture is handed back.
 std::map<std::uint64_t, SdlRenderer::CachedTexture>::iterator
 SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
-    giveBack(it->second);
+    giveBack(it->second, false);
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     const std::uint64_t id = it->first;
     auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});

@@ -231,7 +231,7 @@ private:
     }
     static bool drawable(const Texture& texture);
     bool pixelsFor(const Texture& texture);
-    static void giveBack(const CachedTexture& entry);
+    static void giveBack(const CachedTexture& entry, bool paintAhead);
     void lendSettled(std::uint64_t id, const CachedTexture& entry);
     CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
