@@ -591,19 +591,20 @@ TEST_F(HeadlessRendering, CopiesOfScreensSeenEarlierGoPastTheBudget) {
     std::vector<ScreenVertex> v;
     std::vector<int> idx;
     addRect(v, idx, {0, 0}, {kSide, kSide}, colors::kWhite);
-    const auto show = [&](int n) {
-        for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
+    const auto show = [&](int n, long frames) {
+        for (long f = 0; f < frames; ++f) {
             r->beginFrame(colors::kBlack);
             r->drawTriangles(screens[n].get(), v, idx);
             r->endFrame();
         }
     };
+    // A few frames each, most of them between two sweeps: the budget holds from a screen's first frames.
     for (int n = 0; n < kScreens; ++n) {
-        show(n);
+        show(n, 3);
         EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes) << "after screen " << n;
     }
     const Picture last = save(*r, "budget_last.bmp");
-    show(0);
+    show(0, SdlRenderer::kSweepEveryFrames);
     const Picture again = save(*r, "budget_again.bmp");
     ASSERT_TRUE(last.loaded() && again.loaded());
     EXPECT_EQ(last.at(10, 10), (Rgb{242, 0, 0})) << "the screen on show is drawn from its copy";

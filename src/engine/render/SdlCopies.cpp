@@ -47,8 +47,10 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     textures_[texture.id].lastMade = frame_;
     // Streaming, so the copy is made straight into the texture's own pixels (on the software renderer the
     // lock hands them out) rather than in a surface of the same size that is then copied over.
-    if (!entry.texture)
+    if (!entry.texture) {
         entry.texture = SDL_CreateTexture(renderer_, kCopyFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        copiesMade_ = true;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (!entry.texture || SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
@@ -236,6 +238,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
                                    std::to_string(texture.height) + "): " + SDL_GetError());
             return nullptr;
         }
+        copiesMade_ = true;
         entry.width = texture.width;
         entry.height = texture.height;
         entry.smooth = texture.smooth;

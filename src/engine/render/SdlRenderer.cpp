@@ -475,7 +475,14 @@ void SdlRenderer::endFrame() {
     dropIdle(strips_);
     dropIdle(bandCopies_);
     ++finishedFrames_;
-    if (frame_ % kSweepEveryFrames == 0) evictUnused();
+    if (frame_ % kSweepEveryFrames == 0) {
+        evictUnused();
+    } else if (copiesMade_) {
+        // A screen just opened makes its copies at once: the budget holds from its first frames, not only
+        // from the next sweep.
+        keepWithinBudget();
+    }
+    copiesMade_ = false;
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {

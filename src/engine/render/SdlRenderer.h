@@ -87,9 +87,10 @@ public:
     // pixels go at the next sweep whatever their age.
     static constexpr long kEvictAfterFrames = 300;
     static constexpr long kSweepEveryFrames = 30;
-    // A texture none of whose copies was made for a second lends its pixels to them (Texture::lendPixels):
-    // long past a fade, whose copies are made again every frame of it.
-    static constexpr long kLendAfterFrames = 60;
+    // A texture none of whose copies was made for a third of a second lends its pixels to them
+    // (Texture::lendPixels): past a fade (0.2 s), whose copies are made again every frame of it, and soon
+    // enough that a screen just opened does not hold its pictures twice for long.
+    static constexpr long kLendAfterFrames = 20;
     // The SDL copies and prepared parts kept at most (copyBytesHeld), about two screens' worth at
     // 1280 × 720; what the last two frames drew and the laid backdrop's pieces stay whatever they hold.
     static constexpr std::size_t kCopyBudgetBytes = 12u << 20;
@@ -274,6 +275,7 @@ private:
     long backdropUsed_ = 0; // the frame it was last laid on
     bool drawingBackdrop_ = false;
     bool backdropFailed_ = false; // also when backdrops are off
+    bool copiesMade_ = false;     // a texture's or a prepared part's copy was made this frame
     long frame_ = 0;              // frames begun
     long finishedFrames_ = 0;     // frames ended
     double artWaitSeconds_;
