@@ -229,7 +229,9 @@ void GameAssets::keep(const std::string& key, const TexturePtr& texture, int gro
     kept.texture = texture;
     kept.ground = ground;
     if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
-    if (!onScreens && core_->drawing && !texture->painted()) {
+    // A job that prepares a ground looked at before another was chosen paints none of its pieces.
+    const bool wanted = ground < 0 || chosenGround_ < 0 || ground == chosenGround_;
+    if (!onScreens && core_->drawing && wanted && !texture->painted()) {
         core_->ahead.push_back(paintTask(texture));
         core_->changed.notify_all();
     }
@@ -372,6 +374,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
 void GameAssets::chooseGround(int ground) {
     if (ground < 0 || ground >= art::groundCount()) ground = 0;
     std::lock_guard lock(core_->mutex);
+    chosenGround_ = ground;
     for (auto& [key, kept] : kept_)
         if (kept.ground >= 0 && kept.ground != ground) kept.texture->dropPixels();
 }

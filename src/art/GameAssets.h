@@ -207,6 +207,7 @@ private:
     Shelf<AudioClipPtr> clips_;
     std::map<std::string, Kept> kept_; // by key
     std::string screen_, previous_;
+    int chosenGround_ = -1; // as chooseGround() last said; -1 before it is called: any ground
     std::thread worker_;
 };
 

@@ -297,6 +297,14 @@ TEST(GameAssets, AGroundsPitchIsPaintedAheadOnlyForTheGroundPrepared) {
     }
     EXPECT_FALSE(first->painted());
     EXPECT_TRUE(second->painted());
+    // A job for the ground looked at before, still waiting when another was chosen, paints nothing.
+    std::promise<void> go;
+    assets.prepare([held = go.get_future().share()](GameAssets&) { held.wait(); });
+    assets.prepare([&frame](GameAssets& a) { (void)a.groundPitches(frame)[0]; });
+    assets.chooseGround(1);
+    go.set_value();
+    assets.finishPreparing();
+    EXPECT_FALSE(first->painted());
     // Shown on the screen it leads to, the chosen one stays as the match opens.
     assets.enterScreen("Game", {"Game", "Menu"});
     EXPECT_TRUE(second->painted());

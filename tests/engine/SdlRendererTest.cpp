@@ -613,5 +613,41 @@ TEST_F(HeadlessRendering, CopiesOfScreensSeenEarlierGoPastTheBudget) {
     EXPECT_EQ(log_.warningCount(), 0);
 }
 
+// The pieces of a backdrop keep their copies while it is laid, and only then: a screen left behind with
+// its backdrop holds nothing past the budget.
+TEST_F(HeadlessRendering, ABackdropNoLongerLaidHoldsNoCopiesPastTheBudget) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    constexpr int kPieces = 8, kSide = 720; // 2 MB each, 16 MB in all
+    static_assert(kPieces * kSide * kSide * 4 > SdlRenderer::kCopyBudgetBytes);
+    std::vector<TexturePtr> pieces;
+    for (int n = 0; n <= kPieces; ++n) {
+        const float shade = static_cast<float>(n) / kPieces;
+        pieces.push_back(quadrants(kSide, {Color{shade, 0, 0, 1}, kGreen, kBlue, Color{0, 0, shade, 1}}));
+    }
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {0, 0}, {kSide, kSide}, colors::kWhite);
+    r->beginFrame(colors::kBlack);
+    ASSERT_TRUE(r->beginBackdrop());
+    for (int n = 0; n < kPieces; ++n) r->drawTriangles(pieces[n].get(), v, idx);
+    const std::uint64_t key = r->endBackdrop();
+    r->endFrame();
+    for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
+        r->beginFrame(colors::kBlack);
+        ASSERT_TRUE(r->drawBackdrop(key));
+        r->endFrame();
+    }
+    EXPECT_GT(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes) << "laid: in use";
+    // Another screen, drawn as it is, past a sweep.
+    for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
+        r->beginFrame(colors::kBlack);
+        r->drawTriangles(pieces[kPieces].get(), v, idx);
+        r->endFrame();
+    }
+    EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes);
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
 } // namespace
 } // namespace kd

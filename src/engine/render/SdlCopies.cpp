@@ -344,9 +344,10 @@ void SdlRenderer::keepWithinBudget() {
 }
 
 // Whether the backdrop being laid was drawn with the texture: a piece of it stands still in every frame,
-// and its copies are needed again the moment the backdrop is made anew (a disc moving off it).
+// and its copies are needed again the moment the backdrop is made anew (a disc moving off it). A backdrop
+// not laid on this frame or the last (a screen left) holds nothing in use.
 bool SdlRenderer::inLaidBackdrop(const CachedTexture& entry) const {
-    return backdrop_ && backdropKey_ != 0 && entry.backdropKey == backdropKey_;
+    return backdrop_ && backdropKey_ != 0 && frame_ - backdropUsed_ <= 1 && entry.backdropKey == backdropKey_;
 }
 
 // A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
