@@ -357,6 +357,44 @@ TEST_F(HeadlessRendering, ALentTextureWhoseCopiesGoIsPaintedAgainOnlyWhenDrawn) 
     EXPECT_EQ(save(*r, "handed_again.bmp").at(110, 610), kBluePx);
 }
 
+// A lent texture whose copies go past the budget a moment after it was drawn (a player went on to a screen
+// whose copies left no room) is painted again at once, so that going back finds it ready.
+TEST_F(HeadlessRendering, ALentTextureSeenAMomentAgoIsPaintedAgainWhenTheBudgetTakesItsCopies) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    std::vector<std::function<void()>> handed;
+    TexturePtr seen = Texture::deferred(
+        "seen",
+        [] {
+            return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
+        },
+        [&handed](std::function<void()> job) {
+            handed.push_back(std::move(job));
+            return true;
+        });
+    constexpr int kSide = 720;
+    std::vector<TexturePtr> next;
+    for (std::size_t held = 0; held <= SdlRenderer::kCopyBudgetBytes; held += kSide * kSide * 4)
+        next.push_back(quadrants(kSide, {kRed, kGreen, kBlue, colors::kWhite}));
+    const auto show = [&](const TexturePtr& texture, Vec2 hi, long frames) {
+        std::vector<ScreenVertex> v;
+        std::vector<int> idx;
+        addRect(v, idx, {0, 0}, hi, colors::kWhite);
+        for (long f = 0; f < frames; ++f) {
+            r->beginFrame(colors::kBlack);
+            r->drawTriangles(texture.get(), v, idx);
+            r->endFrame();
+        }
+    };
+    show(seen, {64, 64}, SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames);
+    ASSERT_TRUE(seen->lent());
+    for (const TexturePtr& texture : next) show(texture, {kSide, kSide}, 2);
+    EXPECT_FALSE(seen->lent());
+    ASSERT_EQ(handed.size(), 1u);
+    handed.front()();
+    EXPECT_TRUE(seen->painted());
+}
+
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer
 // cuts it up; the cut pieces must still map every quadrant of the texture where it belongs.
 TEST_F(HeadlessRendering, ALargeTextureFillingTheScreenMapsEachQuadrant) {

@@ -157,8 +157,8 @@ bool SdlRenderer::pixelsFor(const Texture& texture) {
 }
 
 // The copies of the entry go: its texture, if lent, stands for its maker again, and is painted on the art's
-// worker at once with `paintAhead` (the copies of what is on the screen went), or else when next drawn or
-// painted ahead for a screen near by: copies let go to hold less must not come back as pixels.
+// worker at once with `paintAhead` (the copies of what was on the screen a moment ago went), or else when
+// next drawn or painted ahead for a screen near by: copies unused for long do not come back as pixels.
 void SdlRenderer::giveBack(const CachedTexture& entry, bool paintAhead) {
     if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent())
         owner->giveBack(paintAhead);
@@ -294,7 +294,7 @@ void SdlRenderer::evictUnused() {
             ++it;
             continue;
         }
-        it = dropCopies(it);
+        it = dropCopies(it, false);
     }
     std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
@@ -308,10 +308,10 @@ void SdlRenderer::evictUnused() {
     keepWithinBudget();
 }
 
-// The copies of one texture, its prepared parts included, go; a lent texture is handed back.
+// The copies of one texture, its prepared parts included, go; a lent texture is handed back (see giveBack).
 std::map<std::uint64_t, SdlRenderer::CachedTexture>::iterator
-SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
-    giveBack(it->second, false);
+SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it, bool paintAhead) {
+    giveBack(it->second, paintAhead);
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     const std::uint64_t id = it->first;
     auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
@@ -324,7 +324,9 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
 
 // Screens seen a moment ago keep their copies, so that going back costs no frame, but only so many: past
 // kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or the last drew,
-// and the laid backdrop's pieces, are never among them.
+// and the laid backdrop's pieces, are never among them. A texture seen in the last few seconds is painted
+// again at once, as its own pixels, often far fewer than its copies (a backdrop drawn stretched over the
+// screen), so that going back to the screen finds it ready.
 void SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
     if (held <= kCopyBudgetBytes) return;
@@ -339,7 +341,7 @@ void SdlRenderer::keepWithinBudget() {
         for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
              part != prepared_.end() && std::get<0>(part->first) == id; ++part)
             if (part->second.texture) held -= copyBytes(std::get<6>(part->first), std::get<7>(part->first));
-        dropCopies(it);
+        dropCopies(it, true);
     }
 }
 

@@ -248,7 +248,8 @@ private:
             return true;
         });
     }
-    std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it);
+    std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it,
+                                                                bool paintAhead);
     void keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
 
