@@ -109,8 +109,10 @@ struct GameAssets::Core {
     bool working = false; // a job is running
     bool stopping = false;
     bool drawing = true;
+    // A renderer let go of a texture's copies: what is near may want painting ahead again (paintNear).
+    bool lookAgain = false;
 
-    bool idle() const { return urgent.empty() && jobs.empty() && ahead.empty() && !working; }
+    bool idle() const { return urgent.empty() && jobs.empty() && ahead.empty() && !working && !lookAgain; }
 };
 
 GameAssets::GameAssets(Worker worker) : core_(std::make_shared<Core>()) {
@@ -216,7 +218,17 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
         core->changed.notify_all();
         return true;
     };
-    return Texture::deferred(name, std::move(maker), std::move(handoff));
+    Texture::Handback handback = [weak] {
+        const std::shared_ptr<Core> core = weak.lock();
+        if (!core) return;
+        {
+            std::lock_guard lock(core->mutex);
+            if (core->stopping) return;
+            core->lookAgain = true;
+        }
+        core->changed.notify_all();
+    };
+    return Texture::deferred(name, std::move(maker), std::move(handoff), std::move(handback));
 }
 
 // A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
@@ -332,29 +344,32 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
             if (!screen_.empty()) kept.screens.insert(screen_);
         }
     previous_ = std::exchange(screen_, screen);
+    next_ = next;
     // What was to be painted ahead for the screen before and has not been started goes: what is still near
     // is asked for again below, and a player who moves on fast holds no pixels for a screen left behind.
     core_->ahead.clear();
-    // How near a piece is: 0 shown here, k + 1 shown first on next[k], -1 neither.
-    const auto nearness = [&](const Kept& kept) {
-        if (kept.screens.count(screen_)) return 0;
-        for (std::size_t i = 0; i < next.size(); ++i)
-            if (kept.screens.count(next[i])) return static_cast<int>(i) + 1;
-        return -1;
-    };
-    std::vector<std::pair<int, Kept*>> near;
-    for (auto& entry : kept_) {
-        Kept& kept = entry.second;
-        const int rank = nearness(kept);
-        if (rank < 0 && !kept.screens.count(previous_)) {
-            // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is
-            // read off the screens' thread, where letting it go could pull pixels from under a painter.
-            if (kept.shown) kept.texture->dropPixels();
-        } else if (rank >= 0 && kept.ground < 0 && !kept.texture->lent()) {
+    for (auto& [key, kept] : kept_)
+        // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is read
+        // off the screens' thread, where letting it go could pull pixels from under a painter.
+        if (nearness(kept) < 0 && !kept.screens.count(previous_) && kept.shown) kept.texture->dropPixels();
+    paintNear();
+}
+
+int GameAssets::nearness(const Kept& kept) const {
+    if (kept.screens.count(screen_)) return 0;
+    for (std::size_t i = 0; i < next_.size(); ++i)
+        if (kept.screens.count(next_[i])) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+// What the screen shows and, nearest first within the budget, what the screens it leads to showed, is
+// painted ahead unless painted or lent; past the budget what a renderer drew lets go of its pixels, but for
+// the screen just left. Called with the lock held, as a screen opens and when a renderer gives a texture back.
+void GameAssets::paintNear() {
+    std::vector<std::pair<int, const Kept*>> near;
+    for (const auto& [key, kept] : kept_)
+        if (const int rank = nearness(kept); rank >= 0 && kept.ground < 0 && !kept.texture->lent())
             near.emplace_back(rank, &kept);
-        }
-    }
-    // The nearest first, within the budget; past it what a renderer drew lets go of its pixels too.
     std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t held = 0;
     for (const auto& [rank, kept] : near) {
@@ -448,7 +463,12 @@ void GameAssets::work() {
     while (true) {
         core.changed.wait(lock, [&core] { return core.stopping || !core.idle(); });
         if (core.stopping) return;
+        if (std::exchange(core.lookAgain, false)) paintNear();
         const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
+        if (!task) {
+            core.changed.notify_all(); // idle now
+            continue;
+        }
         core.working = true;
         lock.unlock();
         runTask(task);
@@ -461,6 +481,7 @@ void GameAssets::work() {
 bool GameAssets::runOne() {
     Core& core = *core_;
     std::unique_lock lock(core.mutex);
+    if (std::exchange(core.lookAgain, false)) paintNear();
     const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
     if (!task) return false;
     core.working = true;

@@ -151,8 +151,9 @@ public:
 
     // --- the screens, for painting ahead and letting go ----------------------------------------------
     // Called as `screen` is built, before it asks for art: the textures asked for from here on belong to
-    // it. The textures that `next` (the screens it leads to) showed before are painted on the worker; the
-    // pixels of those that neither it, the screen before it nor `next` has shown are let go.
+    // it. The textures that `next` (the screens it leads to) showed before are painted on the worker, and
+    // painted again whenever a renderer gives back one it had been lent; the pixels of those that neither
+    // it, the screen before it nor `next` has shown are let go.
     void enterScreen(const std::string& screen, const std::vector<std::string>& next);
     // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
     // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
@@ -196,6 +197,10 @@ private:
     TexturePtr keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name, int ground);
     // As texture(), for one ground's piece of a list over every ground (see Kept::ground).
     TexturePtr groundTexture(int ground, const std::string& key, const Make<TexturePtr>& make);
+    // How near the screen on show a piece is: 0 shown on it, k + 1 shown first on the k-th screen it leads
+    // to, -1 neither. The lock held.
+    int nearness(const Kept& kept) const;
+    void paintNear();
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
     bool runOne();
@@ -207,7 +212,8 @@ private:
     Shelf<AudioClipPtr> clips_;
     std::map<std::string, Kept> kept_; // by key
     std::string screen_, previous_;
-    int chosenGround_ = -1; // as chooseGround() last said; -1 before it is called: any ground
+    std::vector<std::string> next_; // the screens the one on show leads to
+    int chosenGround_ = -1;         // as chooseGround() last said; -1 before it is called: any ground
     std::thread worker_;
 };
 

@@ -28,11 +28,15 @@ struct Texture : std::enable_shared_from_this<Texture> {
     using Maker = std::function<std::shared_ptr<Texture>()>;
     // Takes a job that paints a texture to run on another thread soon; false when it cannot.
     using Handoff = std::function<bool(std::function<void()>)>;
+    // Told that a renderer let go of its copies of the lent texture, which stands for its maker again (see
+    // giveBack): whoever holds the texture may have it painted ahead. Called on the renderer's thread.
+    using Handback = std::function<void()>;
 
     static std::shared_ptr<Texture> make(std::string name, int width, int height, Color fill = colors::kClear);
     // A texture that stands for `make` until its pixels are needed. `handoff`, when given, is where
     // readyBy() sends the painting instead of doing it on the drawing thread.
-    static std::shared_ptr<Texture> deferred(std::string name, Maker make, Handoff handoff = {});
+    static std::shared_ptr<Texture> deferred(std::string name, Maker make, Handoff handoff = {},
+                                             Handback handback = {});
 
     // Whether the pixels are there (always, but for a deferred texture not painted yet).
     bool painted() const;
@@ -54,9 +58,13 @@ struct Texture : std::enable_shared_from_this<Texture> {
     bool lendPixels() const;
     // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
     bool lent() const;
-    // The renderer let go of its copies: a lent texture is painted again, handed off as readyBy() would
-    // (without a handoff, or with `paintAhead` false, when next needed).
-    void giveBack(bool paintAhead = true) const;
+    // The renderer let go of its copies: a lent texture stands for its maker again, and then is
+    enum class Then {
+        PaintNow,   // handed off to be painted as readyBy() would (without a handoff, painted when next needed)
+        TellHolder, // painted when next needed, unless its handback has it painted ahead
+        Nothing,    // painted when next needed (a renderer that goes)
+    };
+    void giveBack(Then then) const;
     // For a renderer drawing a lent texture from its copies: counts as readyBy() finding it painted.
     void noteDrawn() const;
 

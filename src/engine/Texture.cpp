@@ -31,6 +31,7 @@ struct Texture::Deferral {
     enum class Stage { Waiting, HandedOff, Painting, Painted };
     Maker make;
     Handoff handoff;
+    Handback handback;
     std::mutex mutex;
     std::condition_variable done;
     Stage stage = Stage::Waiting;
@@ -52,13 +53,14 @@ std::shared_ptr<Texture> Texture::make(std::string name, int width, int height, 
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::deferred(std::string name, Maker make, Handoff handoff) {
+std::shared_ptr<Texture> Texture::deferred(std::string name, Maker make, Handoff handoff, Handback handback) {
     auto texture = std::make_shared<Texture>();
     texture->name = std::move(name);
     texture->id = nextTextureId.fetch_add(1, std::memory_order_relaxed);
     texture->deferral_ = std::make_shared<Deferral>();
     texture->deferral_->make = std::move(make);
     texture->deferral_->handoff = std::move(handoff);
+    texture->deferral_->handback = std::move(handback);
     return texture;
 }
 
@@ -159,12 +161,13 @@ bool Texture::lendPixels() const {
 
 bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memory_order_relaxed); }
 
-// Painted again where the texture hands its painting, so that it is ready, as before it was lent, when
-// next drawn; a texture without a handoff is painted when next needed.
-void Texture::giveBack(bool paintAhead) const {
-    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed) || !paintAhead || !deferral_->handoff)
-        return;
+// Painted now where the texture hands its painting, so that it is ready, as before it was lent, when next
+// drawn; or left to its holder, or to whoever draws it next.
+void Texture::giveBack(Then then) const {
+    if (!deferral_ || !deferral_->lent.exchange(false, std::memory_order_relaxed)) return;
     Deferral& d = *deferral_;
+    if (then == Then::TellHolder && d.handback) d.handback();
+    if (then != Then::PaintNow || !d.handoff) return;
     std::unique_lock lock(d.mutex);
     if (d.stage != Deferral::Stage::Waiting) return;
     d.stage = Deferral::Stage::HandedOff;

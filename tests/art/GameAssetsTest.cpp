@@ -338,6 +338,27 @@ TEST(GameAssets, PaintsAheadTheNearestScreensFirstWithinItsBudget) {
     EXPECT_FALSE(shown["B"]->painted()) << "painted before, past the budget now: let go";
 }
 
+// A renderer that lets go of a lent picture's copies gives it back to the library, which paints it ahead
+// again if a screen near by shows it, and otherwise leaves it to be painted when drawn.
+TEST(GameAssets, PaintsAheadAgainWhatARendererGivesBackIfAScreenNearByShowsIt) {
+    GameAssets assets;
+    assets.enterScreen("B", {});
+    const TexturePtr near = assets.texture("near", [] { return tinyTexture("near"); });
+    draw(near);
+    assets.enterScreen("C", {});
+    const TexturePtr far = assets.texture("far", [] { return tinyTexture("far"); });
+    draw(far);
+    assets.enterScreen("A", {"B"}); // after C: both are still painted
+    for (const TexturePtr& texture : {near, far}) {
+        ASSERT_TRUE(texture->lendPixels());
+        texture->giveBack(Texture::Then::TellHolder);
+    }
+    assets.finishPreparing();
+    EXPECT_TRUE(near->painted()) << "B, where A leads, showed it";
+    EXPECT_FALSE(far->painted());
+    EXPECT_EQ(assets.tally().texels, 3 * 4) << "near twice, far once";
+}
+
 TEST(GameAssets, WhatAScreenShowsStaysWithItHoweverItCameByIt) {
     GameAssets assets;
     assets.enterScreen("A", {});

@@ -357,12 +357,13 @@ TEST_F(HeadlessRendering, ALentTextureWhoseCopiesGoIsPaintedAgainOnlyWhenDrawn) 
     EXPECT_EQ(save(*r, "handed_again.bmp").at(110, 610), kBluePx);
 }
 
-// A lent texture whose copies go past the budget a moment after it was drawn (a player went on to a screen
-// whose copies left no room) is painted again at once, so that going back finds it ready.
-TEST_F(HeadlessRendering, ALentTextureSeenAMomentAgoIsPaintedAgainWhenTheBudgetTakesItsCopies) {
+// A lent texture whose copies go, past the budget or unused, is given back to its holder (the art library,
+// which has it painted ahead if a screen near by shows it), not painted at once.
+TEST_F(HeadlessRendering, ALentTextureWhoseCopiesTheBudgetTakesIsGivenBackToItsHolder) {
     auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
     ASSERT_NE(r, nullptr);
     std::vector<std::function<void()>> handed;
+    int toldHolder = 0;
     TexturePtr seen = Texture::deferred(
         "seen",
         [] {
@@ -371,7 +372,8 @@ TEST_F(HeadlessRendering, ALentTextureSeenAMomentAgoIsPaintedAgainWhenTheBudgetT
         [&handed](std::function<void()> job) {
             handed.push_back(std::move(job));
             return true;
-        });
+        },
+        [&toldHolder] { ++toldHolder; });
     constexpr int kSide = 720;
     std::vector<TexturePtr> next;
     for (std::size_t held = 0; held <= SdlRenderer::kCopyBudgetBytes; held += kSide * kSide * 4)
@@ -390,9 +392,9 @@ TEST_F(HeadlessRendering, ALentTextureSeenAMomentAgoIsPaintedAgainWhenTheBudgetT
     ASSERT_TRUE(seen->lent());
     for (const TexturePtr& texture : next) show(texture, {kSide, kSide}, 2);
     EXPECT_FALSE(seen->lent());
-    ASSERT_EQ(handed.size(), 1u);
-    handed.front()();
-    EXPECT_TRUE(seen->painted());
+    EXPECT_FALSE(seen->painted());
+    EXPECT_EQ(toldHolder, 1);
+    EXPECT_TRUE(handed.empty());
 }
 
 // A full-screen pitch with a large texture is what the software rasteriser gets wrong unless the renderer

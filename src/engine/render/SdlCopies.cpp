@@ -156,12 +156,9 @@ bool SdlRenderer::pixelsFor(const Texture& texture) {
     return drawable(texture);
 }
 
-// The copies of the entry go: its texture, if lent, stands for its maker again, and is painted on the art's
-// worker at once with `paintAhead` (the copies of what was on the screen a moment ago went), or else when
-// next drawn or painted ahead for a screen near by: copies unused for long do not come back as pixels.
-void SdlRenderer::giveBack(const CachedTexture& entry, bool paintAhead) {
-    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent())
-        owner->giveBack(paintAhead);
+// The copies of the entry go: its texture, if lent, stands for its maker again, and is painted as `then` says.
+void SdlRenderer::giveBack(const CachedTexture& entry, Texture::Then then) {
+    if (const std::shared_ptr<const Texture> owner = entry.owner.lock(); owner && owner->lent()) owner->giveBack(then);
 }
 
 // The cache entry of a texture with an id, with what its texels are like, but nothing uploaded for it yet.
@@ -260,7 +257,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, CachedTexture& entry) {
 
 void SdlRenderer::dropDeviceTextures() {
     for (auto& [id, entry] : textures_) {
-        giveBack(entry, true);
+        giveBack(entry, Texture::Then::PaintNow); // what is on the screen is needed at once
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     textures_.clear();
@@ -294,7 +291,7 @@ void SdlRenderer::evictUnused() {
             ++it;
             continue;
         }
-        it = dropCopies(it, false);
+        it = dropCopies(it);
     }
     std::erase_if(prepared_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
@@ -308,10 +305,12 @@ void SdlRenderer::evictUnused() {
     keepWithinBudget();
 }
 
-// The copies of one texture, its prepared parts included, go; a lent texture is handed back (see giveBack).
+// The copies of one texture, its prepared parts included, go; a lent texture is handed back to its holder,
+// which has it painted ahead if a screen near by shows it: copies let go to hold less do not all come back
+// as pixels.
 std::map<std::uint64_t, SdlRenderer::CachedTexture>::iterator
-SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it, bool paintAhead) {
-    giveBack(it->second, paintAhead);
+SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
+    giveBack(it->second, Texture::Then::TellHolder);
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     const std::uint64_t id = it->first;
     auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
@@ -324,9 +323,7 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it, boo
 
 // Screens seen a moment ago keep their copies, so that going back costs no frame, but only so many: past
 // kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or the last drew,
-// and the laid backdrop's pieces, are never among them. A texture seen in the last few seconds is painted
-// again at once, as its own pixels, often far fewer than its copies (a backdrop drawn stretched over the
-// screen), so that going back to the screen finds it ready.
+// and the laid backdrop's pieces, are never among them.
 void SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
     if (held <= kCopyBudgetBytes) return;
@@ -341,7 +338,7 @@ void SdlRenderer::keepWithinBudget() {
         for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
              part != prepared_.end() && std::get<0>(part->first) == id; ++part)
             if (part->second.texture) held -= copyBytes(std::get<6>(part->first), std::get<7>(part->first));
-        dropCopies(it, true);
+        dropCopies(it);
     }
 }
 

@@ -47,8 +47,7 @@ SdlRenderer::SdlRenderer(const SdlRendererDef& def, Log& log)
 SdlRenderer::~SdlRenderer() {
     // Nothing draws them here any more: they are painted again only if something else needs them, so that a
     // program that ends does not set its art worker repainting.
-    for (auto& [id, entry] : textures_)
-        if (const std::shared_ptr<const Texture> owner = entry.owner.lock()) owner->giveBack(false);
+    for (auto& [id, entry] : textures_) giveBack(entry, Texture::Then::Nothing);
     for (SDL_Texture* t : oneFrameTextures_) SDL_DestroyTexture(t);
     for (FanCopy& copy : fanCopies_) SDL_DestroyTexture(copy.texture);
     for (FillStrip& strip : strips_) SDL_DestroyTexture(strip.texture);

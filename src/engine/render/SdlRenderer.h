@@ -232,7 +232,7 @@ private:
     }
     static bool drawable(const Texture& texture);
     bool pixelsFor(const Texture& texture);
-    static void giveBack(const CachedTexture& entry, bool paintAhead);
+    static void giveBack(const CachedTexture& entry, Texture::Then then);
     void lendSettled(std::uint64_t id, const CachedTexture& entry);
     CachedTexture* entryFor(const Texture& texture);
     SDL_Texture* textureFor(const Texture& texture);
@@ -248,8 +248,7 @@ private:
             return true;
         });
     }
-    std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it,
-                                                                bool paintAhead);
+    std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it);
     void keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
 
