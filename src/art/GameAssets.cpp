@@ -352,7 +352,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
         // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is read
         // off the screens' thread, where letting it go could pull pixels from under a painter.
         if (nearness(kept) < 0 && !kept.screens.count(previous_) && kept.shown) kept.texture->dropPixels();
-    paintNear();
+    paintNear(true);
 }
 
 int GameAssets::nearness(const Kept& kept) const {
@@ -363,21 +363,27 @@ int GameAssets::nearness(const Kept& kept) const {
 }
 
 // What the screen shows and, nearest first within the budget, what the screens it leads to showed, is
-// painted ahead unless painted or lent; past the budget what a renderer drew lets go of its pixels, but for
-// the screen just left. Called with the lock held, as a screen opens and when a renderer gives a texture back.
-void GameAssets::paintNear() {
-    std::vector<std::pair<int, const Kept*>> near;
-    for (const auto& [key, kept] : kept_)
+// painted ahead unless painted or lent. With `letGo`, past the budget what a renderer drew lets go of its
+// pixels, but for the screen just left: only on the screens' thread, where nothing draws it meanwhile.
+// Called with the lock held, as a screen opens and when a renderer has given a texture back.
+void GameAssets::paintNear(bool letGo) {
+    std::vector<std::pair<int, Kept*>> near;
+    for (auto& [key, kept] : kept_) {
+        // Its size is known once it has been painted, and read only then: a thread painting it writes it.
+        if (kept.texture->painted())
+            kept.bytes =
+                static_cast<std::size_t>(kept.texture->width) * static_cast<std::size_t>(kept.texture->height) * 4;
         if (const int rank = nearness(kept); rank >= 0 && kept.ground < 0 && !kept.texture->lent())
             near.emplace_back(rank, &kept);
+    }
     std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t held = 0;
     for (const auto& [rank, kept] : near) {
         const Texture& texture = *kept->texture;
         if (rank > 0) {
-            held += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+            held += kept->bytes;
             if (held > kPaintAheadBytes) {
-                if (kept->shown && !kept->screens.count(previous_)) kept->texture->dropPixels();
+                if (letGo && kept->shown && !kept->screens.count(previous_)) kept->texture->dropPixels();
                 continue;
             }
         }
@@ -463,7 +469,7 @@ void GameAssets::work() {
     while (true) {
         core.changed.wait(lock, [&core] { return core.stopping || !core.idle(); });
         if (core.stopping) return;
-        if (std::exchange(core.lookAgain, false)) paintNear();
+        if (std::exchange(core.lookAgain, false)) paintNear(false);
         const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
         if (!task) {
             core.changed.notify_all(); // idle now
@@ -481,7 +487,7 @@ void GameAssets::work() {
 bool GameAssets::runOne() {
     Core& core = *core_;
     std::unique_lock lock(core.mutex);
-    if (std::exchange(core.lookAgain, false)) paintNear();
+    if (std::exchange(core.lookAgain, false)) paintNear(false);
     const std::function<void()> task = takeTask(core.urgent, core.jobs, core.ahead, *this);
     if (!task) return false;
     core.working = true;

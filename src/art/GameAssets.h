@@ -189,6 +189,7 @@ private:
         // The ground it is a piece of (a list over every ground), or -1. A ground's pieces are painted
         // ahead only for the ground chosen (a job prepares it), not for every ground played on or looked at.
         int ground = -1;
+        std::size_t bytes = 0; // its pixels' size, as last seen painted
     };
     template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
@@ -200,7 +201,7 @@ private:
     // How near the screen on show a piece is: 0 shown on it, k + 1 shown first on the k-th screen it leads
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
-    void paintNear();
+    void paintNear(bool letGo);
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
     bool runOne();

@@ -58,7 +58,8 @@ struct Texture : std::enable_shared_from_this<Texture> {
     bool lendPixels() const;
     // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
     bool lent() const;
-    // The renderer let go of its copies: a lent texture stands for its maker again, and then is
+    // What follows when a renderer lets go of its copies of a lent texture (giveBack), which then stands for
+    // its maker again: it is
     enum class Then {
         PaintNow,   // handed off to be painted as readyBy() would (without a handoff, painted when next needed)
         TellHolder, // painted when next needed, unless its handback has it painted ahead
