@@ -653,6 +653,32 @@ TEST_F(HeadlessRendering, CopiesOfScreensSeenEarlierGoPastTheBudget) {
     EXPECT_EQ(log_.warningCount(), 0);
 }
 
+// A screen that fills the budget by itself, left for one whose copies are made on its first frame: the
+// screen left goes past the budget once it is two frames old, though that frame made no copy.
+TEST_F(HeadlessRendering, CopiesPastTheBudgetGoOnceTheyAreTwoFramesOld) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    constexpr int kSide = 720;
+    constexpr std::size_t kBytes = kSide * kSide * 4;
+    std::vector<TexturePtr> first;
+    for (std::size_t held = 0; held + kBytes <= SdlRenderer::kCopyBudgetBytes; held += kBytes)
+        first.push_back(quadrants(kSide, {kRed, kGreen, kBlue, colors::kWhite}));
+    const TexturePtr second = quadrants(kSide, {kGreen, kRed, kBlue, colors::kWhite});
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {0, 0}, {kSide, kSide}, colors::kWhite);
+    const auto frame = [&](const std::vector<TexturePtr>& screen) {
+        r->beginFrame(colors::kBlack);
+        for (const TexturePtr& texture : screen) r->drawTriangles(texture.get(), v, idx);
+        r->endFrame();
+    };
+    for (int f = 0; f < 2; ++f) frame(first);
+    frame({second});
+    EXPECT_GT(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes) << "the frame before is still in use";
+    frame({second});
+    EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes);
+}
+
 // The pieces of a backdrop keep their copies while it is laid, and only then: a screen left behind with
 // its backdrop holds nothing past the budget.
 TEST_F(HeadlessRendering, ABackdropNoLongerLaidHoldsNoCopiesPastTheBudget) {

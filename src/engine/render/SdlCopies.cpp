@@ -326,7 +326,8 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
 // and the laid backdrop's pieces, are never among them.
 void SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
-    if (held <= kCopyBudgetBytes) return;
+    overBudget_ = held > kCopyBudgetBytes;
+    if (!overBudget_) return;
     byAge_.clear();
     for (const auto& [id, entry] : textures_)
         if (frame_ - entry.lastUsed > 1 && !inLaidBackdrop(entry)) byAge_.emplace_back(entry.lastUsed, id);
@@ -340,6 +341,8 @@ void SdlRenderer::keepWithinBudget() {
             if (part->second.texture) held -= copyBytes(std::get<6>(part->first), std::get<7>(part->first));
         dropCopies(it);
     }
+    // Still over when what the last two frames drew holds more: the next frame looks again, as those age.
+    overBudget_ = held > kCopyBudgetBytes;
 }
 
 // Whether the backdrop being laid was drawn with the texture: a piece of it stands still in every frame,

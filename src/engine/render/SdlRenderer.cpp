@@ -476,7 +476,7 @@ void SdlRenderer::endFrame() {
     ++finishedFrames_;
     if (frame_ % kSweepEveryFrames == 0) {
         evictUnused();
-    } else if (copiesMade_) {
+    } else if (copiesMade_ || overBudget_) {
         // A screen just opened makes its copies at once: the budget holds from its first frames, not only
         // from the next sweep.
         keepWithinBudget();

@@ -276,6 +276,7 @@ private:
     bool drawingBackdrop_ = false;
     bool backdropFailed_ = false; // also when backdrops are off
     bool copiesMade_ = false;     // a texture's or a prepared part's copy was made this frame
+    bool overBudget_ = false;     // the copies held more than the budget at its last check
     long frame_ = 0;              // frames begun
     long finishedFrames_ = 0;     // frames ended
     double artWaitSeconds_;
