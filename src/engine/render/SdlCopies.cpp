@@ -324,10 +324,9 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
 // Screens seen a moment ago keep their copies, so that going back costs no frame, but only so many: past
 // kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or the last drew,
 // and the laid backdrop's pieces, are never among them.
-void SdlRenderer::keepWithinBudget() {
+bool SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
-    overBudget_ = held > kCopyBudgetBytes;
-    if (!overBudget_) return;
+    if (held <= kCopyBudgetBytes) return true;
     byAge_.clear();
     for (const auto& [id, entry] : textures_)
         if (frame_ - entry.lastUsed > 1 && !inLaidBackdrop(entry)) byAge_.emplace_back(entry.lastUsed, id);
@@ -341,8 +340,7 @@ void SdlRenderer::keepWithinBudget() {
             if (part->second.texture) held -= copyBytes(std::get<6>(part->first), std::get<7>(part->first));
         dropCopies(it);
     }
-    // Still over when what the last two frames drew holds more: the next frame looks again, as those age.
-    overBudget_ = held > kCopyBudgetBytes;
+    return held <= kCopyBudgetBytes;
 }
 
 // Whether the backdrop being laid was drawn with the texture: a piece of it stands still in every frame,

@@ -474,13 +474,15 @@ void SdlRenderer::endFrame() {
     dropIdle(strips_);
     dropIdle(bandCopies_);
     ++finishedFrames_;
-    if (frame_ % kSweepEveryFrames == 0) {
+    // A screen just opened makes its copies at once: the budget holds from its first frames, not only from
+    // the next sweep. What the frame before drew stays on a frame that made copies; if that leaves the
+    // budget exceeded, the next frame looks again, once (what every frame draws stays however much it holds).
+    const bool look = copiesMade_ || lookAgain_;
+    lookAgain_ = false;
+    if (frame_ % kSweepEveryFrames == 0)
         evictUnused();
-    } else if (copiesMade_ || overBudget_) {
-        // A screen just opened makes its copies at once: the budget holds from its first frames, not only
-        // from the next sweep.
-        keepWithinBudget();
-    }
+    else if (look)
+        lookAgain_ = !keepWithinBudget() && copiesMade_;
     copiesMade_ = false;
 }
 

@@ -249,7 +249,8 @@ private:
         });
     }
     std::map<std::uint64_t, CachedTexture>::iterator dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it);
-    void keepWithinBudget();
+    // True once the copies are within the budget.
+    bool keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
 
     SDL_Renderer* renderer_;
@@ -276,7 +277,7 @@ private:
     bool drawingBackdrop_ = false;
     bool backdropFailed_ = false; // also when backdrops are off
     bool copiesMade_ = false;     // a texture's or a prepared part's copy was made this frame
-    bool overBudget_ = false;     // the copies held more than the budget at its last check
+    bool lookAgain_ = false;      // the last frame made copies and left the budget exceeded
     long frame_ = 0;              // frames begun
     long finishedFrames_ = 0;     // frames ended
     double artWaitSeconds_;
