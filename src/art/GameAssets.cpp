@@ -234,6 +234,18 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 // A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
 // A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
 // piece of its own is served between two pieces of a long job.
+// A ground's piece is painted only if its ground is still the one chosen when the worker gets to it: the
+// player may have chosen another while the job that asked for it was running.
+std::function<void()> GameAssets::groundPaintTask(const TexturePtr& texture, int ground) {
+    return [this, weak = std::weak_ptr<const Texture>(texture), ground] {
+        {
+            std::lock_guard lock(core_->mutex);
+            if (chosenGround_ >= 0 && ground != chosenGround_) return;
+        }
+        if (const auto alive = weak.lock()) alive->paint();
+    };
+}
+
 void GameAssets::keep(const std::string& key, const TexturePtr& texture, int ground) {
     const bool onScreens = core_->onScreens();
     std::lock_guard lock(core_->mutex);
@@ -244,7 +256,7 @@ void GameAssets::keep(const std::string& key, const TexturePtr& texture, int gro
     // A job that prepares a ground looked at before another was chosen paints none of its pieces.
     const bool wanted = ground < 0 || chosenGround_ < 0 || ground == chosenGround_;
     if (!onScreens && core_->drawing && wanted && !texture->painted()) {
-        core_->ahead.push_back(paintTask(texture));
+        core_->ahead.push_back(ground < 0 ? paintTask(texture) : groundPaintTask(texture, ground));
         core_->changed.notify_all();
     }
 }

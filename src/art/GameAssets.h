@@ -195,6 +195,7 @@ private:
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
     TexturePtr deferred(const std::string& name, const Make<TexturePtr>& make);
     void keep(const std::string& key, const TexturePtr& texture, int ground);
+    std::function<void()> groundPaintTask(const TexturePtr& texture, int ground);
     TexturePtr keptTexture(const std::string& key, const Make<TexturePtr>& make, const std::string& name, int ground);
     // As texture(), for one ground's piece of a list over every ground (see Kept::ground).
     TexturePtr groundTexture(int ground, const std::string& key, const Make<TexturePtr>& make);

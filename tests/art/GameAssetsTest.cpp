@@ -308,6 +308,19 @@ TEST(GameAssets, AGroundsPitchIsPaintedAheadOnlyForTheGroundPrepared) {
     // Shown on the screen it leads to, the chosen one stays as the match opens.
     assets.enterScreen("Game", {"Game", "Menu"});
     EXPECT_TRUE(second->painted());
+    // Nor does the painting a job for it had queued before another ground was chosen.
+    assets.chooseGround(0);
+    std::promise<void> asked, resume;
+    assets.prepare([&frame, &asked, held = resume.get_future().share()](GameAssets& a) {
+        (void)a.groundPitches(frame)[0];
+        asked.set_value();
+        held.wait();
+    });
+    asked.get_future().wait();
+    assets.chooseGround(1);
+    resume.set_value();
+    assets.finishPreparing();
+    EXPECT_FALSE(first->painted());
 }
 
 // What the screens a screen leads to showed is painted ahead in the order it lists them, within a budget:
