@@ -52,6 +52,10 @@ public:
     virtual bool beginBackdrop() { return false; }
     virtual std::uint64_t endBackdrop() { return 0; }
     virtual bool drawBackdrop(std::uint64_t /*key*/) { return false; }
+
+    // Another screen has been built and shows from the next frame: what the renderer keeps for the
+    // screen before may go before the new one's first frame adds its own.
+    virtual void screenOpened() {}
 };
 
 // A platform layer under the engine: device events, frame timing, drawing and sound.

@@ -568,6 +568,7 @@ void Engine::endOfFrame() {
     if (pendingScene_) {
         changeScreen();
         followForwards();
+        if (Renderer* r = backend_->renderer()) r->screenOpened();
         return;
     }
     collectGarbage();

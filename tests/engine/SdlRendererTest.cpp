@@ -2,7 +2,10 @@
 // what reaches the picture, where a reference point lands under a letterbox, textures, text.
 
 #include "engine/render/SdlRenderer.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
@@ -677,6 +680,75 @@ TEST_F(HeadlessRendering, CopiesPastTheBudgetGoOnceTheyAreTwoFramesOld) {
     EXPECT_GT(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes) << "the frame before is still in use";
     frame({second});
     EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes);
+}
+
+// As a screen is built, its art library lets go of what no screen near it shows: those copies go before
+// the new screen's first frame, not at the next sweep, while what the library still holds keeps its own.
+TEST_F(HeadlessRendering, ANewScreenOpensWithoutTheCopiesOfWhatTheScreenBeforeLetGo) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    int painted = 0;
+    const auto picture = [&painted](Color c) {
+        TexturePtr t = Texture::deferred("picture", [&painted, c] {
+            ++painted;
+            return quadrants(32, {c, kGreen, kBlue, c}); // not one colour, which is drawn as a fill
+        });
+        t->paint();
+        return t;
+    };
+    TexturePtr kept = picture(kRed), lentThenDropped = picture(kGreen), dropped = picture(kBlue);
+    TexturePtr gone = picture(colors::kWhite);
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {0, 0}, {64, 64}, colors::kWhite);
+    const auto frames = [&](long count, const std::vector<const Texture*>& drawn) {
+        for (long f = 0; f < count; ++f) {
+            r->beginFrame(colors::kBlack);
+            for (const Texture* t : drawn) r->drawTriangles(t, v, idx);
+            r->endFrame();
+        }
+    };
+    frames(SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames,
+           {kept.get(), lentThenDropped.get(), gone.get()});
+    ASSERT_TRUE(lentThenDropped->lent());
+    frames(1, {kept.get(), dropped.get()}); // dropped is drawn last, and so stays painted
+    ASSERT_EQ(r->copiesHeld(), 4u);
+    ASSERT_FALSE(dropped->lent());
+    EXPECT_TRUE(lentThenDropped->dropPixels());
+    EXPECT_TRUE(dropped->dropPixels());
+    gone.reset();
+    r->screenOpened();
+    EXPECT_EQ(r->copiesHeld(), 1u);
+    const int paintedBefore = painted;
+    frames(1, {kept.get()});
+    EXPECT_EQ(painted, paintedBefore) << "what the library holds is drawn from its copy";
+    EXPECT_EQ(save(*r, "opened.bmp").at(10, 665), kRedPx);
+}
+
+// The engine tells its renderer of a screen change as the new screen is built, before its first frame.
+TEST_F(HeadlessRendering, AScreenBuiltLetsTheCopiesOfWhatItsBuildLetGoGoBeforeItsFirstFrame) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(320, 180));
+    ASSERT_NE(r, nullptr);
+    Engine engine(EngineDef{.backend = backend_.get(), .echoLog = false});
+    const TexturePtr held = Texture::deferred("held", [] { return quadrants(16, {kRed, kGreen, kBlue, kRed}); });
+    engine.registerScreen("Shown", [&held](Engine& e) {
+        GameObject* eye = e.createObject("Main Camera");
+        eye->setTag("MainCamera");
+        eye->addComponent<Camera>();
+        GameObject* canvas = e.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        GameObject* picture = e.createObject("Picture", canvas);
+        picture->addComponent<RectTransform>()->sizeDelta = {200.0f, 200.0f};
+        picture->addComponent<Image>()->sprite = std::make_shared<const Sprite>(Sprite{"held", held});
+    });
+    // As the art library does for what no screen near the new one shows.
+    engine.registerScreen("Next", [&held](Engine&) { held->dropPixels(); });
+    ASSERT_TRUE(engine.startOn("Shown"));
+    engine.frame(true);
+    ASSERT_EQ(r->copiesHeld(), 1u);
+    engine.loadScene("Next");
+    engine.frame(true); // the last frame of "Shown", then "Next" is built
+    EXPECT_EQ(r->copiesHeld(), 0u);
 }
 
 // The pieces of a backdrop keep their copies while it is laid, and only then: a screen left behind with

@@ -277,13 +277,8 @@ void SdlRenderer::dropDeviceTextures() {
 
 void SdlRenderer::evictUnused() {
     if (backdrop_ && frame_ - backdropUsed_ > kEvictAfterFrames) dropBackdrop();
-    // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go now,
-    // prepared parts included (every texture drawn has an entry here, so its id names them).
     const auto pastUse = [&](const CachedTexture& entry) {
-        if (frame_ - entry.lastUsed > kEvictAfterFrames && !inLaidBackdrop(entry)) return true;
-        if (!entry.owned) return false;
-        const std::shared_ptr<const Texture> owner = entry.owner.lock();
-        return !owner || (!owner->painted() && !owner->lent());
+        return (frame_ - entry.lastUsed > kEvictAfterFrames && !inLaidBackdrop(entry)) || letGo(entry);
     };
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!pastUse(it->second)) {
@@ -303,6 +298,20 @@ void SdlRenderer::evictUnused() {
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
     keepWithinBudget();
+}
+
+// A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go at once,
+// prepared parts included (every texture drawn has an entry here, so its id names them).
+bool SdlRenderer::letGo(const CachedTexture& entry) {
+    if (!entry.owned) return false;
+    const std::shared_ptr<const Texture> owner = entry.owner.lock();
+    return !owner || (!owner->painted() && !owner->lent());
+}
+
+// The screen just built has let go of what no screen near it shows: those copies go before its first
+// frame makes its own, rather than at the next sweep, so the two screens' copies are not held at once.
+void SdlRenderer::screenOpened() {
+    for (auto it = textures_.begin(); it != textures_.end();) it = letGo(it->second) ? dropCopies(it) : std::next(it);
 }
 
 // The copies of one texture, its prepared parts included, go; a lent texture is handed back to its holder,

@@ -69,6 +69,7 @@ public:
     bool beginBackdrop() override;
     std::uint64_t endBackdrop() override;
     bool drawBackdrop(std::uint64_t key) override;
+    void screenOpened() override;
 
     const Letterbox& letterbox() const { return box_; }
     // The GPU lost every texture (a phone app coming back from the background): upload again as used.
@@ -240,6 +241,7 @@ private:
     SDL_Texture* upload(const Texture& texture, CachedTexture& entry);
     TTF_Font* fontFor(int pixelSize, bool bold);
     void evictUnused();
+    static bool letGo(const CachedTexture& entry);
     // Copies of one frame's pieces (fans, bands, fill strips) not drawn on this frame or the last go at its end.
     template <class Copy> void dropIdle(std::vector<Copy>& copies) {
         std::erase_if(copies, [&](const Copy& copy) {
