@@ -252,6 +252,7 @@ void GameAssets::keep(const std::string& key, const TexturePtr& texture, int gro
     Kept& kept = kept_[key];
     kept.texture = texture;
     kept.ground = ground;
+    if ((onScreens ? core_->screensDepth : core_->workerDepth) > 0) kept.source = true;
     if (onScreens && !screen_.empty()) kept.screens.insert(screen_);
     // A job that prepares a ground looked at before another was chosen paints none of its pieces.
     const bool wanted = ground < 0 || chosenGround_ < 0 || ground == chosenGround_;
@@ -361,11 +362,14 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
     // is asked for again below, and a player who moves on fast holds no pixels for a screen left behind.
     core_->ahead.clear();
     for (auto& [key, kept] : kept_)
-        // Only what a renderer drew: a texture that is only painted from (the ball icon's panels) is read
-        // off the screens' thread, where letting it go could pull pixels from under a painter.
-        if (nearness(kept) < 0 && !kept.screens.count(previous_) && kept.shown) kept.texture->dropPixels();
+        if (nearness(kept) < 0 && !kept.screens.count(previous_) && mayLetGo(kept)) kept.texture->dropPixels();
     paintNear(true);
 }
+
+// What a screen asked for, drawn or not (a panel painted ahead that the player never opened), or what a
+// renderer drew: not a painter's source before it is drawn, nor what only jobs have asked for so far,
+// which they prepare for a screen still to come.
+bool GameAssets::mayLetGo(const Kept& kept) { return kept.shown || (!kept.source && !kept.screens.empty()); }
 
 int GameAssets::nearness(const Kept& kept) const {
     if (kept.screens.count(screen_)) return 0;
@@ -395,7 +399,7 @@ void GameAssets::paintNear(bool letGo) {
         if (rank > 0) {
             held += kept->bytes;
             if (held > kPaintAheadBytes) {
-                if (letGo && kept->shown && !kept->screens.count(previous_)) kept->texture->dropPixels();
+                if (letGo && mayLetGo(*kept) && !kept->screens.count(previous_)) kept->texture->dropPixels();
                 continue;
             }
         }

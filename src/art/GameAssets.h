@@ -185,7 +185,10 @@ private:
     struct Kept {
         TexturePtr texture;
         std::set<std::string> screens;
-        bool shown = false; // drawn at least once: only what the renderer drew is let go
+        bool shown = false; // drawn at least once
+        // Asked for while other art was being made, to be painted from (the ball icon's panels): it may be
+        // read off the screens' thread, so it lets go of its pixels only once a renderer has drawn it.
+        bool source = false;
         // The ground it is a piece of (a list over every ground), or -1. A ground's pieces are painted
         // ahead only for the ground chosen (a job prepares it), not for every ground played on or looked at.
         int ground = -1;
@@ -202,6 +205,7 @@ private:
     // How near the screen on show a piece is: 0 shown on it, k + 1 shown first on the k-th screen it leads
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
+    static bool mayLetGo(const Kept& kept);
     void paintNear(bool letGo);
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.

@@ -255,14 +255,23 @@ TEST(GameAssets, LetsGoOfWhatNoScreenNearByShowsAndPaintsAheadWhatTheNextScreens
     GameAssets assets;
     assets.enterScreen("A", {"B"});
     const TexturePtr onA = assets.texture("onA", [] { return tinyTexture("onA"); });
-    const TexturePtr readOnly = assets.texture("read", [] { return tinyTexture("read"); });
+    // A panel painted ahead that the player never opened, and a picture painted from another.
+    const TexturePtr unopened = assets.texture("unopened", [] { return tinyTexture("unopened"); });
+    const TexturePtr painter = assets.texture("painter", [&assets] {
+        assets.texture("read", [] { return tinyTexture("read"); })->paint();
+        return tinyTexture("painter");
+    });
     draw(onA);
-    readOnly->paint();
+    unopened->paint();
+    painter->paint();
+    const TexturePtr readOnly = assets.texture("read", [] { return tinyTexture("read"); });
     // The screen just left stays near: a player may go straight back.
     assets.enterScreen("B", {"C"});
     EXPECT_TRUE(onA->painted());
+    EXPECT_TRUE(unopened->painted());
     assets.enterScreen("C", {"D"});
     EXPECT_FALSE(onA->painted()) << "neither C, the screen before it nor where it leads showed it";
+    EXPECT_FALSE(unopened->painted()) << "asked for by A, never drawn: let go as well";
     EXPECT_TRUE(readOnly->painted()) << "never drawn, only painted from: kept";
     // Back towards A: its art is painted on the worker before A opens, by the same maker.
     assets.enterScreen("D", {"A"});
@@ -270,7 +279,7 @@ TEST(GameAssets, LetsGoOfWhatNoScreenNearByShowsAndPaintsAheadWhatTheNextScreens
     EXPECT_TRUE(onA->painted());
     EXPECT_EQ(onA->name, "onA");
     const GameAssets::Tally tally = assets.tally();
-    EXPECT_EQ(tally.texels, 3 * 4) << "onA twice, read once";
+    EXPECT_EQ(tally.texels, 7 * 4) << "onA, unopened and painter twice, read once";
     EXPECT_GT(tally.prepared, 0.0);
 }
 
