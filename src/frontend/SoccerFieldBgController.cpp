@@ -13,7 +13,9 @@ void SoccerFieldBgController::start() {
     selectedFieldId = prefs.getInt(keys::kGameField);
     randomFieldId = engine().random().range(0, static_cast<int>(availableFields.size()));
     dress(selectedFieldId);
-    if (prefs.getInt(keys::kIsTournament) == 1) dress(randomFieldId);
+    if (prefs.getInt(keys::kIsTournament) != 1) return;
+    dress(randomFieldId);
+    if (groundDrawn) groundDrawn(randomFieldId);
 }
 
 void SoccerFieldBgController::dress(int groundId) {

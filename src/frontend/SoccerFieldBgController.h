@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Render.h"
 
+#include <functional>
 #include <vector>
 
 namespace kd {
@@ -18,6 +19,9 @@ public:
     // The grass round the boards in the same order, drawn by `surround`; both optional.
     LazyList<Material> surroundFields;
     MeshRenderer* surround = nullptr;
+    // Told the ground a tournament match draws, so that the pieces held are that ground's and not the
+    // stored one's, made ahead for nothing; optional.
+    std::function<void(int)> groundDrawn;
 
     int selectedFieldId = 0; // "GameField" as the match started
     int randomFieldId = 0;   // drawn for every match, used in tournaments

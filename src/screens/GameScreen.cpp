@@ -183,6 +183,7 @@ GameArt makeGameArt(GameAssets& assets) {
     art.unitMesh = assets.mesh(artKey("unitDisc"), makeUnitMesh);
     art.groundPitches = groundPitches(assets);
     art.groundSurrounds = groundSurrounds(assets);
+    art.chooseGround = [&assets](int ground) { assets.chooseGround(ground); };
     return art;
 }
 
@@ -208,6 +209,7 @@ GameObject* addMatchStage(Engine& engine, const GameArt& art) {
     auto* ground = pitch->addComponent<SoccerFieldBgController>();
     ground->availableFields = art.groundPitches;
     ground->surroundFields = art.groundSurrounds;
+    ground->groundDrawn = art.chooseGround;
     if (GameObject* surround = engine.find("Surround")) ground->surround = surround->getComponent<MeshRenderer>();
     return camera;
 }

@@ -5,6 +5,8 @@
 #include "engine/Render.h"
 #include "screens/PitchLayout.h"
 
+#include <functional>
+
 namespace kd {
 
 class Engine;
@@ -26,6 +28,8 @@ struct GameArt {
     // Every ground's pitch and the grass round it, in ground-id order; only the one played on is made.
     LazyList<Material> groundPitches;
     LazyList<Material> groundSurrounds;
+    // Tells the library which ground the match is played on when it is not the stored one (a tournament's).
+    std::function<void(int)> chooseGround;
 };
 GameArt makeGameArt(GameAssets& assets);
 

@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "frontend/ConfigController.h"
 #include "frontend/SoccerFieldBgController.h"
+#include "screens/GameScreen.h"
 #include "support/FrontendFixture.h"
 #include "teams/PlayerAI.h"
 
@@ -76,6 +77,22 @@ TEST_F(ScreenArt, TheMatchMakesOnlyThePlayedGroundAndTheTeamsItDresses) {
     EXPECT_EQ(madeOf(gm.AllFlags), (std::set<int>{3, 7}));
     ASSERT_NE(run.sound.SoundInstance, nullptr);
     EXPECT_EQ(madeOf(run.sound.SoundInstance->musicClip), (std::set<int>{run.config.selectedFieldIndex}));
+}
+
+// A tournament's match is played on a ground drawn as it starts: the stored ground's pitch, made ahead as
+// the match was built, lets go of its pixels then; a match on the stored ground keeps it.
+TEST_F(ScreenArt, TheMatchHoldsThePitchOfTheGroundItIsPlayedOn) {
+    for (const int tournament : {0, 1}) {
+        store({{keys::kGameTime, 1}, {keys::kGameField, 2}, {keys::kIsTournament, tournament}, {keys::kGameMode, 0}});
+        const TexturePtr stored = makeGameArt(assets).groundPitches[2].mainTexture;
+        stored->paint();
+        visit(screens::kGame);
+        const auto* ground = engine->findObjectOfType<SoccerFieldBgController>();
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(ground->randomFieldId, 2) << "the seed draws the stored ground; store another";
+        EXPECT_EQ(stored->painted(), tournament == 0) << "tournament " << tournament;
+        visit(screens::kMenu);
+    }
 }
 
 TEST_F(ScreenArt, TheTeamScreenMakesTheFlagsInViewAndNoGroundPicture) {
