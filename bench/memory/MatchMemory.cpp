@@ -185,7 +185,7 @@ int allModes(long matches) {
 
 int main(int argc, char** argv) {
     // As the game does.
-    kd::keepLargeBlocksReturnable();
+    kd::tuneAllocator();
     if (argc > 1 && std::strcmp(argv[1], "--all-modes") == 0) {
         const long matches = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 20;
         if (matches < 1) {

@@ -9,11 +9,12 @@
 
 namespace kd {
 
-void keepLargeBlocksReturnable() {
+void tuneAllocator() {
 #if defined(__GLIBC__)
     // glibc's own starting bar; setting it at all fixes it there.
     constexpr int kLargeBlockBytes = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -456,7 +456,7 @@ ProgramResult Program::run() {
 
 int Program::main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    keepLargeBlocksReturnable();
+    tuneAllocator();
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     auto parsed = parse(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
