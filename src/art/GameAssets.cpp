@@ -347,7 +347,7 @@ LazyList<AudioClipPtr> GameAssets::groundMusic() {
             [this](int id) { return clip(artKey("music", id), [id] { return art::makeGroundMusic(id); }); }};
 }
 
-void GameAssets::enterScreen(const std::string& screen, const std::vector<std::string>& next) {
+void GameAssets::enterScreen(const std::string& screen, const std::vector<std::string>& next, Ahead ahead) {
     std::lock_guard lock(core_->mutex);
     // What the screen being left drew belongs to it too (the art of kept-alive objects, entries of lists
     // read before), so a screen keeps what it shows, however it came by it.
@@ -358,6 +358,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
         }
     previous_ = std::exchange(screen_, screen);
     next_ = next;
+    lookingAhead_ = ahead == Ahead::AsItOpens;
     // What was to be painted ahead for the screen before and has not been started goes: what is still near
     // is asked for again below, and a player who moves on fast holds no pixels for a screen left behind.
     core_->ahead.clear();
@@ -378,10 +379,11 @@ int GameAssets::nearness(const Kept& kept) const {
     return -1;
 }
 
-// What the screen shows and, nearest first within the budget, what the screens it leads to showed, is
-// painted ahead unless painted or lent. With `letGo`, past the budget what a renderer drew lets go of its
-// pixels, but for the screen just left: only on the screens' thread, where nothing draws it meanwhile.
-// Called with the lock held, as a screen opens and when a renderer has given a texture back.
+// What the screen shows and, nearest first within the budget, what the screens it leads to showed (while
+// it looks ahead), is painted ahead unless painted or lent. With `letGo`, what falls outside lets go of its
+// pixels (see mayLetGo), but for the screen just left: only on the screens' thread, where nothing draws it
+// meanwhile. Called with the lock held, as a screen opens, as it looks ahead and when a renderer has given
+// a texture back.
 void GameAssets::paintNear(bool letGo) {
     std::vector<std::pair<int, Kept*>> near;
     for (auto& [key, kept] : kept_) {
@@ -398,7 +400,7 @@ void GameAssets::paintNear(bool letGo) {
         const Texture& texture = *kept->texture;
         if (rank > 0) {
             held += kept->bytes;
-            if (held > kPaintAheadBytes) {
+            if (!lookingAhead_ || held > kPaintAheadBytes) {
                 if (letGo && mayLetGo(*kept) && !kept->screens.count(previous_)) kept->texture->dropPixels();
                 continue;
             }
@@ -406,6 +408,12 @@ void GameAssets::paintNear(bool letGo) {
         if (core_->drawing && !texture.painted()) core_->ahead.push_back(paintTask(kept->texture));
     }
     if (!core_->ahead.empty()) core_->changed.notify_all();
+}
+
+void GameAssets::lookAhead() {
+    std::lock_guard lock(core_->mutex);
+    if (std::exchange(lookingAhead_, true)) return;
+    paintNear(false);
 }
 
 void GameAssets::chooseGround(int ground) {

@@ -154,7 +154,15 @@ public:
     // it. The textures that `next` (the screens it leads to) showed before are painted on the worker, and
     // painted again whenever a renderer gives back one it had been lent; the pixels of those that neither
     // it, the screen before it nor `next` has shown are let go.
-    void enterScreen(const std::string& screen, const std::vector<std::string>& next);
+    // A screen that lasts (a match) may have the screens it leads to painted ahead only when it says so:
+    enum class Ahead {
+        AsItOpens,
+        WhenAsked, // lookAhead(); until then what only they showed is let go as what no screen near shows
+    };
+    void enterScreen(const std::string& screen, const std::vector<std::string>& next, Ahead ahead = Ahead::AsItOpens);
+    // The screen on show, entered with Ahead::WhenAsked, may soon be left (a match over, or paused): what
+    // the screens it leads to showed is painted ahead from now on, as for a screen entered AsItOpens.
+    void lookAhead();
     // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
     // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
     static constexpr std::size_t kPaintAheadBytes = 6u << 20;
@@ -219,6 +227,7 @@ private:
     std::map<std::string, Kept> kept_; // by key
     std::string screen_, previous_;
     std::vector<std::string> next_; // the screens the one on show leads to
+    bool lookingAhead_ = true;      // whether their art is painted ahead (see Ahead)
     int chosenGround_ = -1;         // as chooseGround() last said; -1 before it is called: any ground
     std::thread worker_;
 };

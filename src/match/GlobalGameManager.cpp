@@ -185,6 +185,7 @@ void GlobalGameManager::manageGameFinishState() {
     SoundManager& sound = SoundManager::of(engine());
     sound.OnStartWhistle();
     engine().log("GAME IS FINISHED.");
+    if (finishing) finishing();
     if (gameStatusPlane) gameStatusPlane->setActive(true);
 
     const int p = match_->playerGoals;

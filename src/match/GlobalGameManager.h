@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "teams/MatchHost.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
     // --- the screen's objects (set by the layout) ---------------------------------------------------
     LazyList<SpritePtr> AllFlags;
+    // Told as the match ends, before its result shows (the screen has what comes after it made ahead).
+    std::function<void()> finishing;
     GameObject* p1TimeBar = nullptr;
     GameObject* p2TimeBar = nullptr;
     GameObject* goalPlane = nullptr;

@@ -262,7 +262,12 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
                                 .secondHuman =
                                     gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers,
                                 .tournament = prefs.getInt(keys::kIsTournament) == 1};
-    pause->buildPanels = [&engine, &assets, pause, panels] { addPausePanels(engine, assets, *pause, panels); };
+    // A player who pauses may leave: from then on the screens after the match are painted ahead.
+    pause->buildPanels = [&engine, &assets, pause, panels] {
+        assets.lookAhead();
+        addPausePanels(engine, assets, *pause, panels);
+    };
+    controller->finishing = [&assets] { assets.lookAhead(); };
     preparePausePanels(assets, panels);
     return *controller;
 }

@@ -45,6 +45,10 @@ const std::map<std::string, std::vector<std::string>> kLeadsTo{
     {screens::kDemo, {screens::kMenu}},
 };
 
+// A match lasts minutes: what the screens after it show is painted ahead as it ends or is paused, not held
+// all through it.
+bool looksAheadWhenAsked(const std::string& screen) { return screen == screens::kGame || screen == screens::kPenalty; }
+
 } // namespace
 
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
@@ -52,7 +56,8 @@ void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
         const auto next = kLeadsTo.find(name);
         std::vector<std::string> reachable = next != kLeadsTo.end() ? next->second : std::vector<std::string>{};
         engine.registerScreen(name, [&assets, build, name, reachable](Engine& e) {
-            assets.enterScreen(name, reachable);
+            assets.enterScreen(name, reachable,
+                               looksAheadWhenAsked(name) ? GameAssets::Ahead::WhenAsked : GameAssets::Ahead::AsItOpens);
             build(e, assets);
         });
     };

@@ -360,6 +360,32 @@ TEST(GameAssets, PaintsAheadTheNearestScreensFirstWithinItsBudget) {
     EXPECT_FALSE(shown["B"]->painted()) << "painted before, past the budget now: let go";
 }
 
+// A match paints ahead its own art as it opens, and the art of the screens after it only once it asks
+// (over, or paused); until then what only those screens showed lets go of its pixels.
+TEST(GameAssets, AScreenThatLooksAheadWhenAskedPaintsTheScreensAfterItOnlyThen) {
+    GameAssets assets;
+    const auto visit = [&assets](const char* screen, std::vector<std::string> next,
+                                 GameAssets::Ahead ahead = GameAssets::Ahead::AsItOpens) {
+        assets.enterScreen(screen, next, ahead);
+        assets.finishPreparing();
+    };
+    visit("Menu", {"Ground"});
+    const TexturePtr onMenu = assets.texture("onMenu", [] { return tinyTexture("onMenu"); });
+    draw(onMenu);
+    visit("Match", {"Menu"}, GameAssets::Ahead::WhenAsked);
+    const TexturePtr onMatch = assets.texture("onMatch", [] { return tinyTexture("onMatch"); });
+    draw(onMatch);
+    visit("Menu", {"Ground"});
+    visit("Ground", {"Match", "Menu"});
+    ASSERT_TRUE(onMenu->painted());
+    visit("Match", {"Menu"}, GameAssets::Ahead::WhenAsked);
+    EXPECT_TRUE(onMatch->painted());
+    EXPECT_FALSE(onMenu->painted()) << "let go as the match opens";
+    assets.lookAhead();
+    assets.finishPreparing();
+    EXPECT_TRUE(onMenu->painted());
+}
+
 // A renderer that lets go of a lent picture's copies gives it back to the library, which paints it ahead
 // again if a screen near by shows it, and otherwise leaves it to be painted when drawn.
 TEST(GameAssets, PaintsAheadAgainWhatARendererGivesBackIfAScreenNearByShowsIt) {
