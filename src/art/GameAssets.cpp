@@ -237,12 +237,16 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
 // A ground's piece is painted only if its ground is still the one chosen when the worker gets to it: the
 // player may have chosen another while the job that asked for it was running.
 std::function<void()> GameAssets::groundPaintTask(const TexturePtr& texture, int ground) {
-    return [this, weak = std::weak_ptr<const Texture>(texture), ground] {
-        {
-            std::lock_guard lock(core_->mutex);
-            if (chosenGround_ >= 0 && ground != chosenGround_) return;
-        }
-        if (const auto alive = weak.lock()) alive->paint();
+    const auto chosen = [this, ground] {
+        std::lock_guard lock(core_->mutex);
+        return chosenGround_ < 0 || ground == chosenGround_;
+    };
+    return [chosen, weak = std::weak_ptr<Texture>(texture)] {
+        const auto alive = weak.lock();
+        if (!alive || !chosen()) return;
+        alive->paint();
+        // Another ground chosen while it was being painted: nothing draws it, and nothing paints from it.
+        if (!chosen()) alive->dropPixels();
     };
 }
 
@@ -410,10 +414,11 @@ void GameAssets::paintNear(bool letGo) {
     if (!core_->ahead.empty()) core_->changed.notify_all();
 }
 
-void GameAssets::lookAhead() {
+void GameAssets::lookAhead(bool on) {
     std::lock_guard lock(core_->mutex);
-    if (std::exchange(lookingAhead_, true)) return;
-    paintNear(false);
+    if (std::exchange(lookingAhead_, on) == on) return;
+    if (!on) core_->ahead.clear(); // what is still near is queued again
+    paintNear(!on);
 }
 
 void GameAssets::chooseGround(int ground) {

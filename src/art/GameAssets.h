@@ -157,12 +157,13 @@ public:
     // A screen that lasts (a match) may have the screens it leads to painted ahead only when it says so:
     enum class Ahead {
         AsItOpens,
-        WhenAsked, // lookAhead(); until then what only they showed is let go as what no screen near shows
+        WhenAsked, // lookAhead(); until then what only they showed is let go like what no screen near shows
     };
     void enterScreen(const std::string& screen, const std::vector<std::string>& next, Ahead ahead = Ahead::AsItOpens);
-    // The screen on show, entered with Ahead::WhenAsked, may soon be left (a match over, or paused): what
-    // the screens it leads to showed is painted ahead from now on, as for a screen entered AsItOpens.
-    void lookAhead();
+    // For the screen on show, entered with Ahead::WhenAsked: with `on`, it may soon be left (a match over,
+    // or paused), and what the screens it leads to showed is painted ahead as for a screen entered
+    // AsItOpens; without, it is let go again (the match played on). Call on the screens' thread.
+    void lookAhead(bool on);
     // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
     // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
     static constexpr std::size_t kPaintAheadBytes = 6u << 20;

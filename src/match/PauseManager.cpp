@@ -33,10 +33,12 @@ void PauseManager::update() {
 }
 
 void PauseManager::toggle() {
-    if (currentPage == Page::PAUSE)
-        UnPauseGame();
-    else
+    if (currentPage != Page::PAUSE) {
         PauseGame();
+        return;
+    }
+    UnPauseGame();
+    if (pauseChanged) pauseChanged(false);
 }
 
 void PauseManager::PauseGame() {
@@ -49,6 +51,7 @@ void PauseManager::PauseGame() {
     ensurePanels();
     show(pausePlane, true);
     currentPage = Page::PAUSE;
+    if (pauseChanged) pauseChanged(true);
 }
 
 void PauseManager::UnPauseGame() {

@@ -40,6 +40,8 @@ public:
     // Makes the panels and sets the two planes, at the screen's first pause: a match that is never
     // paused never makes their art or keeps it in memory. Run once, then dropped.
     std::function<void()> buildPanels;
+    // Told when the player pauses (true) and plays on (false); not on the way out of the screen.
+    std::function<void(bool paused)> pauseChanged;
     Page currentPage = Page::PLAY;
 
     // Tap sound, then time scale 0, sound muted and the pause panel up.

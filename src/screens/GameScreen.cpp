@@ -16,6 +16,7 @@
 #include "screens/PauseLayout.h"
 #include "screens/SoundManagerResource.h"
 #include "teams/FormationManager.h"
+#include "teams/MatchState.h"
 #include "teams/OpponentAI.h"
 #include "teams/PlayerAI.h"
 #include "units/BallManager.h"
@@ -262,12 +263,13 @@ GlobalGameManager& addMatchControllers(Engine& engine, GameAssets& assets, const
                                 .secondHuman =
                                     gameModeFromStored(prefs.getInt(keys::kGameMode)) == GameMode::TwoPlayers,
                                 .tournament = prefs.getInt(keys::kIsTournament) == 1};
-    // A player who pauses may leave: from then on the screens after the match are painted ahead.
-    pause->buildPanels = [&engine, &assets, pause, panels] {
-        assets.lookAhead();
-        addPausePanels(engine, assets, *pause, panels);
+    pause->buildPanels = [&engine, &assets, pause, panels] { addPausePanels(engine, assets, *pause, panels); };
+    // The screens after the match are painted ahead while it is paused, when a player may leave, and once
+    // it is over.
+    pause->pauseChanged = [&engine, &assets](bool paused) {
+        assets.lookAhead(paused || engine.runState<MatchState>().gameIsFinished);
     };
-    controller->finishing = [&assets] { assets.lookAhead(); };
+    controller->finishing = [&assets] { assets.lookAhead(true); };
     preparePausePanels(assets, panels);
     return *controller;
 }

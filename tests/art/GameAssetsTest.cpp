@@ -381,9 +381,12 @@ TEST(GameAssets, AScreenThatLooksAheadWhenAskedPaintsTheScreensAfterItOnlyThen) 
     visit("Match", {"Menu"}, GameAssets::Ahead::WhenAsked);
     EXPECT_TRUE(onMatch->painted());
     EXPECT_FALSE(onMenu->painted()) << "let go as the match opens";
-    assets.lookAhead();
+    assets.lookAhead(true);
     assets.finishPreparing();
     EXPECT_TRUE(onMenu->painted());
+    // The match played on.
+    assets.lookAhead(false);
+    EXPECT_FALSE(onMenu->painted());
 }
 
 // A renderer that lets go of a lent picture's copies gives it back to the library, which paints it ahead

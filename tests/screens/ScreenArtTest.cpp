@@ -12,6 +12,8 @@
 #include "support/FrontendFixture.h"
 #include "teams/PlayerAI.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +179,36 @@ TEST_F(ScreenArt, AMatchHasItsPausePanelsPaintedAheadSoTheFirstPauseMakesNoArt) 
         for (const TexturePtr& texture : held) EXPECT_TRUE(texture->painted()) << texture->name;
         engine.reset();
     }
+}
+
+TEST_F(ScreenArt, TheScreensAfterAMatchArePaintedAheadOnlyWhileItIsPaused) {
+    GameAssets library;
+    startEngine(1, &library);
+    store({{keys::kGameTime, 1}, {keys::kGameMode, 0}});
+    visit(screens::kMenu);
+    // Its pictures from the library, none painted yet: nothing is drawn here.
+    std::vector<TexturePtr> menuOnly = texturesHeld(*engine);
+    std::erase_if(menuOnly, [](const TexturePtr& t) { return t->painted(); });
+    // The ground screen has the menu's art painted ahead; what it shows itself stays as the match opens.
+    visit(screens::kStadium);
+    library.finishPreparing(); // a picture being painted as the match opens is only let go later
+    std::vector<TexturePtr> elsewhere = texturesHeld(*engine);
+    visit(screens::kGame);
+    std::ranges::copy(texturesHeld(*engine), std::back_inserter(elsewhere));
+    std::erase_if(menuOnly, [&elsewhere](const TexturePtr& t) { return std::ranges::count(elsewhere, t) > 0; });
+    ASSERT_GT(menuOnly.size(), 5u);
+    const auto painted = [&menuOnly] {
+        return std::ranges::count_if(menuOnly, [](const TexturePtr& t) { return t->painted(); });
+    };
+    library.finishPreparing();
+    EXPECT_EQ(painted(), 0) << "not while the match is played";
+    click("PauseBtn");
+    library.finishPreparing();
+    EXPECT_GT(painted(), 5);
+    key("p", true); // plays on
+    key("p", false);
+    library.finishPreparing();
+    EXPECT_EQ(painted(), 0);
 }
 
 TEST_F(ScreenArt, ARunThatDrawsNothingPaintsNoTextureAndAScreenshotPaintsWhatItShows) {
