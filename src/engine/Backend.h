@@ -48,7 +48,8 @@ public:
     // beginBackdrop, just after beginFrame: the draws until endBackdrop go into a new backdrop, cleared
     // as the frame was. endBackdrop keeps it under a key of its own (never 0; 0 when it failed) and lays
     // it on the frame. drawBackdrop, just after beginFrame: lays the backdrop of `key` on the frame; false
-    // when it is gone (replaced, the output resized, the device lost it) and nothing was drawn.
+    // when it is gone (replaced, the output resized, the device lost it) or lacks art that was not ready
+    // when it was made, and nothing was drawn.
     virtual bool beginBackdrop() { return false; }
     virtual std::uint64_t endBackdrop() { return 0; }
     virtual bool drawBackdrop(std::uint64_t /*key*/) { return false; }

@@ -751,6 +751,55 @@ TEST_F(HeadlessRendering, AScreenBuiltLetsTheCopiesOfWhatItsBuildLetGoGoBeforeIt
     EXPECT_EQ(r->copiesHeld(), 0u);
 }
 
+// A lent texture drawn at a new size needs its pixels painted again; a backdrop made on a frame that could
+// not wait for them lacks it, and is made anew rather than laid again, so the picture shows once painted.
+TEST_F(HeadlessRendering, ABackdropThatLeftOutArtNotReadyIsNotLaidAgain) {
+    log_.setEcho(false);
+    backend_ = makeHeadlessBackend(
+        HeadlessBackendDef{.render = true, .width = 1280, .height = 720, .artWaitSeconds = 0.001}, log_);
+    auto* r = dynamic_cast<SdlRenderer*>(backend_->renderer());
+    ASSERT_NE(r, nullptr);
+    std::vector<std::function<void()>> handed;
+    const TexturePtr tex = Texture::deferred(
+        "cap",
+        [] {
+            return quadrants(32, {kRed, kGreen, kBlue, colors::kWhite});
+        },
+        [&handed](std::function<void()> job) {
+            handed.push_back(std::move(job));
+            return true;
+        });
+    tex->paint();
+    const auto frame = [&](Vec2 size, bool backdrop) {
+        std::vector<ScreenVertex> v;
+        std::vector<int> idx;
+        addRect(v, idx, {100, 100}, Vec2{100, 100} + size, colors::kWhite);
+        r->beginFrame(colors::kBlack);
+        std::uint64_t key = 0;
+        if (backdrop) {
+            EXPECT_TRUE(r->beginBackdrop());
+        }
+        r->drawTriangles(tex.get(), v, idx);
+        if (backdrop) key = r->endBackdrop();
+        r->endFrame();
+        return key;
+    };
+    for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) frame({64, 64}, false);
+    ASSERT_TRUE(tex->lent());
+    const std::uint64_t lacking = frame({128, 128}, true);
+    ASSERT_NE(lacking, 0u);
+    ASSERT_EQ(handed.size(), 1u) << "handed off to be painted for its new copy";
+    r->beginFrame(colors::kBlack);
+    EXPECT_FALSE(r->drawBackdrop(lacking));
+    r->endFrame();
+    for (const auto& job : handed) job();
+    const std::uint64_t whole = frame({128, 128}, true);
+    r->beginFrame(colors::kBlack);
+    EXPECT_TRUE(r->drawBackdrop(whole));
+    r->endFrame();
+    EXPECT_EQ(save(*r, "backdrop_whole.bmp").at(110, 610), kBluePx);
+}
+
 // The pieces of a backdrop keep their copies while it is laid, and only then: a screen left behind with
 // its backdrop holds nothing past the budget.
 TEST_F(HeadlessRendering, ABackdropNoLongerLaidHoldsNoCopiesPastTheBudget) {

@@ -39,6 +39,7 @@ bool SdlRenderer::beginBackdrop() {
         SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeNearest);
     }
     backdropKey_ = 0; // what it held is being drawn over
+    backdropLacksArt_ = false;
     if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
     drawingBackdrop_ = true;
     clearTarget(clear_);
@@ -55,7 +56,7 @@ std::uint64_t SdlRenderer::endBackdrop() {
 }
 
 bool SdlRenderer::drawBackdrop(std::uint64_t key) {
-    if (key == 0 || key != backdropKey_ || !backdrop_ || drawingBackdrop_) return false;
+    if (key == 0 || key != backdropKey_ || !backdrop_ || drawingBackdrop_ || backdropLacksArt_) return false;
     int w = 0, h = 0;
     if (SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h) != 0 || w != outputWidth_ || h != outputHeight_)
         return false;

@@ -152,8 +152,18 @@ bool SdlRenderer::drawable(const Texture& texture) {
 // The pixels, for making a copy: a lent texture is painted again, waited for as long as the frame may.
 bool SdlRenderer::pixelsFor(const Texture& texture) {
     if (texture.lent()) textures_[texture.id].keepsPixels = true;
-    if (!texture.painted() && !texture.readyBy(artDeadline_)) return false;
+    if (!texture.painted() && !texture.readyBy(artDeadline_)) {
+        leftOut();
+        return false;
+    }
     return drawable(texture);
+}
+
+// Art not ready for this frame is left out of it. A backdrop made without it is not laid again: drawn
+// anew, it shows the art once painted (a lent texture drawn at a new size counts as drawn when the draw
+// list compares frames, and a backdrop laid again would leave it out for as long as the opening stands).
+void SdlRenderer::leftOut() {
+    if (drawingBackdrop_) backdropLacksArt_ = true;
 }
 
 // The copies of the entry go: its texture, if lent, stands for its maker again, and is painted as `then` says.

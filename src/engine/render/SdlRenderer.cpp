@@ -135,8 +135,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const ScreenVe
     // pixels were lent to this renderer's copies is drawn from them, and painted again only for a new copy.
     if (texture && texture->lent())
         texture->noteDrawn();
-    else if (texture && !texture->readyBy(artDeadline_))
+    else if (texture && !texture->readyBy(artDeadline_)) {
+        leftOut();
         return;
+    }
     // The software path uploads a texture only when it draws the texture as it is (see drawSoftware).
     SDL_Texture* sdlTexture = nullptr;
     if (texture && !(software_ ? hasSize(*texture) : (sdlTexture = textureFor(*texture)) != nullptr)) return;

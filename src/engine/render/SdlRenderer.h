@@ -233,6 +233,7 @@ private:
     }
     static bool drawable(const Texture& texture);
     bool pixelsFor(const Texture& texture);
+    void leftOut();
     static void giveBack(const CachedTexture& entry, Texture::Then then);
     void lendSettled(std::uint64_t id, const CachedTexture& entry);
     CachedTexture* entryFor(const Texture& texture);
@@ -277,11 +278,12 @@ private:
     std::uint64_t lastBackdropKey_ = 0;
     long backdropUsed_ = 0; // the frame it was last laid on
     bool drawingBackdrop_ = false;
-    bool backdropFailed_ = false; // also when backdrops are off
-    bool copiesMade_ = false;     // a texture's or a prepared part's copy was made this frame
-    bool lookAgain_ = false;      // the last frame made copies and left the budget exceeded
-    long frame_ = 0;              // frames begun
-    long finishedFrames_ = 0;     // frames ended
+    bool backdropFailed_ = false;   // also when backdrops are off
+    bool backdropLacksArt_ = false; // art not ready was left out of it (see leftOut)
+    bool copiesMade_ = false;       // a texture's or a prepared part's copy was made this frame
+    bool lookAgain_ = false;        // the last frame made copies and left the budget exceeded
+    long frame_ = 0;                // frames begun
+    long finishedFrames_ = 0;       // frames ended
     double artWaitSeconds_;
     bool firstFrameWaitsForArt_;
     std::chrono::steady_clock::time_point artDeadline_; // this frame's last moment to wait for art
