@@ -231,9 +231,6 @@ TexturePtr GameAssets::deferred(const std::string& name, const Make<TexturePtr>&
     return Texture::deferred(name, std::move(maker), std::move(handoff), std::move(handback));
 }
 
-// A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
-// A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
-// piece of its own is served between two pieces of a long job.
 // A ground's piece is painted only if its ground is still the one chosen when the worker gets to it: the
 // player may have chosen another while the job that asked for it was running.
 std::function<void()> GameAssets::groundPaintTask(const TexturePtr& texture, int ground) {
@@ -250,6 +247,9 @@ std::function<void()> GameAssets::groundPaintTask(const TexturePtr& texture, int
     };
 }
 
+// A texture asked for by a screen belongs to it; one asked for on the worker, to the screen that asks next.
+// A texture a job asks for is painted on the worker as a task of its own, so that a frame waiting for a
+// piece of its own is served between two pieces of a long job.
 void GameAssets::keep(const std::string& key, const TexturePtr& texture, int ground) {
     const bool onScreens = core_->onScreens();
     std::lock_guard lock(core_->mutex);
@@ -386,9 +386,9 @@ int GameAssets::nearness(const Kept& kept) const {
 // What the screen shows and, nearest first within the budget, what the screens it leads to showed (while
 // it looks ahead), is painted ahead unless painted or lent. With `letGo`, what falls outside lets go of its
 // pixels (see mayLetGo), but for the screen just left: only on the screens' thread, where nothing draws it
-// meanwhile. Called with the lock held, as a screen opens, as it looks ahead and when a renderer has given
-// a texture back.
-void GameAssets::paintNear(bool letGo) {
+// meanwhile. Without `own`, what the screen itself showed is not queued. Called with the lock held, as a
+// screen opens, as it looks ahead and when a renderer has given a texture back.
+void GameAssets::paintNear(bool letGo, bool own) {
     std::vector<std::pair<int, Kept*>> near;
     for (auto& [key, kept] : kept_) {
         // Its size is known once it has been painted, and read only then: a thread painting it writes it.
@@ -409,7 +409,7 @@ void GameAssets::paintNear(bool letGo) {
                 continue;
             }
         }
-        if (core_->drawing && !texture.painted()) core_->ahead.push_back(paintTask(kept->texture));
+        if (core_->drawing && !texture.painted() && (rank > 0 || own)) core_->ahead.push_back(paintTask(kept->texture));
     }
     if (!core_->ahead.empty()) core_->changed.notify_all();
 }
@@ -417,8 +417,10 @@ void GameAssets::paintNear(bool letGo) {
 void GameAssets::lookAhead(bool on) {
     std::lock_guard lock(core_->mutex);
     if (std::exchange(lookingAhead_, on) == on) return;
-    if (!on) core_->ahead.clear(); // what is still near is queued again
-    paintNear(!on);
+    // Looking ahead adds the screens it leads to; what the screen itself shows was queued as it opened.
+    // No longer, what was queued goes, and what is still near is queued again.
+    if (!on) core_->ahead.clear();
+    paintNear(!on, !on);
 }
 
 void GameAssets::chooseGround(int ground) {

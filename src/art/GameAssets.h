@@ -215,7 +215,7 @@ private:
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
     static bool mayLetGo(const Kept& kept);
-    void paintNear(bool letGo);
+    void paintNear(bool letGo, bool own = true);
     void work();
     // Runs one waiting task on the calling thread; false when none waits. Called without the lock.
     bool runOne();

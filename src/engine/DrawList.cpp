@@ -43,7 +43,8 @@ void DrawList::add(const Texture* texture, std::span<const ScreenVertex> vertice
         // A texture without an id cannot be told from another, so its run never matches a kept one; nor
         // can art still being painted, which a frame may leave out and which shows once painted under the
         // same id and version.
-        // A texture lent to the renderer's copies draws as it did.
+        // A texture lent to the renderer's copies draws as it did (drawn at a new size, it is painted again,
+        // and a backdrop the renderer made without it is not laid again).
         run.comparable = !texture || (texture->id != 0 && (texture->painted() || texture->lent()));
         run.textureId = texture ? texture->id : 0;
         run.textureVersion = texture ? texture->version : 0;

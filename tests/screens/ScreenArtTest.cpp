@@ -166,7 +166,9 @@ TEST_F(ScreenArt, AMatchHasItsPausePanelsPaintedAheadSoTheFirstPauseMakesNoArt) 
         const GameAssets::Tally before = library.tally();
         click("PauseBtn");
         frames(2);
-        // The panels were built from what the worker had made: not a piece more, nothing painted here.
+        library.finishPreparing();
+        // The panels were built from what the worker had made: not a piece more, nothing painted here or
+        // on the worker.
         EXPECT_EQ(library.tally().pieces, before.pieces);
         EXPECT_EQ(library.tally().texels, before.texels);
         std::vector<TexturePtr> held;
