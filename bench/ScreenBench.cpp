@@ -7,6 +7,8 @@
 //   Match/CpuLevel/<level>        the same match against the CPU at that level (side 1 never shoots, so
 //                                 the CPU plays every other turn); `longest_us` is the slowest frame of the
 //                                 match, the one a player would feel as a stall
+//   Screen/Return/<screen>/<via>  the longest frame of the first second back on a screen left a second
+//                                 before for the next (the team screen, the ground screen, the shop)
 //   Screen/FirstVisit/<screen>    the longest frame of a screen's first second, drawn at 1280 × 720 from a
 //                                 fresh asset library (nothing made yet) after a second on the screen a
 //                                 player comes from, frames waiting for art as a window's do; Pause is the
@@ -171,6 +173,22 @@ void firstVisit(benchmark::State& state, const std::string& screen, const std::s
     }
 }
 
+// A return to a screen a second after leaving it for the next, a second on each as in a first visit:
+// the longest frame back on it. Its copies went as the next screen opened; what it shows was painted
+// ahead meanwhile.
+void returnVisit(benchmark::State& state, const std::string& screen, const std::string& via) {
+    for (auto _ : state) {
+        GameAssets assets;
+        GameRun run(true, screen, assets, kWindowArtWaitSeconds);
+        longestFrame(*run.engine, kVisitFrames);
+        run.engine->loadScene(via);
+        longestFrame(*run.engine, kVisitFrames);
+        run.engine->loadScene(screen);
+        state.SetIterationTime(longestFrame(*run.engine, kVisitFrames));
+        if (run.engine->activeSceneName() != screen) state.SkipWithError(("left " + screen).c_str());
+    }
+}
+
 void firstPause(benchmark::State& state) {
     for (auto _ : state) {
         GameAssets assets;
@@ -237,6 +255,13 @@ const FirstVisitRoute kFirstVisits[] = {
     {screens::kSettings, screens::kMenu},
 };
 
+// A screen and the one a player leaves it for and comes straight back from.
+const FirstVisitRoute kReturns[] = {
+    {screens::kMenu, screens::kConfig},
+    {screens::kConfig, screens::kStadium},
+    {screens::kMenu, screens::kShop},
+};
+
 bool registerScreens() {
     for (const char* screen : {screens::kMenu, screens::kGame})
         benchmark::RegisterBenchmark((std::string("Screen/Draw1280x720/") + screen).c_str(), [screen](
@@ -255,6 +280,12 @@ bool registerScreens() {
     for (const FirstVisitRoute& route : kFirstVisits)
         benchmark::RegisterBenchmark((std::string("Screen/FirstVisit/") + route.screen).c_str(),
                                      [route](benchmark::State& s) { firstVisit(s, route.screen, route.from); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    for (const FirstVisitRoute& route : kReturns)
+        benchmark::RegisterBenchmark((std::string("Screen/Return/") + route.screen + "/" + route.from).c_str(),
+                                     [route](benchmark::State& s) { returnVisit(s, route.screen, route.from); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);

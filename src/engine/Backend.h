@@ -57,6 +57,12 @@ public:
     // Another screen has been built and shows from the next frame: what the renderer keeps for the
     // screen before may go before the new one's first frame adds its own.
     virtual void screenOpened() {}
+    // Whether the frame begun is the new screen's first and the renderer is to be told, before anything
+    // is drawn, which textures it draws (firstDraws).
+    virtual bool wantsFirstDraws() const { return false; }
+    // Those textures, each at least once: what the renderer keeps of any other, the screen before's
+    // pictures, may go before this frame makes the new screen's.
+    virtual void firstDraws(std::span<const Texture* const> /*textures*/) {}
 };
 
 // A platform layer under the engine: device events, frame timing, drawing and sound.

@@ -104,6 +104,12 @@ bool DrawList::makeBackdrop(Renderer& renderer, std::size_t count) {
 //          once a longer opening has settled, makes a new backdrop of what opens this frame as the
 //          last one did, and draws the rest on top.
 void DrawList::draw(Renderer& renderer) {
+    if (renderer.wantsFirstDraws()) {
+        firstDraws_.clear();
+        for (const Run& run : current_.runs)
+            if (run.texture) firstDraws_.push_back(run.texture);
+        renderer.firstDraws(firstDraws_);
+    }
     const std::size_t total = current_.runs.size();
     const std::size_t kept = backdrop_.runs.size();
     const bool valid = backdropKey_ != 0 && kept > 0 && sameOpening(current_, backdrop_, kept) == kept;

@@ -65,10 +65,11 @@ private:
     bool makeBackdrop(Renderer& renderer, std::size_t count);
 
     Frame current_, previous_;
-    Frame backdrop_;                // the opening runs the renderer's backdrop holds
-    std::uint64_t backdropKey_ = 0; // the renderer's key of it, 0 for none
-    int settled_ = 0;               // frames a longer opening than the backdrop's has stayed the same
-    std::size_t settledRuns_ = 0;   // the shortest such opening over those frames
+    std::vector<const Texture*> firstDraws_; // a new screen's first frame's textures, for the renderer
+    Frame backdrop_;                         // the opening runs the renderer's backdrop holds
+    std::uint64_t backdropKey_ = 0;          // the renderer's key of it, 0 for none
+    int settled_ = 0;                        // frames a longer opening than the backdrop's has stayed the same
+    std::size_t settledRuns_ = 0;            // the shortest such opening over those frames
     std::size_t lastKept_ = 0;
     std::size_t made_ = 0;
 };

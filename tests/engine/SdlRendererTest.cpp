@@ -751,6 +751,69 @@ TEST_F(HeadlessRendering, AScreenBuiltLetsTheCopiesOfWhatItsBuildLetGoGoBeforeIt
     EXPECT_EQ(r->copiesHeld(), 0u);
 }
 
+// A new screen's first frame tells the renderer what it draws before it draws: the copies of the screen
+// before's pictures go then (a lent one back to its holder, to be painted ahead at its own size), while
+// what both screens show is drawn on from its copies.
+TEST_F(HeadlessRendering, ANewScreensFirstFrameLetsTheCopiesOfWhatItDoesNotDrawGo) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(320, 180));
+    ASSERT_NE(r, nullptr);
+    Engine engine(EngineDef{.backend = backend_.get(), .echoLog = false});
+    int painted = 0, handedBack = 0;
+    const auto picture = [&](Color c) {
+        return Texture::deferred(
+            "picture",
+            [&painted, c] {
+                ++painted;
+                return quadrants(16, {c, kGreen, kBlue, c});
+            },
+            {}, [&handedBack] { ++handedBack; });
+    };
+    const TexturePtr backdrop = picture(kRed), shared = picture(kBlue);
+    const auto show = [](Engine& e, const char* name, const TexturePtr& texture, Vec2 size, Vec2 at) {
+        GameObject* object = e.createObject(name, e.find("Canvas"));
+        auto* rect = object->addComponent<RectTransform>();
+        rect->sizeDelta = size;
+        rect->anchoredPosition = at;
+        object->addComponent<Image>()->sprite = std::make_shared<const Sprite>(Sprite{name, texture});
+    };
+    const auto canvas = [](Engine& e) {
+        GameObject* eye = e.createObject("Main Camera");
+        eye->setTag("MainCamera");
+        eye->addComponent<Camera>();
+        e.createObject("Canvas")->addComponent<Canvas>();
+    };
+    engine.registerScreen("Menu", [&](Engine& e) {
+        canvas(e);
+        show(e, "Backdrop", backdrop, {1280.0f, 720.0f}, {0.0f, 0.0f});
+        show(e, "Shared", shared, {160.0f, 160.0f}, {-400.0f, 0.0f});
+    });
+    engine.registerScreen("Next", [&](Engine& e) {
+        canvas(e);
+        show(e, "Shared", shared, {160.0f, 160.0f}, {-400.0f, 0.0f});
+    });
+    ASSERT_TRUE(engine.startOn("Menu"));
+    for (long f = 0; f <= SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) engine.frame(true);
+    ASSERT_TRUE(backdrop->lent());
+    ASSERT_TRUE(shared->lent());
+    const int paintedBefore = painted;
+    engine.loadScene("Next");
+    engine.frame(true); // the last frame of "Menu", then "Next" is built
+    ASSERT_EQ(handedBack, 0);
+    engine.frame(true);
+    EXPECT_FALSE(backdrop->lent()) << "its copies went as the new screen's first frame began";
+    EXPECT_EQ(handedBack, 1);
+    EXPECT_TRUE(shared->lent()) << "what both screens show keeps its copies";
+    EXPECT_EQ(painted, paintedBefore);
+    const Picture next = save(*r, "first_draws.bmp");
+    ASSERT_TRUE(next.loaded());
+    EXPECT_NE(next.at(160, 90), kRedPx) << "the backdrop is not on the new screen";
+    int blue = 0; // three of the shared picture's quarters, drawn from its copy
+    for (const int x : {50, 70})
+        for (const int y : {80, 100}) blue += next.at(x, y) == kBluePx ? 1 : 0;
+    EXPECT_EQ(blue, 3);
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
 // A lent texture drawn at a new size needs its pixels painted again; a backdrop made on a frame that could
 // not wait for them lacks it, and is made anew rather than laid again, so the picture shows once painted.
 TEST_F(HeadlessRendering, ABackdropThatLeftOutArtNotReadyIsNotLaidAgain) {

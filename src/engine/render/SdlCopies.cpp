@@ -322,6 +322,22 @@ bool SdlRenderer::letGo(const CachedTexture& entry) {
 // frame makes its own, rather than at the next sweep, so the two screens' copies are not held at once.
 void SdlRenderer::screenOpened() {
     for (auto it = textures_.begin(); it != textures_.end();) it = letGo(it->second) ? dropCopies(it) : std::next(it);
+    opening_ = true;
+}
+
+// The copies of what the new screen's first frame does not draw go before it makes its own: the screen
+// before's pictures, which are drawn stretched over the whole output (a backdrop, a circle behind the
+// menu) and so are larger as copies than as pixels. The art library paints ahead again, at their own
+// size, those of a screen near the new one (a lent texture tells it through its holder), and a return
+// there makes its copies on its first frame as a first visit does. What the new screen shows only later
+// (a panel opened) is its own, painted ahead as it opened.
+void SdlRenderer::firstDraws(std::span<const Texture* const> textures) {
+    opening_ = false;
+    firstIds_.clear();
+    for (const Texture* t : textures) firstIds_.push_back(t->id);
+    std::sort(firstIds_.begin(), firstIds_.end());
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = std::binary_search(firstIds_.begin(), firstIds_.end(), it->first) ? std::next(it) : dropCopies(it);
 }
 
 // The copies of one texture, its prepared parts included, go; a lent texture is handed back to its holder,
@@ -340,9 +356,9 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
     return textures_.erase(it);
 }
 
-// Screens seen a moment ago keep their copies, so that going back costs no frame, but only so many: past
-// kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or the last drew,
-// and the laid backdrop's pieces, are never among them.
+// What a screen drew a moment ago keeps its copies (a panel closed), so that showing it again costs no
+// frame, but only so many: past kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or
+// the last drew, and the laid backdrop's pieces, are never among them.
 bool SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
     if (held <= kCopyBudgetBytes) return true;

@@ -486,6 +486,7 @@ void SdlRenderer::endFrame() {
     else if (look)
         lookAgain_ = !keepWithinBudget() && copiesMade_;
     copiesMade_ = false;
+    opening_ = false; // a first frame drawn without a draw list keeps what was held
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {

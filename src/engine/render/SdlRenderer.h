@@ -50,8 +50,9 @@ struct SdlRendererDef {
 };
 
 // The one Renderer over SDL_Renderer, for the window and the off-screen surface alike. Keeps SDL copies
-// of engine textures and rasterised text, and drops those unused for kEvictAfterFrames frames, and the
-// copies of a texture that is gone or has let go of its pixels at the next sweep.
+// of engine textures and rasterised text, and drops those unused for kEvictAfterFrames frames, the
+// copies of a texture that is gone or has let go of its pixels at the next sweep, and, as a screen opens,
+// the copies of what its first frame does not draw.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(const SdlRendererDef& def, Log& log);
@@ -70,6 +71,8 @@ public:
     std::uint64_t endBackdrop() override;
     bool drawBackdrop(std::uint64_t key) override;
     void screenOpened() override;
+    bool wantsFirstDraws() const override { return opening_; }
+    void firstDraws(std::span<const Texture* const> textures) override;
 
     const Letterbox& letterbox() const { return box_; }
     // The GPU lost every texture (a phone app coming back from the background): upload again as used.
@@ -82,10 +85,10 @@ public:
     // The bytes of those copies (fans and text aside).
     std::size_t copyBytesHeld() const;
 
-    // Five seconds without a draw: a player who looks at a screen and comes straight back finds its copies
-    // still made, so the return costs no frame. (A second would hold less, but then a screen seen again
-    // makes its copies again on its first frames.) Copies of a texture that is gone or has let go of its
-    // pixels go at the next sweep whatever their age.
+    // Five seconds without a draw: a panel closed and opened again finds its copies still made, so it
+    // costs no frame. (A second would hold less, but then a picture shown again makes its copies again.)
+    // Copies of a texture that is gone or has let go of its pixels go at the next sweep whatever their
+    // age, and those of what a new screen's first frame does not draw as it opens (firstDraws).
     static constexpr long kEvictAfterFrames = 300;
     static constexpr long kSweepEveryFrames = 30;
     // A texture none of whose copies was made for a third of a second lends its pixels to them
@@ -283,6 +286,7 @@ private:
     bool copiesMade_ = false;       // a texture's or a prepared part's copy was made this frame
     bool lookAgain_ = false;        // the last frame made copies and left the budget exceeded
     long frame_ = 0;                // frames begun
+    bool opening_ = false;          // the frame to come, or begun, is a new screen's first
     long finishedFrames_ = 0;       // frames ended
     double artWaitSeconds_;
     bool firstFrameWaitsForArt_;
@@ -301,6 +305,7 @@ private:
     std::vector<FanCopy> fanCopies_;   // software only: fans drawn on this frame or the last
     std::vector<FillStrip> strips_;    // software only: translucent fills drawn on this frame or the last
     std::vector<std::pair<long, std::uint64_t>> byAge_; // textures by last use, when over the budget
+    std::vector<std::uint64_t> firstIds_;               // what a new screen's first frame draws, sorted
     std::vector<BandCopy> bandCopies_;                  // software only: bands painted on this frame or the last
     std::array<float, 4> bandBounds_{INFINITY, INFINITY, -INFINITY, -INFINITY}; // of the pieces collected
 };
