@@ -90,6 +90,10 @@ TEST_F(MatchEndCrash, AKilledMatchEndKeepsTheWholeWinOrNoneOfIt) {
     run.match.gameIsFinished = true;
     // As the tournament's Start leaves it; each child ends the round on its own copy.
     run.tournament.roundOpen = true;
+    // A child is a copy of this thread alone: had the art library's worker held the library's lock as the
+    // child was forked, the lock would stay held there for good, and the end of the match, which tells the
+    // library to look ahead, would wait on it. Idle, the worker waits without it.
+    assets.finishPreparing();
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
