@@ -572,6 +572,70 @@ TEST(OpaqueTriangles, LeaveThePixelsBlendingThemWouldGive) {
         for (int x = 0; x < 1280; ++x) ASSERT_EQ(fast.at(x, y), blended.at(x, y)) << x << ", " << y;
 }
 
+// A texture drawn at its own size as it fades (tinted) or mirrored is drawn from a copy made for that draw;
+// its translucent texels blend once, as they do drawn plain, not darkened by a blend into the copy too.
+TEST_F(HeadlessRendering, ATintedCopyAtItsOwnSizeBlendsItsTranslucentTexelsOnce) {
+    Renderer& r = open(1280, 720);
+    const TexturePtr glass =
+        quadrants(64, {Color{1, 1, 1, 0.5f}, Color{1, 0, 0, 0.5f}, Color{0, 1, 0, 0.5f}, Color{0, 0, 1, 0.25f}});
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {100, 100}, {164, 164}, colors::kWhite);
+    addRect(v, idx, {300, 100}, {364, 164}, Color{1, 1, 1, 254.0f / 255.0f});
+    r.beginFrame(colors::kBlack);
+    r.drawTriangles(glass.get(), v, idx);
+    r.endFrame();
+    const Picture pic = save(r, "own_size_tint.bmp");
+    ASSERT_TRUE(pic.loaded());
+    for (const int dx : {16, 48})
+        for (const int dy : {16, 48}) {
+            const Rgb plain = pic.at(100 + dx, 720 - 164 + dy), tinted = pic.at(300 + dx, 720 - 164 + dy);
+            EXPECT_NEAR(tinted.r, plain.r, 2) << dx << ", " << dy;
+            EXPECT_NEAR(tinted.g, plain.g, 2) << dx << ", " << dy;
+            EXPECT_NEAR(tinted.b, plain.b, 2) << dx << ", " << dy;
+        }
+    int halfWhite = 0; // the plain draw blends half of white over black
+    for (const int dx : {16, 48})
+        for (const int dy : {16, 48}) {
+            const Rgb p = pic.at(100 + dx, 720 - 164 + dy);
+            halfWhite += std::abs(p.r - 128) <= 2 && std::abs(p.g - 128) <= 2 && std::abs(p.b - 128) <= 2 ? 1 : 0;
+        }
+    EXPECT_EQ(halfWhite, 1);
+}
+
+// A picture that fades in at its own size and is then drawn plain is drawn from the copy made for the
+// fade, so it is not held twice, and it looks as one drawn plain all along.
+TEST_F(HeadlessRendering, APictureFadedInIsDrawnPlainFromTheCopyOfTheFade) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    const auto glass = [] {
+        return quadrants(64, {Color{1, 1, 1, 0.5f}, kRed, Color{0, 1, 0, 0.75f}, Color{0, 0, 1, 0.25f}});
+    };
+    const TexturePtr faded = glass(), plain = glass();
+    const auto frame = [&](float alpha) {
+        std::vector<ScreenVertex> v;
+        std::vector<int> idx;
+        addRect(v, idx, {100, 100}, {164, 164}, Color{1, 1, 1, alpha});
+        r->beginFrame(colors::kBlack);
+        r->drawTriangles(faded.get(), v, idx);
+        if (alpha == 1.0f) {
+            v.clear();
+            idx.clear();
+            addRect(v, idx, {300, 100}, {364, 164}, colors::kWhite);
+            r->drawTriangles(plain.get(), v, idx);
+        }
+        r->endFrame();
+    };
+    for (const float alpha : {0.25f, 0.5f, 0.75f}) frame(alpha);
+    ASSERT_EQ(r->copiesHeld(), 1u);
+    frame(1.0f);
+    EXPECT_EQ(r->copiesHeld(), 2u) << "one copy each";
+    const Picture pic = save(*r, "faded_in.bmp");
+    ASSERT_TRUE(pic.loaded());
+    for (int y = 720 - 164; y < 720 - 100; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(pic.at(100 + x, y), pic.at(300 + x, y)) << x << ", " << y;
+}
+
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {
     auto opaqueWhitePixels = [](const Texture& t) {
         int n = 0;

@@ -82,11 +82,11 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
                                                             enlarged ? kCopyFormat : SDL_PIXELFORMAT_RGBA32);
     SDL_Rect to{0, 0, width, height};
     const SDL_Rect part = enlarged ? SDL_Rect{0, 0, from.w, from.h} : from;
-    // The blit of a part at its own size blends it, as the surface's alpha asks, over clear pixels; a copy
-    // being made again holds the last one's.
+    // A part at its own size is copied texel for texel: blended into the copy (a surface with alpha blits
+    // so by default), its translucent texels would be darkened once there and again when the copy is drawn.
     const bool ok = whole && sized &&
-                    (from.w == width && from.h == height
-                         ? SDL_FillRect(sized, nullptr, 0) == 0 && SDL_BlitSurface(whole, &part, sized, &to) == 0
+                    (from.w == width && from.h == height ? SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE) == 0 &&
+                                                               SDL_BlitSurface(whole, &part, sized, &to) == 0
                      : texture.smooth ? SDL_SoftStretchLinear(whole, &part, sized, &to) == 0
                                       : SDL_SoftStretch(whole, &part, sized, &to) == 0);
     if (ok) {

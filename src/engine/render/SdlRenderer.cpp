@@ -361,10 +361,15 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
     const bool opaque = facts->opaque && c.a == 255;
     const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
                        rect.from.h == rect.to.h;
-    SDL_Texture* source = plain ? uploadOnce(*texture, uploaded) : preparedCopy(*texture, rect);
+    // A part that faded in at its own size has a copy of that size: drawn plain once the fade is over, it is
+    // drawn from that copy, tinted back, rather than from a second one of the whole texture.
+    const bool copied = !plain || (!facts->uploaded &&
+                                   prepared_.contains(PreparedKey{texture->id, rect.from.x, rect.from.y, rect.from.w,
+                                                                  rect.from.h, SDL_FLIP_NONE, rect.to.w, rect.to.h}));
+    SDL_Texture* source = copied ? preparedCopy(*texture, rect) : uploadOnce(*texture, uploaded);
     // A lent texture whose pixels are being painted again for a new copy shows in a later frame.
     if (!source) return plain || !drawable(*texture) ? 0 : -1;
-    const SDL_Rect from = plain ? rect.from : SDL_Rect{0, 0, rect.to.w, rect.to.h};
+    const SDL_Rect from = copied ? SDL_Rect{0, 0, rect.to.w, rect.to.h} : rect.from;
     SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return SDL_RenderCopy(renderer_, source, &from, &rect.to);
 }
