@@ -376,6 +376,26 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
 // which they prepare for a screen still to come.
 bool GameAssets::mayLetGo(const Kept& kept) { return kept.shown || (!kept.source && !kept.screens.empty()); }
 
+void GameAssets::screenSettled() {
+    std::lock_guard lock(core_->mutex);
+    if (screen_.empty()) return;
+    settled_.insert(screen_);
+    for (auto& [key, kept] : kept_)
+        if (kept.texture->takeDrawn()) {
+            kept.shown = true;
+            kept.screens.insert(screen_);
+            kept.opens.insert(screen_);
+        }
+}
+
+// Whether a screen the one on show leads to showed it as it opened: a screen not yet seen to settle
+// counts all it showed.
+bool GameAssets::opensAhead(const Kept& kept) const {
+    for (const std::string& next : next_)
+        if (kept.screens.count(next) && (!settled_.count(next) || kept.opens.count(next))) return true;
+    return false;
+}
+
 int GameAssets::nearness(const Kept& kept) const {
     if (kept.screens.count(screen_)) return 0;
     for (std::size_t i = 0; i < next_.size(); ++i)
@@ -383,8 +403,9 @@ int GameAssets::nearness(const Kept& kept) const {
     return -1;
 }
 
-// What the screen shows and, nearest first within the budget, what the screens it leads to showed (while
-// it looks ahead), is painted ahead unless painted or lent. With `letGo`, what falls outside lets go of its
+// What the screen shows and, nearest first within the budget, what the screens it leads to showed as they
+// opened (while it looks ahead), is painted ahead unless painted or lent: what they show later (a panel)
+// is theirs to paint once they have opened. With `letGo`, what falls outside lets go of its
 // pixels (see mayLetGo), but for the screen just left: only on the screens' thread, where nothing draws it
 // meanwhile. Without `own`, what the screen itself showed is not queued. Called with the lock held, as a
 // screen opens, as it looks ahead and when a renderer has given a texture back.
@@ -403,8 +424,8 @@ void GameAssets::paintNear(bool letGo, bool own) {
     for (const auto& [rank, kept] : near) {
         const Texture& texture = *kept->texture;
         if (rank > 0) {
-            held += kept->bytes;
-            if (!lookingAhead_ || held > kPaintAheadBytes) {
+            if (lookingAhead_ && opensAhead(*kept)) held += kept->bytes;
+            if (!lookingAhead_ || !opensAhead(*kept) || held > kPaintAheadBytes) {
                 if (letGo && mayLetGo(*kept) && !kept->screens.count(previous_)) kept->texture->dropPixels();
                 continue;
             }

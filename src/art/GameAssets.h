@@ -164,6 +164,11 @@ public:
     // or paused), and what the screens it leads to showed is painted ahead as for a screen entered
     // AsItOpens; without, it is let go again (the match played on). Call on the screens' thread.
     void lookAhead(bool on);
+    // Called once the screen on show has shown for a moment: what it has drawn so far is what it opens
+    // with, and only that is painted ahead for it while a screen leading to it is on show (what it showed
+    // later, a panel opened, it paints itself as it opens). Until a screen has settled once, all it
+    // showed is painted ahead for it.
+    void screenSettled();
     // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
     // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
     static constexpr std::size_t kPaintAheadBytes = 6u << 20;
@@ -201,7 +206,8 @@ private:
         // The ground it is a piece of (a list over every ground), or -1. A ground's pieces are painted
         // ahead only for the ground chosen (a job prepares it), not for every ground played on or looked at.
         int ground = -1;
-        std::size_t bytes = 0; // its pixels' size, as last seen painted
+        std::size_t bytes = 0;       // its pixels' size, as last seen painted
+        std::set<std::string> opens; // the screens that drew it before they settled (screenSettled)
     };
     template <class T> using Shelf = std::map<std::string, std::shared_future<T>>;
     template <class T> T fetch(Shelf<T>& shelf, const std::string& key, const Make<T>& make);
@@ -214,6 +220,7 @@ private:
     // How near the screen on show a piece is: 0 shown on it, k + 1 shown first on the k-th screen it leads
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
+    bool opensAhead(const Kept& kept) const;
     static bool mayLetGo(const Kept& kept);
     void paintNear(bool letGo, bool own = true);
     void work();
@@ -228,6 +235,7 @@ private:
     std::map<std::string, Kept> kept_; // by key
     std::string screen_, previous_;
     std::vector<std::string> next_; // the screens the one on show leads to
+    std::set<std::string> settled_; // the screens that have settled once (screenSettled)
     bool lookingAhead_ = true;      // whether their art is painted ahead (see Ahead)
     int chosenGround_ = -1;         // as chooseGround() last said; -1 before it is called: any ground
     std::thread worker_;

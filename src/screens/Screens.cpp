@@ -2,7 +2,9 @@
 
 #include "art/GameAssets.h"
 #include "core/ScreenNames.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "screens/AdsResource.h"
 #include "screens/AlertResource.h"
 #include "screens/ConfigScreen.h"
@@ -49,6 +51,20 @@ const std::map<std::string, std::vector<std::string>> kLeadsTo{
 // all through it.
 bool looksAheadWhenAsked(const std::string& screen) { return screen == screens::kGame || screen == screens::kPenalty; }
 
+// Half a second into a screen, tells the art library that what the screen has drawn so far is what it
+// opens with (GameAssets::screenSettled): a screen leading to this one paints only that ahead.
+class ArtSettles final : public Component {
+public:
+    explicit ArtSettles(GameAssets& assets) : assets_(assets) {}
+    void start() override {
+        invoke([this] { assets_.screenSettled(); }, kSeconds);
+    }
+
+private:
+    static constexpr float kSeconds = 0.5f;
+    GameAssets& assets_;
+};
+
 } // namespace
 
 void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
@@ -59,6 +75,7 @@ void registerGame(Engine& engine, GameAssets& assets, const AdServices* ads) {
             assets.enterScreen(name, reachable,
                                looksAheadWhenAsked(name) ? GameAssets::Ahead::WhenAsked : GameAssets::Ahead::AsItOpens);
             build(e, assets);
+            e.createObject("ArtSettles")->addComponent<ArtSettles>(assets);
         });
     };
     // List order is the screens' positions: the loading screen must stay first and the menu second.

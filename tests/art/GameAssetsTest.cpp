@@ -389,6 +389,37 @@ TEST(GameAssets, AScreenThatLooksAheadWhenAskedPaintsTheScreensAfterItOnlyThen) 
     EXPECT_FALSE(onMenu->painted());
 }
 
+// A screen leading to another paints ahead only what that one showed before it settled: what it showed
+// later (a panel opened) it paints itself as it opens. A screen never seen to settle has all it showed
+// painted ahead.
+TEST(GameAssets, PaintsAheadOnlyWhatTheScreensAheadShowedAsTheyOpened) {
+    GameAssets assets;
+    const auto picture = [&assets](const char* name) {
+        return assets.texture(name, [name] { return tinyTexture(name); });
+    };
+    const auto visit = [&assets](const char* screen, std::vector<std::string> next) {
+        assets.enterScreen(screen, next);
+        assets.finishPreparing();
+    };
+    visit("Match", {});
+    const TexturePtr pitch = picture("pitch"), panel = picture("panel");
+    draw(pitch);
+    assets.screenSettled();
+    draw(panel);
+    visit("Shop", {});
+    const TexturePtr shelf = picture("shelf"), card = picture("card");
+    draw(shelf);
+    draw(card);
+    visit("Settings", {});
+    visit("Ground", {"Match", "Shop"});
+    EXPECT_TRUE(pitch->painted());
+    EXPECT_FALSE(panel->painted()) << "the match showed it only after it settled";
+    EXPECT_TRUE(shelf->painted());
+    EXPECT_TRUE(card->painted()) << "the shop never settled";
+    visit("Match", {});
+    EXPECT_TRUE(panel->painted()) << "its own, painted as it opens";
+}
+
 // A renderer that lets go of a lent picture's copies gives it back to the library, which paints it ahead
 // again if a screen near by shows it, and otherwise leaves it to be painted when drawn.
 TEST(GameAssets, PaintsAheadAgainWhatARendererGivesBackIfAScreenNearByShowsIt) {
