@@ -424,8 +424,9 @@ void GameAssets::paintNear(bool letGo, bool own) {
     for (const auto& [rank, kept] : near) {
         const Texture& texture = *kept->texture;
         if (rank > 0) {
-            if (lookingAhead_ && opensAhead(*kept)) held += kept->bytes;
-            if (!lookingAhead_ || !opensAhead(*kept) || held > kPaintAheadBytes) {
+            const bool ahead = lookingAhead_ && opensAhead(*kept);
+            if (ahead) held += kept->bytes;
+            if (!ahead || held > kPaintAheadBytes) {
                 if (letGo && mayLetGo(*kept) && !kept->screens.count(previous_)) kept->texture->dropPixels();
                 continue;
             }

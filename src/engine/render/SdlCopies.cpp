@@ -357,8 +357,8 @@ SdlRenderer::dropCopies(std::map<std::uint64_t, CachedTexture>::iterator it) {
 }
 
 // What a screen drew a moment ago keeps its copies (a panel closed), so that showing it again costs no
-// frame, but only so many: past kCopyBudgetBytes the textures drawn least lately lose theirs first. What this frame or
-// the last drew, and the laid backdrop's pieces, are never among them.
+// frame, but only so many: past kCopyBudgetBytes the textures drawn least lately lose theirs first. What
+// this frame or the last drew, and the laid backdrop's pieces, are never among them.
 bool SdlRenderer::keepWithinBudget() {
     std::size_t held = copyBytesHeld();
     if (held <= kCopyBudgetBytes) return true;
