@@ -355,11 +355,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
     std::lock_guard lock(core_->mutex);
     // What the screen being left drew belongs to it too (the art of kept-alive objects, entries of lists
     // read before), so a screen keeps what it shows, however it came by it.
-    for (auto& [key, kept] : kept_)
-        if (kept.texture->takeDrawn()) {
-            kept.shown = true;
-            if (!screen_.empty()) kept.screens.insert(screen_);
-        }
+    takeDrawn(false);
     previous_ = std::exchange(screen_, screen);
     next_ = next;
     lookingAhead_ = ahead == Ahead::AsItOpens;
@@ -380,11 +376,18 @@ void GameAssets::screenSettled() {
     std::lock_guard lock(core_->mutex);
     if (screen_.empty()) return;
     settled_.insert(screen_);
+    takeDrawn(true);
+}
+
+// What a renderer drew since last asked was shown, on the screen on show, and with `opening` is what that
+// screen opens with. The lock held.
+void GameAssets::takeDrawn(bool opening) {
     for (auto& [key, kept] : kept_)
         if (kept.texture->takeDrawn()) {
             kept.shown = true;
+            if (screen_.empty()) continue;
             kept.screens.insert(screen_);
-            kept.opens.insert(screen_);
+            if (opening) kept.opens.insert(screen_);
         }
 }
 

@@ -221,6 +221,7 @@ private:
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
     bool opensAhead(const Kept& kept) const;
+    void takeDrawn(bool opening);
     static bool mayLetGo(const Kept& kept);
     void paintNear(bool letGo, bool own = true);
     void work();
