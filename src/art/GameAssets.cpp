@@ -363,7 +363,7 @@ void GameAssets::enterScreen(const std::string& screen, const std::vector<std::s
     // is asked for again below, and a player who moves on fast holds no pixels for a screen left behind.
     core_->ahead.clear();
     for (auto& [key, kept] : kept_)
-        if (nearness(kept) < 0 && !kept.screens.count(previous_) && mayLetGo(kept)) kept.texture->dropPixels();
+        if (nearness(kept) < 0 && !keptForReturn(kept) && mayLetGo(kept)) kept.texture->dropPixels();
     paintNear(true);
 }
 
@@ -399,6 +399,13 @@ bool GameAssets::opensAhead(const Kept& kept) const {
     return false;
 }
 
+// Whether it stays painted for a player going straight back to the screen just left: what that screen
+// opens with (all it showed, if it never settled). Its panels, painted ahead there and perhaps never
+// opened (a match's formation and result panels), it paints again as it opens.
+bool GameAssets::keptForReturn(const Kept& kept) const {
+    return kept.screens.count(previous_) && (!settled_.count(previous_) || kept.opens.count(previous_));
+}
+
 int GameAssets::nearness(const Kept& kept) const {
     if (kept.screens.count(screen_)) return 0;
     for (std::size_t i = 0; i < next_.size(); ++i)
@@ -409,9 +416,9 @@ int GameAssets::nearness(const Kept& kept) const {
 // What the screen shows and, nearest first within the budget, what the screens it leads to showed as they
 // opened (while it looks ahead), is painted ahead unless painted or lent: what they show later (a panel)
 // is theirs to paint once they have opened. With `letGo`, what falls outside lets go of its
-// pixels (see mayLetGo), but for the screen just left: only on the screens' thread, where nothing draws it
-// meanwhile. Without `own`, what the screen itself showed is not queued. Called with the lock held, as a
-// screen opens, as it looks ahead and when a renderer has given a texture back.
+// pixels (see mayLetGo), but for what the screen just left opens with: only on the screens' thread, where nothing draws
+// it meanwhile. Without `own`, what the screen itself showed is not queued. Called with the lock held, as a screen
+// opens, as it looks ahead and when a renderer has given a texture back.
 void GameAssets::paintNear(bool letGo, bool own) {
     std::vector<std::pair<int, Kept*>> near;
     for (auto& [key, kept] : kept_) {
@@ -430,7 +437,7 @@ void GameAssets::paintNear(bool letGo, bool own) {
             const bool ahead = lookingAhead_ && opensAhead(*kept);
             if (ahead) held += kept->bytes;
             if (!ahead || held > kPaintAheadBytes) {
-                if (letGo && mayLetGo(*kept) && !kept->screens.count(previous_)) kept->texture->dropPixels();
+                if (letGo && mayLetGo(*kept) && !keptForReturn(*kept)) kept->texture->dropPixels();
                 continue;
             }
         }

@@ -153,7 +153,7 @@ public:
     // Called as `screen` is built, before it asks for art: the textures asked for from here on belong to
     // it. The textures that `next` (the screens it leads to) showed before are painted on the worker, and
     // painted again whenever a renderer gives back one it had been lent; the pixels of those that neither
-    // it, the screen before it nor `next` has shown are let go.
+    // it nor `next` has shown, nor the screen before it opened with, are let go.
     // A screen that lasts (a match) may have the screens it leads to painted ahead only when it says so:
     enum class Ahead {
         AsItOpens,
@@ -171,7 +171,9 @@ public:
     void screenSettled();
     // The pixels painted ahead for the screens a screen leads to, at most: past it, what the screens later
     // in its list showed is painted when drawn. What the screen itself showed is painted ahead whatever it holds.
-    static constexpr std::size_t kPaintAheadBytes = 6u << 20;
+    // About one screen's opening: a return further down the list paints its pictures as it opens, on the
+    // worker, and they come in over its first frames.
+    static constexpr std::size_t kPaintAheadBytes = 3u << 20;
     // As a ground is chosen, before its pieces are prepared: every other ground's pieces let go of their
     // pixels, so that one ground's pitch is held however many grounds were looked at. An id outside the list
     // stands for its first ground, as the lists' readers take it.
@@ -221,6 +223,7 @@ private:
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
     bool opensAhead(const Kept& kept) const;
+    bool keptForReturn(const Kept& kept) const;
     void takeDrawn(bool opening);
     static bool mayLetGo(const Kept& kept);
     void paintNear(bool letGo, bool own = true);

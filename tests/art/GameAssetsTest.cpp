@@ -389,9 +389,9 @@ TEST(GameAssets, AScreenThatLooksAheadWhenAskedPaintsTheScreensAfterItOnlyThen) 
     EXPECT_FALSE(onMenu->painted());
 }
 
-// A screen leading to another paints ahead only what that one showed before it settled: what it showed
-// later (a panel opened) it paints itself as it opens. A screen never seen to settle has all it showed
-// painted ahead.
+// A screen leading to another paints ahead only what that one showed before it settled, and the screen
+// just left keeps only that: what it showed later (a panel opened) it paints itself as it opens. A screen
+// never seen to settle has all it showed painted ahead.
 TEST(GameAssets, PaintsAheadOnlyWhatTheScreensAheadShowedAsTheyOpened) {
     GameAssets assets;
     const auto picture = [&assets](const char* name) {
@@ -407,6 +407,8 @@ TEST(GameAssets, PaintsAheadOnlyWhatTheScreensAheadShowedAsTheyOpened) {
     assets.screenSettled();
     draw(panel);
     visit("Shop", {});
+    EXPECT_TRUE(pitch->painted()) << "the screen just left opens with it: kept for a player going straight back";
+    EXPECT_FALSE(panel->painted()) << "shown there later: painted again as it opens";
     const TexturePtr shelf = picture("shelf"), card = picture("card");
     draw(shelf);
     draw(card);
