@@ -49,10 +49,13 @@ public:
     // as the frame was. endBackdrop keeps it under a key of its own (never 0; 0 when it failed) and lays
     // it on the frame. drawBackdrop, just after beginFrame: lays the backdrop of `key` on the frame; false
     // when it is gone (replaced, the output resized, the device lost it) or lacks art that was not ready
-    // when it was made, and nothing was drawn.
+    // when it was made, and nothing was drawn. extendBackdrop, just after beginFrame: the draws until
+    // endBackdrop go on top of what the backdrop of `key` holds, which then holds them too under the key
+    // endBackdrop gives; false when drawBackdrop would be, and nothing was begun.
     virtual bool beginBackdrop() { return false; }
     virtual std::uint64_t endBackdrop() { return 0; }
     virtual bool drawBackdrop(std::uint64_t /*key*/) { return false; }
+    virtual bool extendBackdrop(std::uint64_t /*key*/) { return false; }
 
     // Another screen has been built and shows from the next frame: what the renderer keeps for the
     // screen before may go before the new one's first frame adds its own.

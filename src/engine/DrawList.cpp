@@ -97,12 +97,26 @@ bool DrawList::makeBackdrop(Renderer& renderer, std::size_t count) {
     return true;
 }
 
+// Draws runs `from` to `to` on top of the backdrop, which holds the runs before them.
+bool DrawList::extendBackdrop(Renderer& renderer, std::size_t from, std::size_t to) {
+    if (!renderer.extendBackdrop(backdropKey_)) return false;
+    drawRuns(renderer, from, to);
+    backdropKey_ = renderer.endBackdrop();
+    if (backdropKey_ == 0) {
+        backdrop_.clearAll();
+        return false;
+    }
+    backdrop_.assignOpening(current_, to);
+    ++made_;
+    return true;
+}
+
 // Per frame:
 //   in:    this frame's runs; the last frame's; the runs the backdrop was made of
 //   keeps: the last frame's runs, the backdrop's, how long a longer opening has stood unchanged
-//   does:  draws the backdrop when this frame opens with its runs, and the rest on top; otherwise, or
-//          once a longer opening has settled, makes a new backdrop of what opens this frame as the
-//          last one did, and draws the rest on top.
+//   does:  draws the backdrop when this frame opens with its runs, and the rest on top; once a longer
+//          opening has settled, draws what it adds into the backdrop; otherwise makes a new backdrop of
+//          what opens this frame as the last one did; and draws the rest on top.
 void DrawList::draw(Renderer& renderer) {
     if (renderer.wantsFirstDraws()) {
         firstDraws_.clear();
@@ -124,6 +138,9 @@ void DrawList::draw(Renderer& renderer) {
     lastKept_ = 0;
     if (valid && settled_ < kSettleFrames && renderer.drawBackdrop(backdropKey_)) {
         lastKept_ = kept;
+    } else if (valid && settled_ >= kSettleFrames && extendBackdrop(renderer, kept, settledRuns_)) {
+        settled_ = 0;
+        lastKept_ = settledRuns_;
     } else {
         // A settled longer opening, or the kept one when the renderer lost it, or what stood still since
         // the last frame.

@@ -63,6 +63,7 @@ private:
     void drawRuns(Renderer& renderer, std::size_t first, std::size_t end) const;
     // Draws the first `count` runs into a new backdrop; false when the renderer keeps none.
     bool makeBackdrop(Renderer& renderer, std::size_t count);
+    bool extendBackdrop(Renderer& renderer, std::size_t from, std::size_t to);
 
     Frame current_, previous_;
     std::vector<const Texture*> firstDraws_; // a new screen's first frame's textures, for the renderer

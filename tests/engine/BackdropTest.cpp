@@ -120,13 +120,14 @@ struct Run {
         engine.reset();
     }
 
-    void frame(bool moveRunner) {
+    // Drawn through `via` when given (a renderer passing the draws on to the run's own).
+    void frame(bool moveRunner, Renderer* via = nullptr) {
         if (moveRunner) {
             const Vec3 p = parts.runner->transform().position();
             parts.runner->transform().setPosition(p + Vec3{0.05f, 0.02f, 0.0f});
         }
         engine->frame(false);
-        scene->render(*backend->renderer());
+        scene->render(via ? *via : *backend->renderer());
     }
 
     std::string picture() const {
@@ -135,6 +136,33 @@ struct Run {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     const DrawList& drawList() const { return scene->drawList(); }
+};
+
+// Passes everything on to another renderer, counting the draws.
+struct CountingRenderer final : Renderer {
+    explicit CountingRenderer(Renderer& to) : inner(to) {}
+    void beginFrame(const Color& clear) override { inner.beginFrame(clear); }
+    void drawTriangles(const Texture* texture, std::span<const ScreenVertex> vertices,
+                       std::span<const int> indices) override {
+        ++draws;
+        inner.drawTriangles(texture, vertices, indices);
+    }
+    TexturePtr renderText(const std::string& text, int pixelHeight, bool bold) override {
+        return inner.renderText(text, pixelHeight, bold);
+    }
+    float pixelScale() const override { return inner.pixelScale(); }
+    void endFrame() override { inner.endFrame(); }
+    bool saveScreenshot(const std::string& path) override { return inner.saveScreenshot(path); }
+    bool beginBackdrop() override { return inner.beginBackdrop(); }
+    std::uint64_t endBackdrop() override { return inner.endBackdrop(); }
+    bool drawBackdrop(std::uint64_t key) override { return inner.drawBackdrop(key); }
+    bool extendBackdrop(std::uint64_t key) override { return inner.extendBackdrop(key); }
+    void screenOpened() override { inner.screenOpened(); }
+    bool wantsFirstDraws() const override { return inner.wantsFirstDraws(); }
+    void firstDraws(std::span<const Texture* const> textures) override { inner.firstDraws(textures); }
+
+    Renderer& inner;
+    std::size_t draws = 0;
 };
 
 struct Twin {
@@ -180,6 +208,34 @@ TEST(Backdrop, PartsThatChangeEveryFrameStayOutAndStillOnesJoinOnceSettled) {
     EXPECT_GT(twin.kept.drawList().lastKeptRuns(), opening);
     EXPECT_EQ(twin.kept.drawList().backdropsMade(), 2u);
     twin.expectSamePicture("all still");
+}
+
+// A longer opening that has settled is drawn on top of the backdrop holding the shorter one: the frame it
+// joins on draws what it adds and what comes after it, not the opening again (whose pieces may keep no
+// copies of their own meanwhile).
+TEST(Backdrop, ALongerOpeningJoinsByBeingDrawnOnTopOfTheBackdrop) {
+    Twin twin;
+    CountingRenderer counting(*twin.kept.backend->renderer());
+    const auto frames = [&twin, &counting](int n, bool moveRunner) {
+        for (int i = 0; i < n; ++i) {
+            counting.draws = 0;
+            twin.kept.frame(moveRunner, &counting);
+            twin.whole.frame(moveRunner);
+        }
+    };
+    frames(2 * kSettle, true);
+    const std::size_t opening = twin.kept.drawList().lastKeptRuns();
+    ASSERT_EQ(opening, 2u);
+    frames(kSettle - 1, false);
+    for (int more = 0; more < 2 && twin.kept.drawList().lastKeptRuns() == opening; ++more) frames(1, false);
+    const std::size_t all = twin.kept.drawList().lastKeptRuns();
+    ASSERT_GT(all, opening) << "the runner, the panel and its text joined";
+    EXPECT_EQ(counting.draws, all - opening);
+    EXPECT_EQ(twin.kept.drawList().backdropsMade(), 2u);
+    twin.expectSamePicture("the frame the rest joined on");
+    frames(1, false);
+    EXPECT_EQ(counting.draws, 0u);
+    twin.expectSamePicture("the frame after");
 }
 
 TEST(Backdrop, AChangeToAKeptPartShowsOnTheNextFrame) {
@@ -262,7 +318,8 @@ TEST(Backdrop, ItsStillPiecesKeepTheirCopiesWhileItIsLaid) {
     kept.parts.pitch->getComponent<MeshRenderer>()->material.mainTexture = Texture::deferred(
         "grass",
         [] {
-            TexturePtr grass = Texture::make("grass", 8, 8, Color{0.2f, 0.6f, 0.2f, 1.0f});
+            // Large enough not to be stretched far over the pitch, which would keep no copy of it.
+            TexturePtr grass = Texture::make("grass", 512, 512, Color{0.2f, 0.6f, 0.2f, 1.0f});
             grass->setPixel(3, 3, Color{0.3f, 0.7f, 0.3f, 1.0f}); // not one colour, which is drawn as a fill
             return grass;
         },

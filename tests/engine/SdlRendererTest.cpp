@@ -823,16 +823,17 @@ TEST_F(HeadlessRendering, ANewScreensFirstFrameLetsTheCopiesOfWhatItDoesNotDrawG
     ASSERT_NE(r, nullptr);
     Engine engine(EngineDef{.backend = backend_.get(), .echoLog = false});
     int painted = 0, handedBack = 0;
-    const auto picture = [&](Color c) {
+    const auto picture = [&](Color c, int size) {
         return Texture::deferred(
             "picture",
-            [&painted, c] {
+            [&painted, c, size] {
                 ++painted;
-                return quadrants(16, {c, kGreen, kBlue, c});
+                return quadrants(size, {c, kGreen, kBlue, c});
             },
             {}, [&handedBack] { ++handedBack; });
     };
-    const TexturePtr backdrop = picture(kRed), shared = picture(kBlue);
+    // Neither is stretched far, which would keep its pixels rather than a copy while the backdrop is laid.
+    const TexturePtr backdrop = picture(kRed, 160), shared = picture(kBlue, 32);
     const auto show = [](Engine& e, const char* name, const TexturePtr& texture, Vec2 size, Vec2 at) {
         GameObject* object = e.createObject(name, e.find("Canvas"));
         auto* rect = object->addComponent<RectTransform>();
@@ -960,6 +961,55 @@ TEST_F(HeadlessRendering, ABackdropNoLongerLaidHoldsNoCopiesPastTheBudget) {
         r->endFrame();
     }
     EXPECT_LE(r->copyBytesHeld(), SdlRenderer::kCopyBudgetBytes);
+    EXPECT_EQ(log_.warningCount(), 0);
+}
+
+// A picture stretched far into a laid backdrop (the menu's backdrop over the whole output from a small
+// picture) keeps no copy at that size: the backdrop holds what it shows. The picture keeps its pixels
+// instead, and when the backdrop is made anew the copy is made again from them, the same.
+TEST_F(HeadlessRendering, APictureStretchedFarIntoALaidBackdropKeepsItsPixelsAndNoCopy) {
+    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+    ASSERT_NE(r, nullptr);
+    int painted = 0;
+    TexturePtr tex = Texture::deferred("stretched", [&painted] {
+        ++painted;
+        return quadrants(64, {kRed, kGreen, kBlue, colors::kWhite});
+    });
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    addRect(v, idx, {0, 0}, {1280, 720}, colors::kWhite);
+    const auto frame = [&](bool backdrop) {
+        r->beginFrame(colors::kBlack);
+        if (backdrop) {
+            EXPECT_TRUE(r->beginBackdrop());
+        }
+        r->drawTriangles(tex.get(), v, idx);
+        const std::uint64_t key = backdrop ? r->endBackdrop() : 0;
+        r->endFrame();
+        return key;
+    };
+    const std::uint64_t key = frame(true);
+    ASSERT_NE(key, 0u);
+    const Picture first = save(*r, "stretched_first.bmp");
+    EXPECT_GE(r->copyBytesHeld(), 1280u * 720u * 4u);
+    for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) {
+        r->beginFrame(colors::kBlack);
+        ASSERT_TRUE(r->drawBackdrop(key));
+        r->endFrame();
+    }
+    EXPECT_EQ(r->copyBytesHeld(), 0u);
+    EXPECT_TRUE(tex->painted());
+    EXPECT_FALSE(tex->lent()) << "its pixels are what the copy is made again from";
+    // Made anew (something in it changed), then drawn whole, the backdrop shows the same picture.
+    for (const bool backdrop : {true, false}) {
+        frame(backdrop);
+        const Picture again = save(*r, backdrop ? "stretched_backdrop.bmp" : "stretched_whole.bmp");
+        ASSERT_TRUE(first.loaded() && again.loaded());
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{100, 100}, {1200, 100}, {100, 650}, {1200, 650}, {640, 360}, {639, 359}})
+            EXPECT_EQ(again.at(x, y), first.at(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(painted, 1);
     EXPECT_EQ(log_.warningCount(), 0);
 }
 

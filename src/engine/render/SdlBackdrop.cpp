@@ -55,12 +55,29 @@ std::uint64_t SdlRenderer::endBackdrop() {
     return backdropKey_;
 }
 
-bool SdlRenderer::drawBackdrop(std::uint64_t key) {
+// Whether the backdrop of `key` is there, whole, and of the output's size.
+bool SdlRenderer::backdropFits(std::uint64_t key) {
     if (key == 0 || key != backdropKey_ || !backdrop_ || drawingBackdrop_ || backdropLacksArt_) return false;
     int w = 0, h = 0;
-    if (SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h) != 0 || w != outputWidth_ || h != outputHeight_)
-        return false;
+    return SDL_QueryTexture(backdrop_, nullptr, nullptr, &w, &h) == 0 && w == outputWidth_ && h == outputHeight_;
+}
+
+bool SdlRenderer::drawBackdrop(std::uint64_t key) {
+    if (!backdropFits(key)) return false;
     layBackdrop();
+    return true;
+}
+
+// A longer opening that has settled is drawn on top of the backdrop that holds the shorter one: only its
+// new draws are drawn, so the pieces already in it need no copies for it. What the backdrop held stays in
+// use under the key endBackdrop gives.
+bool SdlRenderer::extendBackdrop(std::uint64_t key) {
+    if (!backdropFits(key) || SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
+    for (auto& [id, entry] : textures_)
+        if (entry.backdropKey == key) entry.backdropKey = lastBackdropKey_ + 1;
+    backdropKey_ = 0;
+    drawingBackdrop_ = true;
+    setBoxClip();
     return true;
 }
 

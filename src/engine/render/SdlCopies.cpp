@@ -299,15 +299,28 @@ void SdlRenderer::evictUnused() {
         it = dropCopies(it);
     }
     std::erase_if(prepared_, [&](auto& item) {
-        if (frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
-        if (const auto owner = textures_.find(std::get<0>(item.first));
-            owner != textures_.end() && inLaidBackdrop(owner->second))
+        const auto owner = textures_.find(std::get<0>(item.first));
+        const bool laid = owner != textures_.end() && inLaidBackdrop(owner->second);
+        if (laid ? !stretchedAway(item, owner->second) : frame_ - item.second.lastUsed <= kEvictAfterFrames)
             return false;
+        if (laid) owner->second.keepsPixels = true; // to make the copy again from
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
     std::erase_if(texts_, [&](const auto& item) { return frame_ - item.second.lastUsed > kEvictAfterFrames; });
     keepWithinBudget();
+}
+
+// Whether a laid backdrop's piece is stretched far (at least kFarStretch times its texels, a backdrop
+// drawn over the whole output from a small picture, grass cells) and drawn only into the backdrop lately:
+// its copy goes, and is made again from the texture's own pixels, which it keeps, should the backdrop be
+// made anew. The copy is many times the pixels' size, and the backdrop holds what it shows.
+bool SdlRenderer::stretchedAway(const std::pair<const PreparedKey, PreparedCopy>& item,
+                                const CachedTexture& entry) const {
+    const auto& [id, x, y, w, h, flip, width, height] = item.first;
+    if (static_cast<long>(width) * height < kFarStretch * w * h || frame_ - item.second.lastUsed <= 1) return false;
+    const std::shared_ptr<const Texture> owner = entry.owner.lock();
+    return owner && owner->painted() && !owner->lent();
 }
 
 // A texture that is gone, or has let go of its pixels, is not drawn again as it was: its copies go at once,
@@ -394,9 +407,12 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
         (entry.uploaded && entry.version != owner->version))
         return;
     bool copies = entry.texture != nullptr;
+    const bool laid = inLaidBackdrop(entry);
     for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
          part != prepared_.end() && std::get<0>(part->first) == id; ++part) {
         if (part->second.texture && part->second.version != owner->version) return;
+        // Its pixels are what the copy, about to go, is made again from (stretchedAway).
+        if (laid && stretchedAway(*part, entry)) return;
         copies = copies || part->second.texture != nullptr;
     }
     if (copies) owner->lendPixels();

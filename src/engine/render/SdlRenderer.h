@@ -70,6 +70,7 @@ public:
     bool beginBackdrop() override;
     std::uint64_t endBackdrop() override;
     bool drawBackdrop(std::uint64_t key) override;
+    bool extendBackdrop(std::uint64_t key) override;
     void screenOpened() override;
     bool wantsFirstDraws() const override { return opening_; }
     void firstDraws(std::span<const Texture* const> textures) override;
@@ -98,6 +99,8 @@ public:
     // The SDL copies and prepared parts kept at most (copyBytesHeld), about two screens' worth at
     // 1280 × 720; what the last two frames drew and the laid backdrop's pieces stay whatever they hold.
     static constexpr std::size_t kCopyBudgetBytes = 12u << 20;
+    // A laid backdrop's piece whose copy holds this many times its texels or more keeps no copy (stretchedAway).
+    static constexpr long kFarStretch = 4;
 
 private:
     struct CachedTexture {
@@ -202,6 +205,7 @@ private:
     void clearTarget(const Color& clear);
     void setBoxClip();
     void layBackdrop();
+    bool backdropFits(std::uint64_t key);
     bool prepareFrameTexture(int width, int height);
     // A quad that lies square to the screen, one colour, with the texture laid on it unturned: what SDL can
     // draw as a rectangle copy (or fill) instead of two triangles.
@@ -258,6 +262,7 @@ private:
     // True once the copies are within the budget.
     bool keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
+    bool stretchedAway(const std::pair<const PreparedKey, PreparedCopy>& item, const CachedTexture& entry) const;
 
     SDL_Renderer* renderer_;
     Log& log_;
