@@ -32,8 +32,9 @@ public:
     int warningCount() const { return warnings_; }
 
     // A test reads back a few matches at most (a match writes about ninety lines); keeping more would only
-    // grow a long session's memory.
-    static constexpr std::size_t kKeptLines = 4096;
+    // grow a long session's memory: four thousand lines as long as a match's hold about 0.45 MB, reached
+    // only after some forty matches.
+    static constexpr std::size_t kKeptLines = 1024;
 
 private:
     std::deque<std::string> lines_;
