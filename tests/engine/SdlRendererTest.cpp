@@ -603,37 +603,47 @@ TEST_F(HeadlessRendering, ATintedCopyAtItsOwnSizeBlendsItsTranslucentTexelsOnce)
     EXPECT_EQ(halfWhite, 1);
 }
 
-// A picture that fades in at its own size and is then drawn plain is drawn from the copy made for the
-// fade, so it is not held twice, and it looks as one drawn plain all along.
-TEST_F(HeadlessRendering, APictureFadedInIsDrawnPlainFromTheCopyOfTheFade) {
-    auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
-    ASSERT_NE(r, nullptr);
-    const auto glass = [] {
-        return quadrants(64, {Color{1, 1, 1, 0.5f}, kRed, Color{0, 1, 0, 0.75f}, Color{0, 0, 1, 0.25f}});
+// A picture that fades in at its own size, or pulses through it, and is then drawn plain is drawn from a
+// copy of its own size (for a pulse, in the place of an older size's): it is not held twice, as a copy of
+// the part and one of the whole texture, and it looks as one drawn plain all along.
+TEST_F(HeadlessRendering, APictureFadedInOrPulsingIsDrawnPlainFromACopyOfItsOwnSize) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> before; // side, alpha
+        std::size_t held;                            // its copies before it is drawn plain
     };
-    const TexturePtr faded = glass(), plain = glass();
-    const auto frame = [&](float alpha) {
-        std::vector<ScreenVertex> v;
-        std::vector<int> idx;
-        addRect(v, idx, {100, 100}, {164, 164}, Color{1, 1, 1, alpha});
-        r->beginFrame(colors::kBlack);
-        r->drawTriangles(faded.get(), v, idx);
-        if (alpha == 1.0f) {
-            v.clear();
-            idx.clear();
-            addRect(v, idx, {300, 100}, {364, 164}, colors::kWhite);
-            r->drawTriangles(plain.get(), v, idx);
-        }
-        r->endFrame();
-    };
-    for (const float alpha : {0.25f, 0.5f, 0.75f}) frame(alpha);
-    ASSERT_EQ(r->copiesHeld(), 1u);
-    frame(1.0f);
-    EXPECT_EQ(r->copiesHeld(), 2u) << "one copy each";
-    const Picture pic = save(*r, "faded_in.bmp");
-    ASSERT_TRUE(pic.loaded());
-    for (int y = 720 - 164; y < 720 - 100; ++y)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(pic.at(100 + x, y), pic.at(300 + x, y)) << x << ", " << y;
+    for (const Case& c : {Case{"fade", {{64.0f, 0.25f}, {64.0f, 0.5f}, {64.0f, 0.75f}}, 1},
+                          Case{"pulse", {{67.0f, 1.0f}, {66.0f, 1.0f}, {65.0f, 1.0f}}, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
+        ASSERT_NE(r, nullptr);
+        const auto glass = [] {
+            return quadrants(64, {Color{1, 1, 1, 0.5f}, kRed, Color{0, 1, 0, 0.75f}, Color{0, 0, 1, 0.25f}});
+        };
+        const TexturePtr shown = glass(), plain = glass();
+        const auto frame = [&](float side, float alpha) {
+            std::vector<ScreenVertex> v;
+            std::vector<int> idx;
+            addRect(v, idx, {100, 100}, {100 + side, 100 + side}, Color{1, 1, 1, alpha});
+            r->beginFrame(colors::kBlack);
+            r->drawTriangles(shown.get(), v, idx);
+            if (alpha == 1.0f && side == 64.0f) {
+                v.clear();
+                idx.clear();
+                addRect(v, idx, {300, 100}, {364, 164}, colors::kWhite);
+                r->drawTriangles(plain.get(), v, idx);
+            }
+            r->endFrame();
+        };
+        for (const auto& [side, alpha] : c.before) frame(side, alpha);
+        ASSERT_EQ(r->copiesHeld(), c.held);
+        frame(64.0f, 1.0f);
+        EXPECT_EQ(r->copiesHeld(), c.held + 1) << "a copy of its own size, and the other picture's";
+        const Picture pic = save(*r, std::string("plain_after_") + c.name + ".bmp");
+        ASSERT_TRUE(pic.loaded());
+        for (int y = 720 - 164; y < 720 - 100; ++y)
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(pic.at(100 + x, y), pic.at(300 + x, y)) << x << ", " << y;
+    }
 }
 
 TEST_F(HeadlessRendering, TextIsRasterisedAtTheOutputResolution) {

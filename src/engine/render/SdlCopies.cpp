@@ -127,20 +127,33 @@ SDL_Texture* SdlRenderer::preparedCopy(const Texture& texture, const Rectangle& 
     return ok ? entry.texture : nullptr;
 }
 
-// Drops one copy of the key's part, at another size, that was drawn neither on this frame nor the last.
-void SdlRenderer::dropStaleSize(const PreparedKey& key) {
+// The first of the copies of the key's part, mirrored as the key says, at any size.
+std::map<SdlRenderer::PreparedKey, SdlRenderer::PreparedCopy>::iterator SdlRenderer::firstSize(const PreparedKey& key) {
     const auto& [id, x, y, w, h, flip, width, height] = key;
     constexpr int kLeast = std::numeric_limits<int>::min();
-    for (auto it = prepared_.lower_bound(PreparedKey{id, x, y, w, h, flip, kLeast, kLeast});
-         it != prepared_.end() && std::get<0>(it->first) == id && std::get<1>(it->first) == x &&
-         std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h &&
-         std::get<5>(it->first) == flip;
-         ++it) {
+    return prepared_.lower_bound(PreparedKey{id, x, y, w, h, flip, kLeast, kLeast});
+}
+
+bool SdlRenderer::samePart(const PreparedKey& a, const PreparedKey& b) {
+    return std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) && std::get<2>(a) == std::get<2>(b) &&
+           std::get<3>(a) == std::get<3>(b) && std::get<4>(a) == std::get<4>(b) && std::get<5>(a) == std::get<5>(b);
+}
+
+// Drops one copy of the key's part, at another size, that was drawn neither on this frame nor the last.
+void SdlRenderer::dropStaleSize(const PreparedKey& key) {
+    for (auto it = firstSize(key); it != prepared_.end() && samePart(it->first, key); ++it) {
         if (it->second.lastUsed >= frame_ - 1) continue;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         prepared_.erase(it);
         return;
     }
+}
+
+// Whether a copy of the key's part was drawn at some size on the last frame or this one.
+bool SdlRenderer::sizedLately(const PreparedKey& key) {
+    for (auto it = firstSize(key); it != prepared_.end() && samePart(it->first, key); ++it)
+        if (it->second.lastUsed >= frame_ - 1) return true;
+    return false;
 }
 
 bool SdlRenderer::hasSize(const Texture& texture) { return texture.width > 0 && texture.height > 0; }

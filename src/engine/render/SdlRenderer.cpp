@@ -361,11 +361,12 @@ int SdlRenderer::drawRectangle(const Rectangle& rect, const Texture* texture, SD
     const bool opaque = facts->opaque && c.a == 255;
     const bool plain = rect.flip == SDL_FLIP_NONE && (c.r & c.g & c.b & c.a) == 255 && rect.from.w == rect.to.w &&
                        rect.from.h == rect.to.h;
-    // A part that faded in at its own size has a copy of that size: drawn plain once the fade is over, it is
-    // drawn from that copy, tinted back, rather than from a second one of the whole texture.
-    const bool copied = !plain || (!facts->uploaded &&
-                                   prepared_.contains(PreparedKey{texture->id, rect.from.x, rect.from.y, rect.from.w,
-                                                                  rect.from.h, SDL_FLIP_NONE, rect.to.w, rect.to.h}));
+    // A part that faded in at its own size has a copy of that size, and one pulsing copies of the sizes it
+    // had a frame or two ago: drawn plain, it is drawn from a copy of its own size, tinted back (for a pulse,
+    // in the place of an older size's), rather than from a further copy of the whole texture.
+    const PreparedKey own{texture->id, rect.from.x,   rect.from.y, rect.from.w,
+                          rect.from.h, SDL_FLIP_NONE, rect.to.w,   rect.to.h};
+    const bool copied = !plain || (!facts->uploaded && (prepared_.contains(own) || sizedLately(own)));
     SDL_Texture* source = copied ? preparedCopy(*texture, rect) : uploadOnce(*texture, uploaded);
     // A lent texture whose pixels are being painted again for a new copy shows in a later frame.
     if (!source) return plain || !drawable(*texture) ? 0 : -1;

@@ -231,7 +231,10 @@ private:
     int drawBand(const Texture& texture);
     static void paintBandTriangle(const Texture& texture, const SDL_Vertex* corners, float fx, float fy, int width,
                                   int height, Uint8* pixels, int pitch);
+    std::map<PreparedKey, PreparedCopy>::iterator firstSize(const PreparedKey& key);
+    static bool samePart(const PreparedKey& a, const PreparedKey& b);
     void dropStaleSize(const PreparedKey& key);
+    bool sizedLately(const PreparedKey& key);
     void addPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texelsU, float texelsV,
                    int depth);
     static bool hasSize(const Texture& texture);
