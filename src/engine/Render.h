@@ -58,6 +58,10 @@ struct Texture : std::enable_shared_from_this<Texture> {
     bool lendPixels() const;
     // Whether lendPixels() let the pixels go and they are neither painted again nor given back.
     bool lent() const;
+    // For a renderer whose copy holds the lent texels as they were: gives them back, and the texture is
+    // painted again without its maker. False (and `pixels` not taken) unless it is lent, not being painted,
+    // and `pixels` is of its size.
+    bool returnPixels(std::vector<std::uint8_t>& pixels) const;
     // What follows when a renderer lets go of its copies of a lent texture (giveBack), which then stands for
     // its maker again: it is
     enum class Then {

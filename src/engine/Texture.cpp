@@ -161,6 +161,18 @@ bool Texture::lendPixels() const {
 
 bool Texture::lent() const { return deferral_ && deferral_->lent.load(std::memory_order_relaxed); }
 
+bool Texture::returnPixels(std::vector<std::uint8_t>& pixels) const {
+    if (!deferral_ || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    std::lock_guard lock(deferral_->mutex);
+    if (!deferral_->lent.load(std::memory_order_relaxed) || deferral_->stage != Deferral::Stage::Waiting) return false;
+    const_cast<Texture&>(*this).rgba = std::move(pixels);
+    deferral_->stage = Deferral::Stage::Painted;
+    deferral_->lent.store(false, std::memory_order_relaxed);
+    deferral_->painted.store(true, std::memory_order_release);
+    return true;
+}
+
 // Painted now where the texture hands its painting, so that it is ready, as before it was lent, when next
 // drawn; or left to its holder, or to whoever draws it next.
 void Texture::giveBack(Then then) const {

@@ -278,6 +278,7 @@ TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
         r->endFrame();
     };
     frame(v);
+    EXPECT_TRUE(tex->lent()) << "its copy as it is holds its texels: lent as the frame ends";
     const Picture first = save(*r, "lent_first.bmp");
     for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) frame(v);
     EXPECT_TRUE(tex->lent());
@@ -290,12 +291,13 @@ TEST_F(HeadlessRendering, SettledCopiesHoldTheOnlyPixelsOfTheirTexture) {
         EXPECT_EQ(lent.at(x, y), first.at(x, y)) << x << "," << y;
     EXPECT_EQ(painted, 1);
 
-    // Drawn at a new size, it needs its pixels for the new copy.
+    // Drawn at a new size, it needs its pixels for the new copy: it takes them back from its copy as it is.
     std::vector<ScreenVertex> larger;
     idx.clear();
     addRect(larger, idx, {100, 100}, {164, 164}, colors::kWhite);
     frame(larger);
-    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(painted, 1) << "not painted again";
+    EXPECT_EQ(tex->rgba, quadrants(32, {kRed, kGreen, kBlue, colors::kWhite})->rgba) << "texel for texel";
     EXPECT_FALSE(tex->lent());
     const Picture grown = save(*r, "lent_grown.bmp");
     ASSERT_TRUE(grown.loaded());

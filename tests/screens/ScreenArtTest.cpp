@@ -241,7 +241,9 @@ TEST_F(ScreenArt, ARunThatDrawsNothingPaintsNoTextureAndAScreenshotPaintsWhatItS
     for (const auto& object : engine->objects())
         for (Image* image : object->getComponents<Image>())
             if (object->activeInHierarchy() && image->enabled() && image->sprite && image->sprite->texture) {
-                EXPECT_TRUE(image->sprite->texture->painted()) << object->name();
+                // Painted, or lent once drawn to the renderer's copies.
+                const TexturePtr& texture = image->sprite->texture;
+                EXPECT_TRUE(texture->painted() || texture->lent()) << object->name();
                 ++shown;
             }
     EXPECT_GT(shown, 10);

@@ -162,14 +162,39 @@ bool SdlRenderer::drawable(const Texture& texture) {
     return hasSize(texture) && texture.rgba.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
 }
 
-// The pixels, for making a copy: a lent texture is painted again, waited for as long as the frame may.
+// The pixels, for making a copy: a lent texture takes them back from its own copy, or else is painted
+// again, waited for as long as the frame may.
 bool SdlRenderer::pixelsFor(const Texture& texture) {
-    if (texture.lent()) textures_[texture.id].keepsPixels = true;
+    if (texture.lent()) {
+        CachedTexture& entry = textures_[texture.id];
+        entry.keepsPixels = true;
+        if (returnPixels(texture, entry)) return drawable(texture);
+    }
     if (!texture.painted() && !texture.readyBy(artDeadline_)) {
         leftOut();
         return false;
     }
     return drawable(texture);
+}
+
+// Whether the entry's own copy holds the texture's texels as they are: on the software renderer, which
+// keeps it in memory, they can be read back from it exactly (another byte order, no more).
+bool SdlRenderer::returnable(const CachedTexture& entry, const Texture& texture) const {
+    return software_ && entry.texture && entry.uploaded && entry.version == texture.version &&
+           entry.width == texture.width && entry.height == texture.height;
+}
+
+// A lent texture gets its pixels back from its own copy, at once, rather than being painted again.
+bool SdlRenderer::returnPixels(const Texture& texture, const CachedTexture& entry) {
+    if (!returnable(entry, texture)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return false;
+    std::vector<std::uint8_t> rgba(copyBytes(texture.width, texture.height));
+    const bool read = SDL_ConvertPixels(texture.width, texture.height, kCopyFormat, pixels, pitch,
+                                        SDL_PIXELFORMAT_RGBA32, rgba.data(), texture.width * 4) == 0;
+    SDL_UnlockTexture(entry.texture);
+    return read && texture.returnPixels(rgba);
 }
 
 // Art not ready for this frame is left out of it. A backdrop made without it is not laid again: drawn
@@ -412,12 +437,14 @@ bool SdlRenderer::inLaidBackdrop(const CachedTexture& entry) const {
 }
 
 // A texture whose copies here have all been made a while ago, none of them since, is held twice, here and
-// in its own pixels: those are lent to the copies and painted again only if another copy is needed.
+// in its own pixels: those are lent to the copies, and taken back or painted again only if another copy
+// is needed. One whose own copy can give them back (returnable) lends them at once.
 void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
-    if (!entry.owned || entry.keepsPixels || frame_ - entry.lastMade < kLendAfterFrames) return;
+    if (!entry.owned || entry.keepsPixels) return;
     const std::shared_ptr<const Texture> owner = entry.owner.lock();
     if (!owner || !owner->painted() || owner->lent() || entry.factsVersion != owner->version ||
-        (entry.uploaded && entry.version != owner->version))
+        (entry.uploaded && entry.version != owner->version) ||
+        (frame_ - entry.lastMade < kLendAfterFrames && !returnable(entry, *owner)))
         return;
     bool copies = entry.texture != nullptr;
     const bool laid = inLaidBackdrop(entry);
@@ -429,6 +456,13 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
         copies = copies || part->second.texture != nullptr;
     }
     if (copies) owner->lendPixels();
+}
+
+// What a frame copied as it is lends its pixels as the frame ends, where its copy can give them back
+// (lendSettled): a screen just opened does not hold its pictures twice for its first third of a second.
+void SdlRenderer::lendNewCopies() {
+    for (const auto& [id, entry] : textures_)
+        if (entry.lastMade == frame_ && entry.uploaded) lendSettled(id, entry);
 }
 
 // A strip of `color` at least `width` wide: one drawn with that colour this frame or the last, or one not

@@ -243,6 +243,9 @@ private:
     }
     static bool drawable(const Texture& texture);
     bool pixelsFor(const Texture& texture);
+    bool returnable(const CachedTexture& entry, const Texture& texture) const;
+    bool returnPixels(const Texture& texture, const CachedTexture& entry);
+    void lendNewCopies();
     void leftOut();
     static void giveBack(const CachedTexture& entry, Texture::Then then);
     void lendSettled(std::uint64_t id, const CachedTexture& entry);
