@@ -977,8 +977,9 @@ TEST_F(HeadlessRendering, ABackdropNoLongerLaidHoldsNoCopiesPastTheBudget) {
 }
 
 // A picture stretched far into a laid backdrop (the menu's backdrop over the whole output from a small
-// picture) keeps no copy at that size: the backdrop holds what it shows. The picture keeps its pixels
-// instead, and when the backdrop is made anew the copy is made again from them, the same.
+// picture) keeps no copy at that size once unused for a while: the backdrop holds what it shows. The
+// picture keeps its pixels instead, and when the backdrop is made anew the copy is made again from them,
+// the same.
 TEST_F(HeadlessRendering, APictureStretchedFarIntoALaidBackdropKeepsItsPixelsAndNoCopy) {
     auto* r = dynamic_cast<SdlRenderer*>(&open(1280, 720));
     ASSERT_NE(r, nullptr);
@@ -1003,8 +1004,14 @@ TEST_F(HeadlessRendering, APictureStretchedFarIntoALaidBackdropKeepsItsPixelsAnd
     const std::uint64_t key = frame(true);
     ASSERT_NE(key, 0u);
     const Picture first = save(*r, "stretched_first.bmp");
-    EXPECT_GE(r->copyBytesHeld(), 1280u * 720u * 4u);
-    for (long f = 0; f < SdlRenderer::kLendAfterFrames + SdlRenderer::kSweepEveryFrames; ++f) {
+    for (long f = 0; f < SdlRenderer::kEvictAfterFrames; ++f) {
+        r->beginFrame(colors::kBlack);
+        ASSERT_TRUE(r->drawBackdrop(key));
+        r->endFrame();
+    }
+    EXPECT_GE(r->copyBytesHeld(), 1280u * 720u * 4u) << "kept a while, for a screen opened a moment later";
+    EXPECT_FALSE(tex->lent());
+    for (long f = 0; f < SdlRenderer::kSweepEveryFrames; ++f) {
         r->beginFrame(colors::kBlack);
         ASSERT_TRUE(r->drawBackdrop(key));
         r->endFrame();

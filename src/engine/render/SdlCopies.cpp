@@ -349,14 +349,21 @@ void SdlRenderer::evictUnused() {
     keepWithinBudget();
 }
 
-// Whether a laid backdrop's piece is stretched far (at least kFarStretch times its texels, a backdrop
-// drawn over the whole output from a small picture, grass cells) and drawn only into the backdrop lately:
-// its copy goes, and is made again from the texture's own pixels, which it keeps, should the backdrop be
-// made anew. The copy is many times the pixels' size, and the backdrop holds what it shows.
+// Whether a copy holds at least kFarStretch times its part's texels (a backdrop drawn over the whole
+// output from a small picture, grass cells).
+bool SdlRenderer::stretchedFar(const PreparedKey& key) {
+    const auto& [id, x, y, w, h, flip, width, height] = key;
+    return static_cast<long>(width) * height >= kFarStretch * w * h;
+}
+
+// Whether a laid backdrop's piece stretched far has been drawn only into the backdrop for as long as an
+// unused copy is kept: its copy goes, and is made again from the texture's own pixels, which it keeps, should
+// the backdrop be made anew. The copy is many times the pixels' size, and the backdrop holds what it shows.
+// (The copy stays that long, not less: the screens of the front end share their backdrop's picture, and a
+// screen opened a moment later finds it made.)
 bool SdlRenderer::stretchedAway(const std::pair<const PreparedKey, PreparedCopy>& item,
                                 const CachedTexture& entry) const {
-    const auto& [id, x, y, w, h, flip, width, height] = item.first;
-    if (static_cast<long>(width) * height < kFarStretch * w * h || frame_ - item.second.lastUsed <= 1) return false;
+    if (!stretchedFar(item.first) || frame_ - item.second.lastUsed <= kEvictAfterFrames) return false;
     const std::shared_ptr<const Texture> owner = entry.owner.lock();
     return owner && owner->painted() && !owner->lent();
 }
@@ -451,8 +458,8 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
     for (auto part = prepared_.lower_bound(PreparedKey{id, std::numeric_limits<int>::min(), 0, 0, 0, 0, 0, 0});
          part != prepared_.end() && std::get<0>(part->first) == id; ++part) {
         if (part->second.texture && part->second.version != owner->version) return;
-        // Its pixels are what the copy, about to go, is made again from (stretchedAway).
-        if (laid && stretchedAway(*part, entry)) return;
+        // Its pixels are what the copy is made again from once it goes (stretchedAway).
+        if (laid && stretchedFar(part->first)) return;
         copies = copies || part->second.texture != nullptr;
     }
     if (copies) owner->lendPixels();

@@ -268,6 +268,7 @@ private:
     // True once the copies are within the budget.
     bool keepWithinBudget();
     bool inLaidBackdrop(const CachedTexture& entry) const;
+    static bool stretchedFar(const PreparedKey& key);
     bool stretchedAway(const std::pair<const PreparedKey, PreparedCopy>& item, const CachedTexture& entry) const;
 
     SDL_Renderer* renderer_;
