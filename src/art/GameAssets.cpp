@@ -391,20 +391,20 @@ void GameAssets::takeDrawn(bool opening) {
         }
 }
 
-// Whether a screen the one on show leads to showed it as it opened: a screen not yet seen to settle
-// counts all it showed.
+// Whether `screen` showed it as it opened: a screen not yet seen to settle counts all it showed.
+bool GameAssets::opensWith(const std::string& screen, const Kept& kept) const {
+    return kept.screens.count(screen) && (!settled_.count(screen) || kept.opens.count(screen));
+}
+
+// Whether a screen the one on show leads to opens with it.
 bool GameAssets::opensAhead(const Kept& kept) const {
-    for (const std::string& next : next_)
-        if (kept.screens.count(next) && (!settled_.count(next) || kept.opens.count(next))) return true;
-    return false;
+    return std::any_of(next_.begin(), next_.end(), [&](const std::string& next) { return opensWith(next, kept); });
 }
 
 // Whether it stays painted for a player going straight back to the screen just left: what that screen
-// opens with (all it showed, if it never settled). Its panels, painted ahead there and perhaps never
-// opened (a match's formation and result panels), it paints again as it opens.
-bool GameAssets::keptForReturn(const Kept& kept) const {
-    return kept.screens.count(previous_) && (!settled_.count(previous_) || kept.opens.count(previous_));
-}
+// opens with. Its panels, painted ahead there and perhaps never opened (a match's formation and result
+// panels), it paints again as it opens.
+bool GameAssets::keptForReturn(const Kept& kept) const { return opensWith(previous_, kept); }
 
 int GameAssets::nearness(const Kept& kept) const {
     if (kept.screens.count(screen_)) return 0;

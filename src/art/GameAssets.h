@@ -222,6 +222,7 @@ private:
     // How near the screen on show a piece is: 0 shown on it, k + 1 shown first on the k-th screen it leads
     // to, -1 neither. The lock held.
     int nearness(const Kept& kept) const;
+    bool opensWith(const std::string& screen, const Kept& kept) const;
     bool opensAhead(const Kept& kept) const;
     bool keptForReturn(const Kept& kept) const;
     void takeDrawn(bool opening);

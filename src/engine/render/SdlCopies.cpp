@@ -257,6 +257,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
         if (!pixelsFor(texture)) return nullptr;
         upload(texture, entry);
         entry.lastMade = frame_;
+        uploadedNow_.push_back(texture.id);
     }
     if (entry.texture && entry.smooth != texture.smooth) {
         entry.smooth = texture.smooth;
@@ -468,8 +469,9 @@ void SdlRenderer::lendSettled(std::uint64_t id, const CachedTexture& entry) {
 // What a frame copied as it is lends its pixels as the frame ends, where its copy can give them back
 // (lendSettled): a screen just opened does not hold its pictures twice for its first third of a second.
 void SdlRenderer::lendNewCopies() {
-    for (const auto& [id, entry] : textures_)
-        if (entry.lastMade == frame_ && entry.uploaded) lendSettled(id, entry);
+    for (const std::uint64_t id : uploadedNow_)
+        if (const auto it = textures_.find(id); it != textures_.end()) lendSettled(id, it->second);
+    uploadedNow_.clear();
 }
 
 // A strip of `color` at least `width` wide: one drawn with that colour this frame or the last, or one not

@@ -491,7 +491,7 @@ void SdlRenderer::endFrame() {
         evictUnused();
     else if (look)
         lookAgain_ = !keepWithinBudget() && copiesMade_;
-    if (copiesMade_) lendNewCopies();
+    lendNewCopies();
     copiesMade_ = false;
     opening_ = false; // a first frame drawn without a draw list keeps what was held
 }

@@ -318,6 +318,7 @@ private:
     std::vector<FillStrip> strips_;    // software only: translucent fills drawn on this frame or the last
     std::vector<std::pair<long, std::uint64_t>> byAge_; // textures by last use, when over the budget
     std::vector<std::uint64_t> firstIds_;               // what a new screen's first frame draws, sorted
+    std::vector<std::uint64_t> uploadedNow_;            // the textures copied as they are on this frame
     std::vector<BandCopy> bandCopies_;                  // software only: bands painted on this frame or the last
     std::array<float, 4> bandBounds_{INFINITY, INFINITY, -INFINITY, -INFINITY}; // of the pieces collected
 };
